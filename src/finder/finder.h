@@ -1,0 +1,41 @@
+// Koravin: finds the serial port and speed at which the radio answers,
+// speaks the result and writes it into the front panel's configuration.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/text.h"
+
+namespace pelora {
+
+struct Finder {
+    AudioPlayer* audio = nullptr;
+    SerialPort* port = nullptr;
+    Console* console = nullptr;
+    // Directory that holds the configuration files, with a trailing "/";
+    // empty for the working directory.
+    std::string file_dir;
+
+    Text clip_dir;
+    int scan_result = 0;  // -1 stopped with "q", 0 nothing found, 1 found
+    int found_port = 0;
+    int found_speed = 0;
+    int try_port = 0;
+    int try_speed = 0;
+    ReplyText reply_text;
+    int config_choice = 0;  // 0 none, 1 damura.cfg, 2 sivena.cfg, 3 pelora.cfg
+    std::array<Text, 20> config_lines;  // entries 1..19
+};
+
+inline constexpr int kLastPort = 256;
+inline constexpr std::array<int, 8> kSpeeds = {115200, 57600, 38400, 19200, 9600, 4800, 2400, 1200};
+
+// The whole run; always returns the exit code 0.
+int run_finder(Finder& f);
+void find_radio(Finder& f);
+void probe_radio(Finder& f);
+void update_configuration(Finder& f);
+
+}  // namespace pelora

@@ -1,0 +1,70 @@
+#include "finder/finder.h"
+
+#include "shell/files.h"
+#include "speech/clip_file.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr const char* kConfigFiles[] = {"", "damura.cfg", "sivena.cfg", "pelora.cfg"};
+
+void play(Finder& f, std::string_view clip) { play_clip_file(f.audio, f.clip_dir, clip); }
+
+void speak_digits(Finder& f, int n) {
+    for (char c : std::to_string(n)) play(f, std::string_view(&c, 1));
+}
+
+}  // namespace
+
+void update_configuration(Finder& f) {
+    f.config_choice = 0;
+    std::string chosen_text;
+    for (int choice = 1; choice <= 3; ++choice) {
+        std::string text;
+        if (read_file(f.file_dir + kConfigFiles[choice], text, 64 * 1024)) {
+            f.config_choice = choice;
+            chosen_text = text;
+        }
+    }
+    for (Text& line : f.config_lines) line.clear();
+    std::vector<std::string> lines = split_lines(chosen_text);
+    for (std::size_t n = 1; n <= 19 && n <= lines.size(); ++n) f.config_lines[n] = lines[n - 1];
+    if (f.config_choice == 0) return;
+
+    std::string content = "com=" + std::to_string(f.found_port) + "\r\n";
+    content += "speed=" + std::to_string(f.found_speed) + "\r\n";
+    // The panels read their lines by position: an empty line keeps its
+    // place, so the lines after it are not read as the wrong settings.
+    std::size_t last = 0;
+    for (std::size_t n = 3; n <= 19; ++n)
+        if (!f.config_lines[n].empty()) last = n;
+    for (std::size_t n = 3; n <= last; ++n) content += f.config_lines[n].str() + "\r\n";
+    // Written back under the name it was found by: on a file system that
+    // tells case apart, a renamed file would not be found by its panel.
+    replace_file(f.file_dir + kConfigFiles[f.config_choice], content);
+}
+
+int run_finder(Finder& f) {
+    f.clip_dir = "wave\\";
+    if (f.console) f.console->write_line("*** Koravin V1.0d ***");
+    for (const char* clip : {"korv", "1", "point", "0", "kors"}) play(f, clip);
+    find_radio(f);
+    if (f.scan_result == -1) return 0;
+    if (f.scan_result == 0) {
+        play(f, "rnf");
+        return 0;
+    }
+    play(f, "radiofound");
+    speak_digits(f, f.found_port);
+    play(f, "speed");
+    speak_digits(f, f.found_speed);
+    play(f, "baud");
+    play(f, "delay");
+    update_configuration(f);
+    play(f, "delay");
+    play(f, "cfuep");
+    return 0;
+}
+
+}  // namespace pelora

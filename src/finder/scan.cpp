@@ -1,0 +1,68 @@
+#include "finder/finder.h"
+
+#include "speech/clip_file.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr int kMaxRead = 255;
+
+void play(Finder& f, std::string_view clip) { play_clip_file(f.audio, f.clip_dir, clip); }
+
+bool stop_requested(Finder& f) { return f.console && f.console->poll_key() == 'q'; }
+
+// One stop bit for the probe; at most 1 s between two bytes and 5 ms per
+// byte asked for in all.
+bool open_at(Finder& f, int speed) {
+    if (!f.port->open(f.try_port)) return false;
+    f.port->set_read_timeouts(ReadTimeouts::waiting(1000, 5, 0));
+    return f.port->set_line(speed, 8, Parity::none, 1);
+}
+
+}  // namespace
+
+void probe_radio(Finder& f) {
+    // ";;;" ends whatever half command the radio holds.
+    f.port->write(";;;");
+    play(f, "delay");
+    f.port->write("FA;");
+    play(f, "delay");
+    f.reply_text.clear();
+    f.reply_text = f.port->read(kMaxRead);
+    if (find_text(f.reply_text, "FA") > 0) f.scan_result = 1;
+}
+
+void find_radio(Finder& f) {
+    play(f, "fcps");
+    if (!f.port) return;
+    for (f.try_port = 1; f.try_port <= kLastPort; ++f.try_port) {
+        if (stop_requested(f)) {
+            f.scan_result = -1;
+            return;
+        }
+        // Only tells whether the port exists and takes the top speed.
+        bool exists = open_at(f, kSpeeds[0]);
+        f.port->close();
+        if (!exists) continue;
+        if (f.console) f.console->write_line("Com: " + std::to_string(f.try_port) + " ");
+        for (int speed : kSpeeds) {
+            f.try_speed = speed;
+            if (stop_requested(f)) {
+                f.scan_result = -1;
+                return;
+            }
+            open_at(f, speed);
+            f.scan_result = 0;
+            probe_radio(f);
+            f.port->close();
+            if (f.scan_result == 1) {
+                f.found_port = f.try_port;
+                f.found_speed = f.try_speed;
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace pelora

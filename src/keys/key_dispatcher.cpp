@@ -1,0 +1,324 @@
+#include "keys/key_dispatcher.h"
+
+#include "keys/levels.h"
+#include "keys/mode.h"
+#include "keys/toggles.h"
+#include "keys/tuning.h"
+#include "keys/vk.h"
+#include "link/commands.h"
+#include "link/transport.h"
+#include "memory/band_memory.h"
+#include "memory/channels.h"
+#include "shell/debug_log.h"
+#include "speech/announcements.h"
+#include "speech/clip_player.h"
+
+namespace pelora {
+
+namespace {
+
+bool is_digit_key(int key) { return key >= vk::digit_0 && key <= vk::digit_9; }
+
+// The key as typed, before normalisation: its code read as a character.
+std::string key_line(int code) {
+    if (code == vk::enter) return "C/R";
+    if (code == vk::full_stop) return ".";
+    std::string line(1, static_cast<char>(code));
+    if (code >= vk::keypad_0 && code <= vk::keypad_9)
+        line += " (" + std::to_string(code - vk::keypad_0) + ")";
+    return line;
+}
+
+int normalise(int key) {
+    if (key == vk::right_bracket) return vk::plus;
+    if (key == vk::left_bracket) return vk::minus;
+    if (key >= vk::keypad_0 && key <= vk::keypad_9) return key - vk::keypad_0 + vk::digit_0;
+    if (key == vk::keypad_point) return vk::full_stop;
+    return key;
+}
+
+void send(Panel& p, std::string_view command) {
+    p.command = command;
+    send_command(p);
+}
+
+// F: the mode, the frequency, and the tone when one is on.
+void speak_frequency_key(Panel& p) {
+    p.adjust_state = 0;
+    speak_mode(p);
+    speak_frequency(p);
+    if (p.ctcss_on == 1) {
+        play_clip(p, "ctcss");
+        int first = p.ctcss_tone.size() == 2 ? 1 : 2;
+        play_clip(p, mid(p.ctcss_tone, first, 1));
+        play_clip(p, mid(p.ctcss_tone, first + 1, 1));
+    }
+}
+
+void band_key(Panel& p) {
+    if (p.channel_entry > 0) {
+        play_clip(p, "bank");
+        p.channel_bank = -1;
+        return;
+    }
+    p.adjust_state = 1;
+    play_clip(p, "band");
+    speak_band(p);
+    store_band_memory(p);
+}
+
+void extended_command_key(Panel& p) {
+    play_clip(p, "extcm");
+    if (p.adjust_state == 14) {
+        p.adjust_state = 0;
+        play_clip(p, "off");
+    } else {
+        p.adjust_state = 14;
+        play_clip(p, "on");
+    }
+}
+
+// X then any key: M swaps the two FM modes; every key re-announces the mode.
+void extended_command(Panel& p) {
+    if (p.key == 'M') {
+        if (p.mode == 5)
+            p.mode = 7;
+        else if (p.mode == 7)
+            p.mode = 5;
+    }
+    set_mode(p);
+    speak_mode(p);
+    p.adjust_state = 0;
+}
+
+void six_metre_key(Panel& p) {
+    store_band_memory(p);
+    p.band = 11;
+    recall_band_memory(p);
+    p.adjust_state = 0;
+}
+
+void level_key(Panel& p) {
+    if (p.level_select <= 0) return;
+    p.adjust_state = 10;
+    if (p.level_select == 2) play_clip(p, "nb");
+    if (p.level_select == 3) play_clip(p, "nr");
+    play_clip(p, "lev");
+}
+
+// The key table, rows in the order of testing. Returns when a row stops
+// the key; a key that no row stops reaches the end step.
+void walk_key_table(Panel& p) {
+    const int key = p.key;
+    if (key == 'U') {
+        if (p.browse_bank != 99) recall_next_channel(p);
+        return;
+    }
+    if (key != 'S' && key != 'F') p.browse_bank = 99;
+    if (key == 'L') return level_key(p);
+    if (key == 'K' && toggle_keyer_practice(p)) return;
+    if (key == 'I' && (p.mode == 5 || p.mode == 7)) return toggle_ctcss(p);
+    if (key == vk::enter && p.ctcss_on == 1 && p.freq_entry == 0) return finish_ctcss_entry(p);
+    if (!is_digit_key(key) && key != 'B' && p.channel_entry > 0) {
+        p.channel_entry = 0;
+        p.channel_bank = 0;
+    }
+    if (key == 'Q') {
+        p.running = 0;
+        play_clip(p, "quit");
+        return;
+    }
+    if (p.connected == 0) return play_clip(p, "nc");
+    if (key == 'N') {
+        p.adjust_state = 8;
+        p.menu_number.clear();
+        return play_clip(p, "mn");
+    }
+    if (key == 'O') return speak_options(p);
+    if (key == 'A') {
+        p.adjust_state = 7;
+        return play_clip(p, "ag");
+    }
+    if (key == 'C') {
+        p.channel_entry = 1;
+        play_clip(p, "sch");
+    }
+    if (key == 'G') {
+        p.channel_bank = 0;
+        p.channel_entry = 2;
+        play_clip(p, "gch");
+    }
+    if (key == 'E') start_frequency_entry(p);
+    if (key == vk::full_stop) {
+        p.entry_point = 1;
+        p.entry_zeros.clear();
+        return play_clip(p, "point");
+    }
+    if (key == vk::enter && p.adjust_state == 8) return finish_menu_number(p);
+    if (key == vk::enter && p.adjust_state == 9) return finish_menu_value(p);
+    if (key == vk::enter && p.entry_mhz != 999) {
+        if (p.freq_entry != 0) finish_frequency_entry(p);
+        return;
+    }
+    if (key == 'V' && !toggle_split(p)) return;
+    if (key == 'Z') {
+        play_clip(p, "0");
+        play_clip(p, "ok");
+        if (p.mode == 3)
+            send(p, radio::cw_zero_beat);
+        else
+            zero_frequency(p);
+        return;
+    }
+    switch (key) {
+        case vk::f1: return toggle_preamp(p);
+        case vk::f2: return toggle_attenuator(p);
+        case vk::f3: return toggle_noise_blanker(p);
+        case vk::f4: return toggle_noise_reduction(p);
+        case vk::f5: return toggle_notch(p);
+        case vk::f6: return;
+        default: break;
+    }
+    if (key == vk::f7) toggle_processor(p);
+    if (key == vk::f8) return toggle_vox(p);
+    if (key == vk::f12) return toggle_tuner(p);
+    if (key == vk::minus && p.adjust_state == 1 && p.top_band_code != "1") return six_metre_key(p);
+    if (is_digit_key(key)) {
+        handle_digit_key(p);
+        if (p.adjust_state != 8 && p.adjust_state != 9) p.adjust_state = 0;
+        return;
+    }
+    if (key == 'H') play_clip_async(p, "help.wav");
+    if (key == 'F') return speak_frequency_key(p);
+    if (key == 'P') {
+        play_clip(p, "Power");
+        p.adjust_state = 3;
+        return speak_power(p);
+    }
+    if (key == vk::f11) return start_mic_gain_metering(p);
+    if (key == 'R') {
+        play_clip(p, "rf");
+        p.adjust_state = 4;
+        return;
+    }
+    if (key == 'S') return p.swr_mode == 1 ? speak_swr(p) : speak_s_meter(p);
+    if (key == 'T') return tune_key(p);
+    if (key == 'B') return band_key(p);
+    if (key == 'W') {
+        if (p.mode > 3) return;
+        p.adjust_state = 2;
+        return speak_filter_width(p);
+    }
+    if (key == 'X') return extended_command_key(p);
+    if (p.adjust_state == 14) return extended_command(p);
+    if (key == 'M') return next_mode(p);
+    if (key == vk::up) step_up(p);
+    if (key == vk::down) step_down(p);
+    if (p.adjust_state == 0 || p.adjust_state == 2) tune_by_key(p);
+}
+
+}  // namespace
+
+void handle_key_down(Panel& p, int key_code) {
+    if (p.key_held == 1) return;
+    p.key = key_code;
+    if (p.key == vk::shift) return;
+    p.key_held = 1;
+    if (p.debug_log == 1) write_debug_line(p, key_line(key_code));
+    if (p.swr_mode == 1 && p.key != 'T' && p.key != 'S') return play_clip(p, "ton");
+    p.key = normalise(p.key);
+    p.command.clear();
+    if (p.key == vk::ctrl || p.key == vk::insert || p.key == vk::windows) return;
+    if (p.adjust_state == 11 && p.key != 'K' && p.key != vk::up && p.key != vk::down)
+        end_keyer_practice(p);
+    if (p.alc_mode > 0 && p.key != vk::up && p.key != vk::down) {
+        stop_mic_gain_metering(p);
+        if (p.key == vk::f11) return;
+    }
+    walk_key_table(p);
+}
+
+bool toggle_split(Panel& p) {
+    if (p.band == kOutsideBands || p.band < 1 || p.band > 13) {
+        play_clip(p, "split");
+        play_clip(p, "invalid");
+        return false;
+    }
+    p.adjust_state = 0;
+    p.vfo_b = p.vfo_b == 0 ? 1 : 0;
+    if (p.vfo_b == 1) {
+        send(p, radio::transmit_vfo_b);
+        return true;
+    }
+    send(p, radio::receive_mode);
+    Text& record = p.band_memory[static_cast<std::size_t>(p.band)];
+    std::string vfo_a = "F" + mid(record, 3, 12);
+    record = mid(record, 1, 14) + mid(record, 15, 12) + band_tone_field(p);
+    send(p, vfo_a);
+    // The end step's tuning command would put VFO A back on VFO B's spot.
+    p.skip_next_send = 1;
+    play_clip(p, "split");
+    play_clip(p, "off");
+    return true;
+}
+
+void next_mode(Panel& p) {
+    p.mode += 1;
+    if (p.mode > 5) p.mode = 1;
+    // FM is offered on the 10 m band and above only.
+    if (p.mode == 5 && (p.band < 10 || (p.band == kOutsideBands && p.frequency_hz < 27000000)))
+        p.mode = 1;
+    set_mode(p);
+    speak_mode(p);
+}
+
+void recall_next_channel(Panel& p) {
+    int bank = p.browse_bank;
+    if (bank < 0 || bank > 9) return;
+    // Ten steps visit every slot once; a bank without a used slot ends browsing.
+    for (int steps = 0; steps < 10; ++steps) {
+        p.browse_slot = (p.browse_slot + 1) % 10;
+        if (channel_used(p.channel_memory[static_cast<std::size_t>(bank * 10 + p.browse_slot)])) {
+            p.key = vk::digit_0 + p.browse_slot;
+            play_clip(p, "channel");
+            p.channel_entry = 2;
+            handle_digit_key(p);
+            return;
+        }
+    }
+    p.browse_bank = 99;
+}
+
+void speak_options(Panel& p) {
+    play_clip(p, "options");
+    const std::pair<int, std::string_view> features[] = {
+        {p.preamp_on, "preamp"}, {p.attenuator_on, "at"}, {p.noise_blanker_on, "nb"},
+        {p.noise_reduction_on, "nr"}, {p.notch_on, "notch"}, {p.processor_on, "spc"},
+        {p.break_in_on, "bkin"}, {p.vox_on, "vox"},
+    };
+    for (const auto& [on, clip] : features) {
+        if (on != 0) {
+            play_clip(p, clip);
+            play_clip(p, "on");
+        }
+    }
+    play_clip(p, "tuner");
+    play_clip(p, "is");
+    if (p.tuner_on == 1) play_clip(p, "on");
+    if (p.tuner_on == 0) play_clip(p, "off");
+}
+
+void toggle_tuner(Panel& p) {
+    play_clip(p, "tuner");
+    if (p.tuner_on == 0) {
+        send(p, radio::tuner_on);
+        play_clip(p, "on");
+        p.tuner_on = 1;
+    } else {
+        send(p, radio::tuner_off);
+        play_clip(p, "off");
+        p.tuner_on = 0;
+    }
+}
+
+}  // namespace pelora

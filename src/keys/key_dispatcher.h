@@ -1,0 +1,19 @@
+// The key-down branch of the window: filter and normalise the key, then
+// walk the ordered key table.
+#pragma once
+
+#include "shell/panel.h"
+
+namespace pelora {
+
+void handle_key_down(Panel& p, int key_code);
+
+// Operations that are rows of the key table.
+// V: false when it refused (outside the band plan).
+bool toggle_split(Panel& p);
+void next_mode(Panel& p);
+void recall_next_channel(Panel& p);
+void speak_options(Panel& p);
+void toggle_tuner(Panel& p);
+
+}  // namespace pelora

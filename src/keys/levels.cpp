@@ -1,0 +1,239 @@
+#include "keys/levels.h"
+
+#include "keys/mode.h"
+#include "keys/toggles.h"
+#include "link/commands.h"
+#include "link/transport.h"
+#include "speech/announcements.h"
+#include "speech/clip_player.h"
+
+namespace pelora {
+
+namespace {
+
+void send(Panel& p, std::string_view command) {
+    p.command = command;
+    send_command(p);
+}
+
+void query(Panel& p, std::string_view command) {
+    send(p, command);
+    pause(p);
+    read_reply(p);
+}
+
+// The number in the k characters after the letters' first occurrence;
+// with the letters absent the characters near the start of the reply are
+// read, which normally gives 0.
+int value_after(const Panel& p, std::string_view letters, int k) {
+    int at = find_text(p.reply, letters);
+    return text_to_number(mid(p.reply, at + static_cast<int>(letters.size()), k));
+}
+
+int held(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
+// The menu numbering: three digits, or five on the model 024 radios,
+// whose commands carry a blank where the others carry "0000".
+bool five_digit_menu(const Panel& p) { return p.radio_id == 24; }
+std::string_view menu_filler(const Panel& p) { return five_digit_menu(p) ? " " : "0000"; }
+
+}  // namespace
+
+void send_af_gain(Panel& p) { send(p, radio::af_gain(p.af_gain)); }
+void send_rf_gain(Panel& p) { send(p, radio::rf_gain(p.rf_gain)); }
+void send_mic_gain(Panel& p) { send(p, radio::mic_gain(p.mic_gain)); }
+void send_keyer_speed(Panel& p) { send(p, radio::keyer_speed(p.keyer_speed)); }
+
+void send_power(Panel& p) {
+    send(p, radio::power(p.power_watts));
+    if (p.power_quiet != 1) speak_power(p);
+}
+
+bool toggle_keyer_practice(Panel& p) {
+    play_clip(p, "ks");
+    if (p.adjust_state == 11) {
+        p.adjust_state = 0;
+        p.mode = p.saved_mode;
+        set_mode(p);
+        play_clip(p, "off");
+        speak_keyer_speed(p);
+        if (p.break_in_on == 1) send(p, radio::break_in_on);
+        return true;
+    }
+    p.saved_mode = p.mode;
+    p.mode = 3;
+    set_mode(p);
+    p.adjust_state = 11;
+    query(p, radio::query_keyer_speed);
+    if (find_text(p.reply, "KS") >= 1) p.keyer_speed = held(value_after(p, "KS", 3), 4, 60);
+    play_clip(p, "on");
+    send(p, radio::break_in_off);  // no transmitting while practising
+    speak_keyer_speed(p);
+    return false;
+}
+
+void end_keyer_practice(Panel& p) {
+    p.adjust_state = 0;
+    p.mode = p.saved_mode;
+    set_mode(p);
+    if (p.break_in_on == 1) send(p, radio::break_in_on);
+}
+
+void start_mic_gain_metering(Panel& p) {
+    play_clip(p, "micgain");
+    p.adjust_state = 12;
+    p.tick_count = 0;
+    play_clip(p, "lev");
+    query(p, radio::query_mic_gain);
+    p.mic_gain = held(value_after(p, "MG", 3), 0, 120);
+    p.alc_peak = 0;
+    query(p, radio::meter_alc);
+    p.alc_peak = value_after(p, "RM3", 4);
+    p.alc_mode = -1;
+    speak_alc_level(p);
+    pause(p);
+    p.alc_peak = 0;
+    p.alc_mode = 1;
+}
+
+void stop_mic_gain_metering(Panel& p) {
+    p.alc_mode = -1;
+    play_clip(p, "micgain");
+    play_clip(p, "lev");
+    p.alc_peak = p.mic_gain;
+    speak_alc_level(p);
+    p.alc_mode = 0;
+    p.alc_peak = 0;
+    play_clip(p, "off");
+}
+
+void menu_number_digit(Panel& p) {
+    p.menu_number += static_cast<char>(p.key);
+    play_clip(p, digit_clip(p.key - '0'));
+}
+
+void menu_value_digit(Panel& p) {
+    p.menu_value += static_cast<char>(p.key);
+    play_clip(p, digit_clip(p.key - '0'));
+}
+
+void finish_menu_number(Panel& p) {
+    p.adjust_state = 9;
+    std::size_t wanted = five_digit_menu(p) ? 5 : 3;
+    if (p.menu_number.size() == wanted) {
+        play_clip(p, "mp");
+        p.menu_value.clear();
+    } else {
+        play_clip(p, "invalid");
+        p.adjust_state = 0;
+    }
+}
+
+void finish_menu_value(Panel& p) {
+    p.poll_suspended = 1;
+    std::string item = "EX" + p.menu_number + std::string(menu_filler(p));
+    if (p.menu_value.empty()) {
+        pause(p);
+        read_reply(p);  // whatever the polling left waiting
+        query(p, item);
+        std::string answer = p.reply.str();
+        int ex = find_text(answer, "EX");
+        if (ex > 0) answer = from(answer, ex);
+        int end = find_text(answer, ";");
+        int first = five_digit_menu(p) ? 9 : 10;
+        int last = end > 0 ? end - 1 : static_cast<int>(answer.size());
+        for (char c : mid(answer, first, last - first + 1)) {
+            if (c == '.')
+                play_clip(p, "point");
+            else if (c >= '0' && c <= '9')
+                play_clip(p, digit_clip(c - '0'));
+        }
+    } else {
+        send(p, item + p.menu_value);
+        play_clip(p, "ok");
+    }
+    p.adjust_state = 0;
+    p.poll_suspended = 0;
+}
+
+void tune_key(Panel& p) {
+    play_clip(p, "tune.wav");
+    send(p, radio::meter_swr);
+    if (p.tuner_on == 0 && p.tuner_mode != 1) {
+        send(p, radio::tuner_on);
+        p.tuner_on = 1;
+        p.swr_reading = 1;
+    }
+    if (p.swr_mode == 0) {
+        p.swr_mode = 1;
+        p.swr_reading = 1;
+        play_clip(p, "on.wav");
+        if (p.tuner_mode == 0) {
+            send(p, radio::tuner_start);
+            return;
+        }
+        if (p.tuner_mode == 2) {
+            send(p, radio::tuner_start);
+            for (int i = 0; i < 21; ++i) pause(p);  // the tuner's own tuning time
+            play_clip(p, "ok");
+            send(p, radio::tuner_on);
+        }
+        if (p.tuner_mode == 1 && p.tuner_on == 0) {
+            play_clip(p, "atu");
+            play_clip(p, "off");
+        }
+        // A 5 W AM carrier to tune on.
+        send(p, radio::tune_power);
+        send(p, p.mode_command_am);
+        send(p, radio::transmit_tune);
+        return;
+    }
+    p.swr_mode = 0;
+    p.swr_reading = 0;
+    play_clip(p, "off.wav");
+    if (p.swr_speech == 2) p.swr_speech = 1;
+    if (p.tuner_mode == 0) {
+        send(p, radio::tuner_on);
+        return;
+    }
+    send(p, radio::receive);
+    for (int i = 0; i < 5; ++i) pause(p);
+    p.power_quiet = 1;
+    send_power(p);
+    p.power_quiet = 0;
+    set_mode(p);
+}
+
+void toggle_ctcss(Panel& p) {
+    if (p.ctcss_on == 1) {
+        send(p, radio::tone_off);
+        p.ctcss_on = 0;
+        p.ctcss_tone = "999";
+        draw_status_line(p);
+        play_clip(p, "ctcss");
+        play_clip(p, "off");
+        return;
+    }
+    play_clip(p, "ec");
+    p.ctcss_on = 1;
+    p.ctcss_tone.clear();
+}
+
+void finish_ctcss_entry(Panel& p) {
+    int n = text_to_number(p.ctcss_tone);
+    if (p.ctcss_tone.size() != 2 || !all_digits(p.ctcss_tone) || n > 42) {
+        play_clip(p, "invalid");
+        p.ctcss_on = 0;
+        return;
+    }
+    play_clip(p, "ctcss");
+    play_clip(p, "on");
+    p.ctcss_tone = "0" + p.ctcss_tone;
+    std::string number = right(p.ctcss_tone, 2);
+    send(p, "TN" + number);
+    if (n < 42) send(p, "CN" + number);
+    send(p, radio::tone_on);
+    draw_status_line(p);
+}
+
+}  // namespace pelora

@@ -1,0 +1,32 @@
+// Level commands and the longer key sequences: keyer practice, mic-gain
+// metering, menu items by number, the tune key and the CTCSS tone entry.
+#pragma once
+
+#include "shell/panel.h"
+
+namespace pelora {
+
+void send_af_gain(Panel& p);
+void send_rf_gain(Panel& p);
+void send_mic_gain(Panel& p);
+// Sends the power, then speaks it unless `power_quiet` is 1.
+void send_power(Panel& p);
+void send_keyer_speed(Panel& p);
+
+// K: true when it left keyer practice (the key stops there), false when
+// it entered it (the key goes on down the key table).
+bool toggle_keyer_practice(Panel& p);
+void end_keyer_practice(Panel& p);
+void start_mic_gain_metering(Panel& p);
+void stop_mic_gain_metering(Panel& p);
+
+void menu_number_digit(Panel& p);
+void menu_value_digit(Panel& p);
+void finish_menu_number(Panel& p);
+void finish_menu_value(Panel& p);
+
+void tune_key(Panel& p);
+void toggle_ctcss(Panel& p);
+void finish_ctcss_entry(Panel& p);
+
+}  // namespace pelora

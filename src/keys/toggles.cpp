@@ -1,0 +1,140 @@
+#include "keys/toggles.h"
+
+#include "link/commands.h"
+#include "link/transport.h"
+#include "shell/screen.h"
+#include "speech/clip_player.h"
+
+namespace pelora {
+
+namespace {
+
+struct Feature {
+    std::string_view name_clip;
+    std::string_view on_command, off_command;
+};
+
+// Clip, then "on" or "off", then the command: the words come first.
+void toggle(Panel& p, int& state, const Feature& f) {
+    play_clip(p, f.name_clip);
+    if (state == 0) {
+        p.command = f.on_command;
+        play_clip(p, "on");
+    } else {
+        p.command = f.off_command;
+        play_clip(p, "off");
+    }
+    state = state == 0 ? 1 : 0;
+    send_command(p);
+}
+
+void query(Panel& p, std::string_view command) {
+    p.command = command;
+    send_command(p);
+    pause(p);
+    read_reply(p);
+}
+
+void draw_field(Panel& p, int x, bool shown, std::string_view word, int blanks) {
+    move_to(p, x, 250);
+    draw_text(p, shown ? std::string(word) : std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+}  // namespace
+
+void toggle_preamp(Panel& p) {
+    toggle(p, p.preamp_on, {"preamp", radio::preamp_on, radio::preamp_off});
+    draw_status_line(p);
+}
+
+void toggle_attenuator(Panel& p) {
+    toggle(p, p.attenuator_on, {"at", radio::attenuator_on, radio::attenuator_off});
+    draw_status_line(p);
+}
+
+void toggle_processor(Panel& p) {
+    toggle(p, p.processor_on, {"spc", radio::processor_on, radio::processor_off});
+    draw_status_line(p);
+}
+
+void toggle_notch(Panel& p) {
+    play_clip(p, "notch");
+    play_clip(p, p.notch_on == 0 ? "on" : "off");
+    p.command = p.notch_on == 0 ? radio::notch_on : radio::notch_off;
+    p.notch_on = p.notch_on == 0 ? 1 : 0;
+    p.poll_suspended = 0;
+    send_command(p);
+    draw_status_line(p);
+}
+
+void toggle_noise_blanker(Panel& p) {
+    bool turning_on = p.noise_blanker_on == 0;
+    if (turning_on) {
+        play_clip(p, "nb");
+        p.command = radio::noise_blanker_on;
+        play_clip(p, "on");
+        p.level_select = 2;
+    } else {
+        play_clip(p, "nb");
+        p.command = radio::noise_blanker_off;
+        play_clip(p, "off");
+        if (p.level_select == 2) p.level_select = 0;
+    }
+    p.noise_blanker_on = turning_on ? 1 : 0;
+    send_command(p);
+    if (turning_on) {
+        query(p, radio::query_nb_level);
+        int at = find_text(p.reply, "NL");
+        if (at > 0) p.nb_level = text_to_number(mid(p.reply, at + 2, 3));
+    }
+    p.tick_count = 0;
+    draw_status_line(p);
+}
+
+void toggle_noise_reduction(Panel& p) {
+    bool turning_on = p.noise_reduction_on == 0;
+    play_clip(p, "nr");
+    if (turning_on) {
+        p.command = radio::noise_reduction_on;
+        play_clip(p, "on");
+        p.level_select = 3;
+    } else {
+        p.command = radio::noise_reduction_off;
+        play_clip(p, "off");
+        if (p.level_select == 3) p.level_select = 0;
+    }
+    p.noise_reduction_on = turning_on ? 1 : 0;
+    send_command(p);
+    if (turning_on) {
+        query(p, radio::query_nr_level);
+        int at = find_text(p.reply, "RL");
+        if (at > 0) p.nr_level = text_to_number(mid(p.reply, at + 2, 2));
+    }
+    draw_status_line(p);
+}
+
+void toggle_vox(Panel& p) {
+    if (p.mode == 3)
+        toggle(p, p.break_in_on, {"bkin", radio::vox_on, radio::vox_off});
+    else
+        toggle(p, p.vox_on, {"vox", radio::vox_on, radio::vox_off});
+    draw_status_line(p);
+}
+
+void draw_status_line(Panel& p) {
+    select_status_font(p);
+    draw_field(p, 50, p.preamp_on == 1, "preamp ", 12);
+    draw_field(p, 180, p.attenuator_on == 1, "att", 5);
+    draw_field(p, 250, p.noise_blanker_on == 1, "nb", 4);
+    draw_field(p, 320, p.noise_reduction_on == 1, "nr", 3);
+    draw_field(p, 380, p.notch_on == 1, "notch", 9);
+    draw_field(p, 480, p.processor_on == 1, "spc", 5);
+    if (p.mode == 3)
+        draw_field(p, 580, p.break_in_on == 1, "bin ", 5);
+    else
+        draw_field(p, 580, p.vox_on == 1, "vox", 5);
+    draw_field(p, 680, p.ctcss_tone != "999", "ctcss=" + right(p.ctcss_tone, 2), 16);
+    select_display_font(p);
+}
+
+}  // namespace pelora

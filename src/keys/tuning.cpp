@@ -1,0 +1,274 @@
+#include "keys/tuning.h"
+
+#include "keys/levels.h"
+#include "keys/mode.h"
+#include "keys/toggles.h"
+#include "keys/vk.h"
+#include "link/commands.h"
+#include "link/transport.h"
+#include "memory/band_memory.h"
+#include "speech/clip_player.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr int kMaxEntryMhz = 439;
+// An entry's digits after the point fill the six below the MHz and at
+// most five more below the hertz; more would not fit the command.
+constexpr std::size_t kTuneCommandLength = 13;
+
+int top_band(const Panel& p) {
+    std::string_view code = p.top_band_code;
+    if (code == "1") return 10;
+    if (code == "6") return 11;
+    if (code == "2") return 12;
+    if (code == "7") return 13;
+    return 0;
+}
+
+void step_band(Panel& p, int direction) {
+    if (p.band == kOutsideBands) {
+        play_clip(p, "band");
+        play_clip(p, "un");
+        return;
+    }
+    store_band_memory(p);
+    int top = top_band(p);
+    if (direction > 0) {
+        p.band += 1;
+        if (p.band > (top ? top : 13)) p.band = 1;
+    } else {
+        p.band -= 1;
+        // Without a known top band the wrap goes to the highest band, as
+        // stepping up wraps after it.
+        if (p.band < 1) p.band = top ? top : 13;
+    }
+    recall_band_memory(p);
+}
+
+void step_power(Panel& p, int direction) {
+    if (direction > 0) {
+        p.power_watts += 10;
+        if (p.power_watts == 15) p.power_watts = 10;
+        if (p.power_watts > p.max_power_watts) p.power_watts = p.max_power_watts;
+        if (p.power_watts == p.max_power_watts) play_clip(p, "max");
+        int quarter = p.max_power_watts / 4;
+        if (p.mode == 4 && p.power_watts > quarter) {
+            p.power_watts = quarter;
+            play_clip(p, "max");
+        }
+    } else {
+        p.power_watts -= 10;
+        if (p.power_watts < 5) p.power_watts = 5;
+        if (p.power_watts == 5) play_clip(p, "min");
+    }
+    send_power(p);
+}
+
+void step_level(Panel& p, int direction) {
+    if (p.level_select == 2) {
+        p.nb_level += direction;
+        if (p.nb_level > 10) {
+            p.nb_level = 10;
+            play_clip(p, "max");
+        }
+        if (p.nb_level < 1) {
+            p.nb_level = 0;
+            play_clip(p, "min");
+        }
+        p.command = radio::nb_level(p.nb_level);
+        send_command(p);
+    } else if (p.level_select == 3) {
+        p.nr_level += direction;
+        if (p.nr_level > 10) {
+            p.nr_level = 10;
+            play_clip(p, "max");
+        }
+        if (p.nr_level < 0) {
+            p.nr_level = 0;
+            play_clip(p, "min");
+        }
+        p.command = radio::nr_level(p.nr_level);
+        send_command(p);
+    }
+}
+
+void step(Panel& p, int direction) {
+    switch (p.adjust_state) {
+        case 0:
+            p.frequency_hz += direction * (p.mode == 3 ? 500 : 1000);
+            break;
+        case 1:
+            step_band(p, direction);
+            break;
+        case 2:
+            p.filter_width += direction * (p.mode < 3 ? 1 : 100);
+            send_filter_width(p);
+            break;
+        case 3:
+            step_power(p, direction);
+            break;
+        case 4:
+            p.rf_gain += direction * 20;
+            if (p.rf_gain > 255) p.rf_gain = 255;
+            if (p.rf_gain < 0) p.rf_gain = 0;
+            send_rf_gain(p);
+            if (direction > 0 && p.rf_gain == 255) play_clip(p, "max");
+            break;
+        case 7:
+            p.af_gain += direction * 10;
+            if (p.af_gain > 255) p.af_gain = 255;
+            if (p.af_gain < 0) p.af_gain = 0;
+            if (direction > 0) {
+                send_af_gain(p);
+                if (p.af_gain == 255) play_clip(p, "max");
+            } else {
+                if (p.af_gain == 0) play_clip(p, "min");
+                send_af_gain(p);
+            }
+            break;
+        case 10:
+            step_level(p, direction);
+            break;
+        case 11:
+            p.keyer_speed += direction;
+            if (p.keyer_speed > 60) p.keyer_speed = 60;
+            if (p.keyer_speed < 4) p.keyer_speed = 4;
+            if (direction > 0 && p.keyer_speed == 60) play_clip(p, "max");
+            if (direction < 0 && p.keyer_speed == 4) play_clip(p, "min");
+            send_keyer_speed(p);
+            break;
+        case 12:
+            p.mic_gain += direction;
+            if (p.mic_gain > 120) {
+                p.mic_gain = 120;
+                play_clip(p, "max");
+            }
+            if (p.mic_gain < 0) {
+                p.mic_gain = 0;
+                play_clip(p, "min");
+            }
+            p.alc_peak = 0;
+            send_mic_gain(p);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void send_tuning_command(Panel& p) {
+    // Below 0 Hz there is no command form; the tuning keys stop at 0.
+    if (p.frequency_hz < 0) p.frequency_hz = 0;
+    p.command = radio::tune(p.frequency_hz);
+    send_command(p);
+}
+
+void start_frequency_entry(Panel& p) {
+    p.entry_mhz = 0;
+    p.entry_fraction = 0;
+    p.adjust_state = 0;
+    play_clip(p, "EF");
+    p.entry_point = 0;
+    p.freq_entry = 1;
+}
+
+void frequency_digit(Panel& p) {
+    int d = p.key - '0';
+    if (p.entry_point == 1) {
+        if (p.entry_fraction == 0 && d == 0) p.entry_zeros += '0';
+        // Digits beyond what the command can carry are spoken but not kept.
+        std::string fraction = p.entry_zeros.str() + std::to_string(p.entry_fraction);
+        if (p.entry_fraction == 0 || fraction.size() < 9) p.entry_fraction = p.entry_fraction * 10 + d;
+    } else {
+        p.entry_mhz = p.entry_mhz * 10 + d;
+        if (p.entry_mhz > 99999) p.entry_mhz = 99999;
+    }
+    play_clip(p, digit_clip(d));
+    if (p.entry_mhz > kMaxEntryMhz || p.entry_mhz < 1) {
+        play_clip(p, "invalid");
+        p.freq_entry = 0;
+    }
+}
+
+void finish_frequency_entry(Panel& p) {
+    p.freq_entry = 0;
+    p.tick_count = 0;
+    band_of_frequency(p);
+    // Outside the band plan there is no record to take a mode from: the
+    // mode stays as it is.
+    if (p.band >= 1 && p.band <= 13) p.mode = text_to_number(mid(p.band_memory[static_cast<std::size_t>(p.band)], 2, 1));
+    if (p.entry_mhz < 25 && p.mode == 5) p.mode = 4;
+    set_mode(p);
+    if (p.band == kOutsideBands) p.vfo_b = 0;
+    std::string command = p.vfo_b == 0 ? "FA" : "FB";
+    command += zero_padded(p.entry_mhz, 5);
+    command += p.entry_zeros.str();
+    command += p.entry_fraction == 0 ? std::string("0") : std::to_string(p.entry_fraction);
+    if (command.size() > kTuneCommandLength) command.resize(kTuneCommandLength);
+    while (command.size() < kTuneCommandLength) command += '0';
+    p.command = command;
+    send_command(p);
+    p.preamp_on = p.band >= 6 && p.band <= 13 ? 0 : 1;
+    toggle_preamp(p);
+    play_clip(p, "ok");
+}
+
+void tune_by_key(Panel& p) {
+    switch (p.key) {
+        case vk::plus:
+        case vk::keypad_plus:
+            p.frequency_hz += 1000000;
+            break;
+        case vk::minus:
+        case vk::keypad_minus:
+            p.frequency_hz -= 1000000;
+            break;
+        case vk::page_up:
+        case vk::page_down: {
+            int channel = p.mode == 5 && (p.band == 12 || p.band == 13) ? 12500 : 10000;
+            p.frequency_hz += p.key == vk::page_up ? channel : -channel;
+            break;
+        }
+        case vk::right:
+        case vk::left: {
+            int direction = p.key == vk::right ? 1 : -1;
+            if (p.mode == 5) {
+                // In narrow FM the side arrows set the squelch instead.
+                p.squelch += 5 * direction;
+                if (p.squelch > 255) {
+                    p.squelch = 255;
+                    play_clip(p, "max");
+                }
+                if (p.squelch < 1) {
+                    p.squelch = 0;
+                    play_clip(p, "0");
+                }
+                p.command = radio::squelch(p.squelch);
+                send_command(p);
+                return;
+            }
+            p.frequency_hz += direction * (p.mode == 3 ? 10 : 100);
+            break;
+        }
+        default:
+            break;
+    }
+    send_tuning_command(p);
+}
+
+void zero_frequency(Panel& p) {
+    int r = p.frequency_hz % 1000;
+    p.frequency_hz -= r;
+    if (r == 0) p.frequency_hz += p.mode == 2 ? 1000 : -1000;
+    if (r != 0 && p.mode == 2) p.frequency_hz += 1000;
+    send_tuning_command(p);
+}
+
+void step_up(Panel& p) { step(p, 1); }
+
+void step_down(Panel& p) { step(p, -1); }
+
+}  // namespace pelora

@@ -1,0 +1,135 @@
+#include "link/polling.h"
+
+#include "link/commands.h"
+#include "link/radio_settings.h"
+#include "link/transport.h"
+#include "memory/band_memory.h"
+#include "shell/debug_log.h"
+#include "shell/screen.h"
+#include "speech/clip_player.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr int kMaxTicks = 20;
+constexpr int kSilentReadsBeforeLost = 20;
+constexpr int kMaxRead = 255;
+
+void draw_s_meter(Panel& p) {
+    move_to(p, 750, 45);
+    draw_text(p, "S");
+    if (p.s_meter > 29) {
+        draw_text(p, "9+");
+    } else {
+        int d = p.s_meter < 0 ? 0 : p.s_meter / 3;
+        draw_text(p, std::to_string(d) + "  ");
+    }
+}
+
+void take_swr_reading(Panel& p) {
+    int at = find_text(p.reply, radio::answer_swr);
+    if (at == 0 || p.swr_reading <= 0) return;
+    p.swr_text = mid(p.reply, at + 5, 2);
+    if (p.swr_speech > 0) speak_swr(p);
+}
+
+void take_alc_reading(Panel& p) {
+    int at = find_text(p.reply, radio::answer_alc);
+    if (at == 0 || p.alc_mode <= 0) return;
+    int v = text_to_number(mid(p.reply, at + 5, 2));
+    if (v > p.alc_peak) p.alc_peak = v;
+    if (p.tick_count > 10) speak_alc_level(p);
+}
+
+void take_s_meter_reading(Panel& p) {
+    if (!p.reply.starts_with(radio::answer_s_meter) || p.swr_mode != 0) return;
+    p.s_meter = text_to_number(mid(p.reply, 6, 2));
+    if (p.radio_id == 20) {
+        // This model reports the S-meter on a scale of 0 to 15.
+        p.s_meter = 2 * p.s_meter + 3;
+        if (p.s_meter > 6) p.s_meter += 1;
+    }
+    draw_s_meter(p);
+}
+
+void send_next_query(Panel& p) {
+    p.reply_pending = 1;
+    if (p.poll_phase == 0) {
+        p.command = p.vfo_b >= 1 ? radio::query_vfo_b : radio::query_vfo_a;
+    } else {
+        p.command = p.swr_mode != 1 ? radio::query_s_meter : radio::query_meter;
+        if (p.alc_mode > 0) p.command = radio::query_meter;
+    }
+    p.poll_phase = p.poll_phase == 0 ? 1 : 0;
+    send_command(p);
+}
+
+}  // namespace
+
+void handle_timer_tick(Panel& p) {
+    if (p.poll_suspended == 1) return;
+    if (++p.tick_count > kMaxTicks) p.tick_count = kMaxTicks;
+    if (p.reply_pending == 1) {
+        p.reply_pending = 0;
+        if (waiting_bytes(p) == 0) {
+            if (++p.silent_polls > kSilentReadsBeforeLost - 1) {
+                p.connected = 0;
+                p.silent_polls = kSilentReadsBeforeLost - 1;
+            }
+            return;
+        }
+        p.silent_polls = 0;
+        p.reply = p.port->read(kMaxRead);
+        write_debug_line(p, "RX=" + p.reply);
+        if (p.reply.starts_with(radio::answer_vfo_a)) handle_frequency_reply(p);
+        if (p.reply.starts_with(radio::answer_vfo_b)) handle_frequency_reply(p);
+        take_swr_reading(p);
+        take_alc_reading(p);
+        take_s_meter_reading(p);
+    }
+    if (p.reply_pending != 0) return;
+    send_next_query(p);
+}
+
+bool frequency_answer(std::string_view reply) {
+    return find_text(reply, ";") == 14 && all_digits(mid(reply, 3, 11));
+}
+
+void handle_frequency_reply(Panel& p) {
+    // "FA" or "FB", eleven digits of hertz, ";": anything else (line noise,
+    // half an answer, a device that echoes the query) is neither taken for
+    // the radio nor shown, stored or tuned to.
+    if (!frequency_answer(p.reply)) return;
+    if (p.connected == 0) {
+        read_radio_settings(p);
+        play_clip(p, "connected");
+        p.connected = 1;
+        return;
+    }
+    std::string digits = mid(p.reply, 3, 11);
+    p.last_frequency_reply = mid(p.reply, 1, 13);
+    if (p.last_frequency_reply.starts_with("FA")) p.vfo_a_text = mid(p.reply, 2, 12);
+    if (p.last_frequency_reply.starts_with("FB")) p.vfo_b_text = mid(p.reply, 2, 12);
+    store_band_memory(p);
+    p.frequency_hz = text_to_number(digits);
+    std::string text = digits.substr(0, 5) + "." + digits.substr(5);
+    for (char& c : text) {
+        if (c != '0') break;
+        c = ' ';
+    }
+    move_to(p, 80, 150);
+    if (p.vfo_b >= 1) draw_text(p, "B   ");
+    if (p.vfo_b == 1) {
+        play_clip(p, "split");
+        p.vfo_b = 2;
+    }
+    if (p.vfo_b == 0) draw_text(p, "    ");
+    move_to(p, 285, 150);
+    draw_text(p, text + std::string(13, ' '));
+    p.frequency_text = text;
+    p.reply_pending = 0;
+    p.reply.clear();
+}
+
+}  // namespace pelora

@@ -1,0 +1,33 @@
+// The band plan and one 29-character record per band:
+//   1 VFO flag (digit of vfo_b), 2 mode digit, 3 "A", 4-14 VFO A in Hz,
+//   15 "B", 16-26 VFO B in Hz, 27-29 tone field ("999" none, "0" + number).
+#pragma once
+
+#include "shell/panel.h"
+
+namespace pelora {
+
+inline constexpr int kOutsideBands = 99;
+
+// The default record of band 1..13 ("" for any other index).
+std::string_view default_band_record(int band);
+// Band index of a whole number of MHz; 99 outside the plan.
+int band_of_mhz(long long mhz);
+// True for a record of the 29-character layout.
+bool valid_band_record(std::string_view record);
+// The tone field a record takes from `ctcss_tone`: "999" while no tone is
+// settled (an entry being typed or refused).
+std::string band_tone_field(const Panel& p);
+
+// Moves `band` to the band of the last frequency answer; false when that
+// answer may not be stored (a new band, outside the plan, FM below 10 m).
+bool find_band(Panel& p);
+void band_of_frequency(Panel& p);
+void store_band_memory(Panel& p);
+void recall_band_memory(Panel& p);
+// A digit key in band choice: 1..9 bands 1..9, 0 band 10.
+void band_digit(Panel& p);
+// The last step of start-up: tune VFO A to the current band's record.
+void startup_tune(Panel& p);
+
+}  // namespace pelora

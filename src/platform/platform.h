@@ -1,0 +1,157 @@
+// The services the panel and the finder take from the operating system.
+// Each back end (sdl/ + posix/ on Linux, win32/ on Windows) implements these
+// interfaces; tests implement them with fakes that run on simulated time.
+// The core never includes an operating-system header: this file is its only
+// view of the platform.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelora {
+
+// ---------------------------------------------------------------- window
+
+// Key codes are Windows virtual-key codes on every platform.
+enum class EventKind { close_request, key_down, key_up, timer, other };
+
+struct WindowEvent {
+    EventKind kind = EventKind::other;
+    int key = 0;  // virtual-key code for key_down and key_up
+};
+
+struct FontSpec {
+    std::string face;   // empty: the system's default window font
+    int height_px = 0;  // character height in pixels; ignored for the default font
+    int weight = 400;   // 0..1000: 400 normal, 700 bold
+
+    bool operator==(const FontSpec& o) const {
+        return face == o.face && height_px == o.height_px && weight == o.weight;
+    }
+};
+
+struct WindowSpec {
+    int x = 0, y = 0;           // outer frame position on the screen
+    int width = 0, height = 0;  // outer size
+    std::string caption;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    // Creates and shows the window (fixed size, close and minimise boxes).
+    virtual bool open(const WindowSpec& spec) = 0;
+    // Blocks until at least one event is queued, then returns every queued
+    // event in order. Key events of system keys (Alt combinations, F10) are
+    // never returned.
+    virtual std::vector<WindowEvent> wait_events() = 0;
+    // A periodic timer. A tick that falls due while the thread is busy is
+    // delivered once, late; missed ticks are not made up.
+    virtual void start_timer(int interval_ms) = 0;
+    virtual void stop_timer() = 0;
+    // Draws text with its top-left corner at (x, y) of the client area,
+    // black on an opaque white cell, and returns its width in pixels.
+    virtual int draw_text(int x, int y, const FontSpec& font, std::string_view text) = 0;
+    // Logical pixels per inch of the screen; 96 where nothing better is known.
+    virtual int pixels_per_inch() = 0;
+    virtual void close() = 0;
+};
+
+// ---------------------------------------------------------------- serial
+
+// How long a read may wait. no_wait: a read returns at once with the bytes
+// already received. Otherwise a read returns when max bytes have arrived,
+// when interval_ms pass after a byte without another, or when
+// per_byte_ms * max + constant_ms have passed in all.
+struct ReadTimeouts {
+    bool no_wait = true;
+    int interval_ms = 0;
+    int per_byte_ms = 0;
+    int constant_ms = 0;
+
+    static ReadTimeouts immediate() { return {}; }
+    static ReadTimeouts waiting(int interval, int per_byte, int constant) {
+        return {false, interval, per_byte, constant};
+    }
+};
+
+enum class Parity { none = 0, odd = 1, even = 2 };
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+    // Opens port n (COMn): read and write, exclusive, existing device only.
+    // Closes a port that is already open first. False when the port is
+    // missing, busy or not a serial device.
+    virtual bool open(int port_number) = 0;
+    virtual bool set_read_timeouts(const ReadTimeouts& timeouts) = 0;
+    // Speed and framing; flow control and handshake lines stay as they are.
+    virtual bool set_line(int baud, int data_bits, Parity parity, int stop_bits) = 0;
+    // Received bytes not yet read; 0 when the port is closed or has vanished.
+    // Clears a pending line error as a side effect.
+    virtual int waiting() = 0;
+    // Reads at most max_bytes under the read timeouts. Returns "" when the
+    // port is closed; an empty result is normal and does not mean the line
+    // has closed.
+    virtual std::string read(int max_bytes) = 0;
+    // Writes every byte; false when the port is closed or the write failed.
+    virtual bool write(std::string_view bytes) = 0;
+    virtual void close() = 0;
+    virtual bool is_open() const = 0;
+};
+
+// ---------------------------------------------------------------- audio
+
+struct Clip {
+    std::string name;  // as the caller asked for it ("on", "lsb.wav")
+    std::string path;  // clip directory + file name, "\" separated ("wave\on.wav")
+};
+
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+    // Plays the WAV file to its end, then returns. A file that is missing or
+    // cannot be played returns at once, silently. Cuts off a background clip.
+    virtual void play(const Clip& clip) = 0;
+    // Starts the clip in the background and returns at once; the next play
+    // or play_async cuts it off.
+    virtual void play_async(const Clip& clip) = 0;
+};
+
+// ---------------------------------------------------------------- clock
+
+struct LocalTime {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual LocalTime local_time() = 0;
+};
+
+// ---------------------------------------------------------------- console
+
+class Console {
+public:
+    virtual ~Console() = default;
+    // Writes one line; the console adds the line end.
+    virtual void write_line(std::string_view text) = 0;
+    // Takes at most one pending key press without waiting and discards any
+    // further pending input. Returns its character, or -1 when none waited.
+    virtual int poll_key() = 0;
+};
+
+// ---------------------------------------------------------------- back end
+
+// Every back end provides these; the programs' entry points use them.
+std::unique_ptr<Window> make_window();
+std::unique_ptr<SerialPort> make_serial_port();
+std::unique_ptr<AudioPlayer> make_audio_player();
+std::unique_ptr<Clock> make_clock();
+std::unique_ptr<Console> make_console();
+
+}  // namespace pelora

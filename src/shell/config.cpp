@@ -1,0 +1,41 @@
+#include "shell/config.h"
+
+#include "shell/files.h"
+
+namespace pelora {
+
+void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
+    auto line = [&](std::size_t n) -> std::string_view {
+        return n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
+    };
+    // Line 1, "com=" + port: the whole number after the label, so that
+    // ports above 9 (and the finder's three-digit ports) read right.
+    p.com_port = text_to_number(from(line(1), 5));
+    p.baud_rate = text_to_number(from(line(2), 7));
+    p.power_watts = 100;
+    std::string_view power = line(3);
+    if (power.size() >= 7 && power.size() <= 9)
+        p.power_watts = text_to_number(right(power, static_cast<int>(power.size()) - 6));
+    p.max_power_watts = p.power_watts > 100 ? p.power_watts : 100;
+    p.swr_speech = text_to_number(mid(line(4), 5, 1));
+    p.tuner_mode = text_to_number(mid(line(5), 5, 1));
+    p.top_band_code = mid(line(6), 9, 1);
+    p.power_switching = text_to_number(mid(line(7), 8, 1));
+    p.debug_log = 0;
+    p.debug_log = text_to_number(mid(line(8), 7, 1));
+}
+
+bool read_configuration(Panel& p) {
+    std::string text;
+    // Eight short lines are all that is read; a stray huge file is not
+    // taken into memory whole.
+    if (!read_file(p.file_dir + "pelora.cfg", text, 64 * 1024)) return false;
+    std::vector<std::string> lines = split_lines(text);
+    if (lines.size() > 8) lines.resize(8);
+    for (auto& l : lines)
+        if (l.size() > Text::capacity) l.resize(Text::capacity);
+    apply_configuration(p, lines);
+    return true;
+}
+
+}  // namespace pelora

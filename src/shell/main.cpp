@@ -1,0 +1,16 @@
+// Pelora: the talking front panel.
+#include "platform/platform.h"
+#include "shell/startup.h"
+
+int main() {
+    auto window = pelora::make_window();
+    auto port = pelora::make_serial_port();
+    auto audio = pelora::make_audio_player();
+    auto clock = pelora::make_clock();
+    pelora::Panel panel;
+    panel.main_window.native = window.get();
+    panel.port = port.get();
+    panel.audio = audio.get();
+    panel.clock = clock.get();
+    return pelora::run_panel(panel);
+}

@@ -1,0 +1,120 @@
+// The panel state record: the whole state of the front panel, one shared
+// record that every operation reads and writes by name. Operations are free
+// functions taking the record (`send_command(p)`); the record also carries
+// the platform services they reach through.
+#pragma once
+
+#include <array>
+#include <fstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/text.h"
+
+namespace pelora {
+
+// The window as the panel draws on it: the back end's window, the current
+// text position and the current font.
+struct MainWindow {
+    Window* native = nullptr;
+    bool is_open = false;
+    int x = 0, y = 0;
+    FontSpec font;  // empty face: the system's default window font
+};
+
+struct Panel {
+    // ---- platform services (set by the program's entry point or a test)
+    SerialPort* port = nullptr;
+    AudioPlayer* audio = nullptr;
+    Clock* clock = nullptr;
+    // Directory that holds the panel's files, with a trailing "/"; empty for
+    // the working directory, where the program keeps them.
+    std::string file_dir;
+    std::ofstream debug_file;
+
+    // ---- configuration and fixed texts
+    Text version;
+    Text title_text;
+    Text clip_dir;
+    int com_port = 0;
+    int baud_rate = 0;
+    int power_watts = 100;
+    int max_power_watts = 100;
+    int swr_speech = 0;
+    int tuner_mode = 0;
+    Text top_band_code;
+    int power_switching = 0;
+    int debug_log = 0;
+    int data_bits = 8, parity = 0, stop_bits = 2;
+    int running = 0;
+    MainWindow main_window;
+
+    // ---- radio link and polling
+    Text command;
+    ReplyText reply;
+    int skip_next_send = 0;
+    int reply_pending = 0;
+    int poll_phase = 0;
+    int tick_count = 0;
+    int silent_polls = 0;
+    int connected = 0;
+    int poll_suspended = 0;
+    int radio_id = 0;
+    Text last_frequency_reply;
+    Text vfo_a_text, vfo_b_text;
+    Text frequency_text;
+    int frequency_hz = 0;
+    int s_meter = 0;
+    int swr_mode = 0;
+    int swr_reading = 0;
+    Text swr_text;
+    int alc_mode = 0;
+    int alc_peak = -1;
+
+    // ---- radio settings as the panel believes them
+    int mode = 0;
+    int saved_mode = 0;
+    Text mode_command_lsb, mode_command_usb, mode_command_cw, mode_command_fm, mode_command_am;
+    int filter_width = 7;
+    int ssb_filter_index = 7;
+    int cw_filter_width = 900;
+    int squelch = 60;
+    int af_gain = 50;
+    int rf_gain = 255;
+    int mic_gain = 0;
+    int keyer_speed = 15;
+    int power_quiet = 0;
+    int preamp_on = 0, attenuator_on = 0, noise_blanker_on = 0, noise_reduction_on = 0;
+    int notch_on = 0, processor_on = 0, vox_on = 0, break_in_on = 0;
+    int tuner_on = 0;
+    int nb_level = 0, nr_level = 0;
+    int level_select = 0;
+    int ctcss_on = 0;
+    Text ctcss_tone = "999";
+
+    // ---- keyboard entry
+    int key = 0;
+    int key_held = 0;
+    int adjust_state = 0;
+    int freq_entry = 0;
+    int entry_mhz = 999;
+    int entry_point = 0;
+    int entry_fraction = 0;
+    Text entry_zeros;
+    Text menu_number, menu_value;
+
+    // ---- bands and channels
+    int band = 4;
+    int vfo_b = 0;
+    std::array<Text, 14> band_memory;     // elements 1..13; 0 is not used
+    std::array<Text, 100> channel_memory;  // entry 10 * bank + slot; "9" empty
+    int channel_entry = 0;
+    int channel_bank = 0;
+    int browse_bank = 99;
+    int browse_slot = 0;
+};
+
+// The panel's version and the texts derived from it.
+inline constexpr const char* kVersion = "2.9f";
+
+}  // namespace pelora

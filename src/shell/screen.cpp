@@ -1,0 +1,53 @@
+#include "shell/screen.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr const char* kHelpLine1 =
+    "b=Band  f=Freq  e=Entry m=Mode  s=Meter/SWR  Z=Zero frequency  w=Filter width p=Power";
+constexpr const char* kHelpLine2 =
+    "         v=VFO B/Split/Repeater  c=channel save  g=goto channel  a=af gain  r=rfgain  n=Menu Nr.";
+constexpr const char* kHelpLine3 =
+    "        F1=Preamp F2=Attenuator F3=Noise Blanker F4=Noise Reduction F5=Notch  h=help  q=quit";
+
+}  // namespace
+
+void move_to(Panel& p, int x, int y) {
+    p.main_window.x = x;
+    p.main_window.y = y;
+}
+
+void draw_text(Panel& p, std::string_view text) {
+    if (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    }
+    MainWindow& w = p.main_window;
+    if (w.native && !text.empty()) w.x += w.native->draw_text(w.x, w.y, w.font, text);
+}
+
+void select_font(Panel& p, std::string_view face, int points, int weight) {
+    int ppi = p.main_window.native ? p.main_window.native->pixels_per_inch() : 96;
+    if (ppi <= 0) ppi = 96;
+    // Points to a character height in pixels, rounded as the system does.
+    int height = (points * ppi + 36) / 72;
+    p.main_window.font = FontSpec{std::string(face), height, weight};
+}
+
+void select_display_font(Panel& p) { select_font(p, kDisplayFace, 50, 700); }
+
+void select_status_font(Panel& p) { select_font(p, kDisplayFace, 20, 20); }
+
+void draw_start_screen(Panel& p) {
+    move_to(p, 300, 10);
+    draw_text(p, p.title_text);
+    move_to(p, 190, 355);
+    draw_text(p, kHelpLine1);
+    move_to(p, 155, 380);
+    draw_text(p, kHelpLine2);
+    move_to(p, 155, 405);
+    draw_text(p, kHelpLine3);
+}
+
+}  // namespace pelora

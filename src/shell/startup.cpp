@@ -1,0 +1,122 @@
+#include "shell/startup.h"
+
+#include "link/commands.h"
+#include "link/transport.h"
+#include "memory/band_memory.h"
+#include "memory/memory_file.h"
+#include "shell/config.h"
+#include "shell/debug_log.h"
+#include "shell/screen.h"
+#include "shell/window_events.h"
+#include "speech/clip_player.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr int kTimerMs = 50;
+
+void send(Panel& p, std::string_view command) {
+    p.command = command;
+    send_command(p);
+}
+
+void set_start_values(Panel& p) {
+    p.command.clear();
+    p.reply.clear();
+    p.swr_text.clear();
+    p.ctcss_tone = "999";
+    p.band = 4;
+    p.filter_width = 7;
+    p.ssb_filter_index = 7;
+    p.cw_filter_width = 900;
+    p.entry_mhz = 999;
+    p.squelch = 60;
+    p.keyer_speed = 15;
+    p.alc_peak = -1;
+    p.rf_gain = 255;
+    p.af_gain = 50;
+    p.browse_bank = 99;
+    for (int b = 1; b <= 13; ++b) p.band_memory[static_cast<std::size_t>(b)] = default_band_record(b);
+    p.vfo_a_text = mid(p.band_memory[4], 3, 12);
+    p.vfo_b_text = mid(p.band_memory[4], 15, 12);
+    p.mode_command_lsb = "MD1";
+    p.mode_command_usb = "MD2";
+    p.mode_command_cw = "MD3";
+    p.mode_command_fm = "MD4";
+    p.mode_command_am = "MD5";
+    p.data_bits = 8;
+    p.parity = 0;
+    p.stop_bits = 2;
+    for (Text& channel : p.channel_memory) channel = "9";
+}
+
+}  // namespace
+
+bool start_panel(Panel& p) {
+    p.version = kVersion;
+    p.title_text = "*** Pelora V " + p.version + " ***";
+    p.clip_dir = "wave\\";
+    if (p.main_window.native)
+        p.main_window.is_open =
+            p.main_window.native->open({250, 100, 950, 500, "*** Kenwood TS Front Panel v2.9f ***"});
+    for (const char* clip : {"pel", "2", "point", "9"}) play_clip(p, clip);
+    if (!read_configuration(p)) {
+        play_clip(p, "cfgnf");
+        return false;
+    }
+    initialise_panel(p);
+    return true;
+}
+
+void initialise_panel(Panel& p) {
+    draw_start_screen(p);
+    if (p.debug_log == 1) open_debug_log(p);
+    set_start_values(p);
+    load_memory_file(p);
+    open_port(p);
+    if (p.power_switching == 1) {
+        send(p, radio::wake_up);
+        pause(p);
+        send(p, radio::power_on);
+        for (int i = 0; i < 6; ++i) pause(p);  // the radio's own start-up time
+    }
+    select_display_font(p);
+    move_to(p, 50, 45);
+    startup_tune(p);
+}
+
+void run_event_loop(Panel& p) {
+    Window* window = p.main_window.native;
+    // Without a window no key can reach the panel: it shuts down at once.
+    if (!window || !p.main_window.is_open) return;
+    window->start_timer(kTimerMs);
+    p.running = 1;
+    while (p.running != 0) {
+        for (const WindowEvent& event : window->wait_events()) handle_window_event(p, event);
+    }
+    window->stop_timer();
+}
+
+void shutdown_panel(Panel& p) {
+    if (p.last_frequency_reply.starts_with("F")) store_band_memory(p);
+    save_memory_file(p);
+    if (p.main_window.native) p.main_window.native->close();
+    if (p.power_switching == 1)
+        send(p, p.radio_id == 19 || p.radio_id == 24 ? radio::power_on : radio::power_off);
+    pause(p);
+    close_port(p);
+    close_debug_log(p);
+}
+
+int run_panel(Panel& p) {
+    if (start_panel(p)) {
+        run_event_loop(p);
+        shutdown_panel(p);
+    } else {
+        close_debug_log(p);
+    }
+    return 0;
+}
+
+}  // namespace pelora

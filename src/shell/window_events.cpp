@@ -1,0 +1,28 @@
+#include "shell/window_events.h"
+
+#include "keys/key_dispatcher.h"
+#include "link/polling.h"
+
+namespace pelora {
+
+void handle_window_event(Panel& p, const WindowEvent& event) {
+    switch (event.kind) {
+        case EventKind::close_request:
+            // The window stays until the shutdown closes it.
+            p.running = 0;
+            break;
+        case EventKind::key_down:
+            handle_key_down(p, event.key);
+            break;
+        case EventKind::key_up:
+            p.key_held = 0;
+            break;
+        case EventKind::timer:
+            handle_timer_tick(p);
+            break;
+        case EventKind::other:
+            break;
+    }
+}
+
+}  // namespace pelora

@@ -1,0 +1,92 @@
+#include "speech/announcements.h"
+
+#include "speech/clip_player.h"
+
+namespace pelora {
+
+namespace {
+// The single-hertz digit, position 12 of the 12-character form, is never spoken.
+constexpr int kLastSpokenPosition = 11;
+}  // namespace
+
+void speak_frequency(Panel& p) {
+    std::string_view text = p.frequency_text;
+    if (text.empty()) {
+        play_clip(p, "nc");
+        return;
+    }
+    int point = find_text(text, ".");
+    if (point == 0) point = static_cast<int>(text.size()) + 1;
+    if (p.vfo_b > 0) play_clip(p, "vfob");
+    for (int i = 1; i < point; ++i) play_clip(p, mid(text, i, 1));
+    if (right(text, 6) == "000000") {
+        play_clip(p, "mhz");
+        return;
+    }
+    play_clip(p, "point");
+    int last = std::min(kLastSpokenPosition, static_cast<int>(text.size()));
+    for (int i = point + 1; i <= last; ++i) {
+        play_clip(p, mid(text, i, 1));
+        if (text_to_number(mid(text, i + 1, last - i)) == 0) {
+            play_clip(p, "mhz");
+            return;
+        }
+    }
+    play_clip(p, "mhz");
+}
+
+void speak_mode(Panel& p) {
+    switch (p.mode) {
+        case 1: play_clip(p, "lsb.wav"); break;
+        case 2: play_clip(p, "usb.wav"); break;
+        case 3: play_clip(p, "cw.wav"); break;
+        case 4: play_clip(p, "am.wav"); break;
+        case 5:
+            play_clip(p, "fm.wav");
+            play_clip(p, "nar.wav");
+            break;
+        case 7: play_clip(p, "fm.wav"); break;
+        default: break;
+    }
+}
+
+void speak_filter_width(Panel& p) {
+    play_clip(p, "bw");
+    int w = p.filter_width;
+    if (p.mode == 1 || p.mode == 2) {
+        // Index i is 1.0 + 0.2 i kilohertz.
+        int i = w < 0 ? 0 : (w > 12 ? 12 : w);
+        play_clip(p, i <= 4 ? "1" : (i <= 9 ? "2" : "3"));
+        play_clip(p, "point");
+        play_clip(p, digit_clip((2 * i) % 10));
+        play_clip(p, "khz");
+    } else if (p.mode == 3) {
+        if (w < 1000) {
+            speak_number(p, w);
+            play_clip(p, "hz");
+        } else {
+            play_clip(p, w < 2000 ? "1" : "2");
+            play_clip(p, "point");
+            play_clip(p, mid(std::to_string(w), 2, 1));
+            play_clip(p, "khz");
+        }
+    }
+}
+
+void speak_power(Panel& p) {
+    speak_number(p, p.power_watts);
+    play_clip(p, "watts");
+}
+
+void speak_band(Panel& p) {
+    static constexpr std::string_view kNames[] = {"",   "160", "80", "60", "40", "30", "20",
+                                                  "17", "15",  "12", "10", "6",  "2",  "70"};
+    if (p.band >= 1 && p.band <= 13) {
+        play_clip(p, kNames[p.band]);
+        play_clip(p, "metres");
+    } else {
+        play_clip(p, "un");
+    }
+}
+
+}  // namespace pelora
