@@ -1,0 +1,92 @@
+// Reading pelora.cfg: eight lines by position, any line end.
+#include <gtest/gtest.h>
+
+#include "shell/config.h"
+#include "support/scenario.h"
+
+namespace pelora::testing {
+namespace {
+
+struct ConfigCase {
+    const char* what;
+    std::vector<std::string> lines;
+    int com_port, baud_rate, power, max_power, swr_speech, tuner_mode;
+    const char* top_band;
+    int power_switching, debug_log;
+};
+
+class ConfigLines : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigLines, SetTheirFields) {
+    const ConfigCase& c = GetParam();
+    Panel p;
+    apply_configuration(p, c.lines);
+    EXPECT_EQ(p.com_port, c.com_port);
+    EXPECT_EQ(p.baud_rate, c.baud_rate);
+    EXPECT_EQ(p.power_watts, c.power);
+    EXPECT_EQ(p.max_power_watts, c.max_power);
+    EXPECT_EQ(p.swr_speech, c.swr_speech);
+    EXPECT_EQ(p.tuner_mode, c.tuner_mode);
+    EXPECT_EQ(p.top_band_code, c.top_band);
+    EXPECT_EQ(p.power_switching, c.power_switching);
+    EXPECT_EQ(p.debug_log, c.debug_log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigLines,
+    ::testing::Values(
+        ConfigCase{"full", {"com=3", "speed=9600", "power=100", "swr=1", "tun=2", "topband=6", "switch=1", "debug=1"},
+                   3, 9600, 100, 100, 1, 2, "6", 1, 1},
+        ConfigCase{"two-digit port", {"com=12", "speed=57600"}, 12, 57600, 100, 100, 0, 0, "", 0, 0},
+        // The finder writes ports above 99 as they are: the whole number counts.
+        ConfigCase{"three-digit port", {"com=123", "speed=4800"}, 123, 4800, 100, 100, 0, 0, "", 0, 0},
+        ConfigCase{"any label", {"COM 7", "baud: 19200"}, 7, 19200, 100, 100, 0, 0, "", 0, 0},
+        ConfigCase{"power 200", {"com=1", "speed=1", "power=200"}, 1, 1, 200, 200, 0, 0, "", 0, 0},
+        ConfigCase{"power 50", {"com=1", "speed=1", "power=50"}, 1, 1, 50, 100, 0, 0, "", 0, 0},
+        ConfigCase{"power 5", {"com=1", "speed=1", "power=5"}, 1, 1, 5, 100, 0, 0, "", 0, 0},
+        ConfigCase{"power line too long", {"com=1", "speed=1", "power=1000"}, 1, 1, 100, 100, 0, 0, "", 0, 0},
+        ConfigCase{"empty", {}, 0, 0, 100, 100, 0, 0, "", 0, 0},
+        ConfigCase{"short lines", {"", "", "", "swr", "tu", "top", "pw", "d"}, 0, 0, 100, 100, 0, 0, "", 0, 0}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST(ConfigFile, ReadsTheSameWithAnyLineEnd) {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        Scenario s;
+        std::string text;
+        for (const std::string& l : default_config()) text += l + end;
+        s.write_file("pelora.cfg", text);
+        ASSERT_TRUE(read_configuration(s.panel));
+        EXPECT_EQ(s.panel.com_port, 3);
+        EXPECT_EQ(s.panel.baud_rate, 9600);
+        EXPECT_EQ(s.panel.top_band_code, "7");
+        EXPECT_EQ(s.panel.debug_log, 0);
+    }
+}
+
+TEST(ConfigFile, MissingFileSpeaksAndTouchesNothing) {
+    Scenario s;
+    EXPECT_FALSE(s.start(false));
+    EXPECT_EQ(s.words(), (std::vector<std::string>{"pel", "2", "point", "9", "cfgnf"}));
+    EXPECT_TRUE(s.port.opens.empty());
+    EXPECT_FALSE(s.file_exists("savmem.dat"));
+    EXPECT_FALSE(s.file_exists("debug.dat"));
+}
+
+TEST(ConfigFile, EmptyPortRunsWithoutARadio) {
+    Scenario s;
+    s.write_config({"com=", "speed=9600"});
+    ASSERT_TRUE(s.start());
+    s.run_for(2000);
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.panel.connected, 0);
+    s.key('F');
+    EXPECT_EQ(s.words().back(), "nc");
+}
+
+}  // namespace
+}  // namespace pelora::testing

@@ -1,0 +1,79 @@
+#include "support/recording_audio.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace pelora::testing {
+
+namespace {
+
+std::string file_name_of(const std::string& path) {
+    auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string file_of_name(const std::string& name) {
+    auto dot = name.rfind('.');
+    bool extension = dot != std::string::npos && dot > 0 && dot + 1 < name.size();
+    return extension ? name : name + ".wav";
+}
+
+}  // namespace
+
+std::vector<std::string> vocabulary_names() {
+    std::vector<std::string> names;
+    std::ifstream table(PELORA_VOCABULARY_FILE);
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        auto tab = line.find('\t');
+        names.push_back(line.substr(0, tab));
+    }
+    return names;
+}
+
+std::set<std::string> clip_set_files() {
+    std::set<std::string> files;
+    for (const std::string& name : vocabulary_names()) files.insert(file_of_name(name));
+    return files;
+}
+
+RecordingAudio::RecordingAudio(SimClock& clock) : files(clip_set_files()), clock_(clock) {}
+
+bool RecordingAudio::has_file(const Clip& clip) const {
+    // The panel forms "wave\" + the file name; an empty path names no file.
+    if (clip.path.rfind("wave\\", 0) != 0) return false;
+    return files.count(file_name_of(clip.path)) > 0;
+}
+
+int RecordingAudio::length_of(const Clip& clip) const {
+    auto it = length_ms.find(file_name_of(clip.path));
+    if (it == length_ms.end()) it = length_ms.find(clip.name);
+    return it != length_ms.end() ? it->second : clip_ms;
+}
+
+void RecordingAudio::play(const Clip& clip) {
+    bool heard = has_file(clip);
+    played_.push_back({clip.name, heard, false, clock_.now_ms});
+    if (heard) clock_.advance(length_of(clip));
+}
+
+void RecordingAudio::play_async(const Clip& clip) {
+    played_.push_back({clip.name, has_file(clip), true, clock_.now_ms});
+}
+
+std::vector<std::string> RecordingAudio::spoken() const {
+    std::vector<std::string> names;
+    for (const PlayedClip& c : played_)
+        if (c.heard) names.push_back(c.name);
+    return names;
+}
+
+std::vector<std::string> RecordingAudio::words() const {
+    std::vector<std::string> names;
+    for (const std::string& name : spoken())
+        if (name != "delay") names.push_back(name);
+    return names;
+}
+
+}  // namespace pelora::testing

@@ -1,0 +1,117 @@
+#include "support/scenario.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "shell/startup.h"
+#include "shell/window_events.h"
+
+namespace pelora::testing {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> default_config() {
+    return {"com=3", "speed=9600", "power=100", "swr=0", "tun=0", "topband=7", "switch=0", "debug=0"};
+}
+
+Scenario::Scenario(int radio_model) : radio(radio_model) {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("pelora-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir_);
+    panel.file_dir = dir_.string() + "/";
+    panel.main_window.native = &window;
+    panel.port = &port;
+    panel.audio = &audio;
+    panel.clock = &local_clock;
+    port.attach(kRadioPort, SimLine{&radio, 20});
+}
+
+Scenario::~Scenario() {
+    panel.debug_file.close();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+void Scenario::write_file(const std::string& name, const std::string& content) {
+    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+std::string Scenario::read_file(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool Scenario::file_exists(const std::string& name) const { return fs::exists(dir_ / name); }
+
+void Scenario::write_config(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    write_file("pelora.cfg", text);
+}
+
+bool Scenario::start(bool write_default) {
+    if (write_default && !file_exists("pelora.cfg")) write_config(default_config());
+    bool started = start_panel(panel);
+    panel.running = 1;
+    next_tick_ms_ = clock.now_ms + kTickMs;
+    return started;
+}
+
+void Scenario::connect() {
+    for (int i = 0; i < 100 && panel.connected == 0; ++i) run_for(kTickMs);
+    // The tick that handled first contact sent nothing; let the poll settle.
+    run_for(2 * kTickMs);
+}
+
+void Scenario::start_connected() {
+    start();
+    connect();
+    clear();
+}
+
+void Scenario::shutdown() { shutdown_panel(panel); }
+
+void Scenario::key_down(int code) { handle_window_event(panel, {EventKind::key_down, code}); }
+
+void Scenario::key_up(int code) { handle_window_event(panel, {EventKind::key_up, code}); }
+
+void Scenario::key(int code) {
+    key_down(code);
+    key_up(code);
+}
+
+void Scenario::keys(std::string_view letters) {
+    for (char c : letters) key(static_cast<unsigned char>(c));
+}
+
+void Scenario::close_request() { handle_window_event(panel, {EventKind::close_request, 0}); }
+
+void Scenario::tick() { handle_window_event(panel, {EventKind::timer, 0}); }
+
+void Scenario::run_for(int ms) {
+    std::int64_t end = clock.now_ms + ms;
+    while (true) {
+        if (next_tick_ms_ > end) {
+            clock.now_ms = std::max(clock.now_ms, end);
+            return;
+        }
+        clock.now_ms = std::max(clock.now_ms, next_tick_ms_);
+        tick();
+        // Ticks that fell due while the tick was handled come as one, late.
+        next_tick_ms_ = std::max(next_tick_ms_ + kTickMs, clock.now_ms);
+    }
+}
+
+std::vector<std::string> Scenario::sent() const { return radio.commands(); }
+
+void Scenario::clear() {
+    radio.clear_log();
+    audio.clear();
+    window.clear_draws();
+}
+
+}  // namespace pelora::testing

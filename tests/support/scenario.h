@@ -1,0 +1,81 @@
+// The scenario runner: the real panel core, driven through window events
+// on simulated time, against the simulated radio on port 3, a recording
+// window and a recording audio sink, in a temporary working directory.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "radio.h"
+#include "shell/panel.h"
+#include "support/recording_audio.h"
+#include "support/recording_window.h"
+#include "support/sim_clock.h"
+#include "support/sim_serial.h"
+
+namespace pelora::testing {
+
+// The eight configuration lines of a panel on port 3 at 9600 baud,
+// 100 W, no SWR speech, tuner mode 0, top band 70 cm, no power
+// switching, no debug log.
+std::vector<std::string> default_config();
+
+class Scenario {
+public:
+    static constexpr int kRadioPort = 3;
+    static constexpr int kTickMs = 50;
+
+    explicit Scenario(int radio_model = 21);
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    // Files of the working directory.
+    void write_file(const std::string& name, const std::string& content);
+    std::string read_file(const std::string& name) const;
+    bool file_exists(const std::string& name) const;
+    void write_config(const std::vector<std::string>& lines);  // CR LF lines
+    const std::filesystem::path& dir() const { return dir_; }
+
+    // Start-up as the program runs it; false when the configuration file
+    // was missing. Writes the default configuration first unless one exists
+    // or write_default is false.
+    bool start(bool write_default = true);
+    // Ticks until first contact has been handled (at most 5 s).
+    void connect();
+    // start() then connect(), then forgets what was sent and spoken so far.
+    void start_connected();
+    void shutdown();
+
+    void key(int code);  // key-down then key-up
+    void key_down(int code);
+    void key_up(int code);
+    void keys(std::string_view letters);  // each character a key (upper case)
+    void close_request();
+    void tick();  // one timer event, now
+    // Runs for ms of simulated time: a timer event every 50 ms; one that
+    // falls due while the panel is busy comes once, late.
+    void run_for(int ms);
+
+    // Commands the radio received, with their ";", since the last clear.
+    std::vector<std::string> sent() const;
+    std::vector<std::string> spoken() const { return audio.spoken(); }
+    std::vector<std::string> words() const { return audio.words(); }
+    void clear();  // forget what was sent and spoken
+
+    SimClock clock;
+    radiosim::Radio radio;
+    RecordingAudio audio{clock};
+    RecordingWindow window;
+    SimSerial port{clock};
+    FixedClock local_clock;
+    Panel panel;
+
+private:
+    std::filesystem::path dir_;
+    std::int64_t next_tick_ms_ = 0;
+};
+
+}  // namespace pelora::testing

@@ -1,0 +1,65 @@
+// Serial ports on simulated time. A port number can carry the simulated
+// radio (answers arrive `latency_ms` after the command went out), or exist
+// with nothing on the line. Reads follow the port's read timeouts in
+// simulated time; nothing here waits on a wall clock.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "radio.h"
+#include "support/sim_clock.h"
+
+namespace pelora::testing {
+
+struct SimLine {
+    radiosim::Radio* radio = nullptr;  // nullptr: the port exists, nothing answers
+    int latency_ms = 20;
+    bool refuses_top_speed = false;    // a driver that will not take 115200
+    bool busy = false;                 // in use by another program
+};
+
+class SimSerial : public SerialPort {
+public:
+    explicit SimSerial(SimClock& clock) : clock_(clock) {}
+
+    void attach(int port_number, SimLine line) { lines_[port_number] = line; }
+    // Bytes that arrive on the open line at the current time, from nowhere
+    // (line noise, a radio's answer to someone else).
+    void deliver(std::string bytes, int delay_ms = 0);
+
+    bool open(int port_number) override;
+    bool set_read_timeouts(const ReadTimeouts& timeouts) override;
+    bool set_line(int baud, int data_bits, Parity parity, int stop_bits) override;
+    int waiting() override;
+    std::string read(int max_bytes) override;
+    bool write(std::string_view bytes) override;
+    void close() override;
+    bool is_open() const override { return open_port_ != 0; }
+
+    // What the panel asked of the ports.
+    std::vector<int> opens;  // every open attempt, by port number
+    int baud = 0, data_bits = 0, stop_bits = 0;
+    Parity parity = Parity::none;
+    ReadTimeouts timeouts;
+    std::vector<int> write_bauds;  // line speed of every write
+
+private:
+    struct Chunk {
+        std::int64_t due_ms;
+        std::string bytes;
+    };
+    void bring_radio_time();
+    std::string take_due(std::size_t max);
+
+    SimClock& clock_;
+    std::map<int, SimLine> lines_;
+    int open_port_ = 0;
+    std::deque<Chunk> incoming_;
+    std::int64_t radio_time_ms_ = 0;
+};
+
+}  // namespace pelora::testing
