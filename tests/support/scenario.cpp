@@ -63,8 +63,8 @@ bool Scenario::start(bool write_default) {
 
 void Scenario::connect() {
     for (int i = 0; i < 100 && panel.connected == 0; ++i) run_for(kTickMs);
-    // The tick that handled first contact sent nothing; let the poll settle.
-    run_for(2 * kTickMs);
+    // Until the first frequency answer after contact has been shown.
+    for (int i = 0; i < 20 && panel.last_frequency_reply.empty(); ++i) run_for(kTickMs);
 }
 
 void Scenario::start_connected() {

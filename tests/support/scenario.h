@@ -43,7 +43,8 @@ public:
     // was missing. Writes the default configuration first unless one exists
     // or write_default is false.
     bool start(bool write_default = true);
-    // Ticks until first contact has been handled (at most 5 s).
+    // Ticks until first contact has been handled and the next frequency
+    // answer shown (at most 6 s).
     void connect();
     // start() then connect(), then forgets what was sent and spoken so far.
     void start_connected();

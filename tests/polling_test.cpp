@@ -1,0 +1,227 @@
+// The polling cycle: first contact, the frequency and S-meter on screen,
+// meter readings, lost and regained contact.
+#include <gtest/gtest.h>
+
+#include "link/polling.h"
+#include "support/scenario.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const Strings kFirstContactCommands = {"PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "ID;",
+                                       "AC;",  "AG0;",  "RG255;", "VX;",  "NR;",  "PR;"};
+
+TEST(FirstContact, ReadsTheSettingsThenSaysConnectedAndShowsNothing) {
+    Scenario s;
+    ASSERT_TRUE(s.start());
+    s.radio.state().af_gain = 120;
+    s.radio.state().tuner = 110;
+    s.radio.state().noise_reduction = 1;
+    s.clear();
+    s.run_for(50);  // the first tick sends the frequency query
+    EXPECT_EQ(s.sent(), (Strings{"FA;"}));
+    s.clear();
+    s.run_for(50);  // the next reads the answer: first contact
+    Strings expected = kFirstContactCommands;
+    expected.push_back("SM0;");  // the same tick sends the next query
+    EXPECT_EQ(s.sent(), expected);
+    EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "connected"}));
+    EXPECT_EQ(s.audio.spoken().size(), s.words().size() + 6);  // six pauses, one per query
+    EXPECT_EQ(s.panel.connected, 1);
+    EXPECT_EQ(s.panel.radio_id, 21);
+    EXPECT_EQ(s.panel.af_gain, 120);
+    EXPECT_EQ(s.panel.tuner_on, 1);
+    EXPECT_EQ(s.panel.noise_reduction_on, 1);
+    EXPECT_EQ(s.window.text_at(285, 150), "");
+    EXPECT_EQ(s.window.text_at(320, 250), "nr ");  // the third blank stays
+    // The next frequency answer is shown.
+    s.run_for(300);
+    EXPECT_EQ(s.window.text_at(285, 150), "    7.100000             ");
+    EXPECT_EQ(s.window.text_at(80, 150), "    ");
+}
+
+TEST(FirstContact, UnansweredQueriesTakeTheirDefaults) {
+    Scenario s;
+    ASSERT_TRUE(s.start());
+    s.run_for(50);
+    // The radio answers the frequency query, then falls silent.
+    s.radio.set_power(false);
+    s.clear();
+    s.run_for(50);
+    Strings expected = kFirstContactCommands;
+    expected.insert(expected.begin() + 9, "AG0080;");
+    expected.push_back("SM0;");
+    EXPECT_EQ(s.sent(), expected);
+    EXPECT_EQ(s.panel.radio_id, 23);
+    EXPECT_EQ(s.panel.af_gain, 80);
+    EXPECT_EQ(s.panel.tuner_on, 0);
+    EXPECT_EQ(s.words().back(), "connected");
+}
+
+TEST(FirstContact, PreampByBandAndConfiguredPower) {
+    Scenario s;
+    auto config = default_config();
+    config[2] = "power=50";
+    s.write_config(config);
+    s.write_file("savmem.dat", "");  // replaced by one written from the defaults
+    ASSERT_TRUE(s.start());
+    s.panel.band = 6;
+    s.clear();
+    s.run_for(100);
+    Strings sent = s.sent();
+    ASSERT_GE(sent.size(), 6u);
+    EXPECT_EQ(Strings(sent.begin(), sent.begin() + 7),
+              (Strings{"FA;", "PA0;", "PA1;", "RA00;", "NB0;", "FW1500;", "PC050;"}));
+    Strings words = s.words();
+    EXPECT_EQ(Strings(words.begin() + 5, words.begin() + 7), (Strings{"preamp", "on"}));
+}
+
+TEST(Polling, AlternatesFrequencyAndMeterEveryTick) {
+    Scenario s;
+    s.start_connected();
+    s.run_for(400);
+    Strings sent = s.sent();
+    ASSERT_EQ(sent.size(), 8u);
+    for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], i % 2 ? "SM0;" : "FA;") << i;
+}
+
+TEST(Polling, ADialTurnIsShownAndStoredButNotSpoken) {
+    Scenario s;
+    s.start_connected();
+    s.radio.move_dial(14200000 - 7100000);
+    s.run_for(300);
+    EXPECT_EQ(s.window.text_at(285, 150), "   14.200000             ");
+    EXPECT_EQ(s.panel.frequency_hz, 14200000);
+    EXPECT_EQ(s.panel.frequency_text, "   14.200000");
+    EXPECT_TRUE(s.words().empty());
+    // The first report from a new band only moves the band; the next is stored.
+    EXPECT_EQ(s.panel.band, 6);
+    EXPECT_EQ(s.panel.band_memory[6], "01A00014200000B00014200000999");
+    s.radio.move_dial(-14200000 + 500000);  // 0.5 MHz: a shorter text leaves no trace
+    s.run_for(300);
+    EXPECT_EQ(s.window.text_at(285, 150), "     .500000             ");
+}
+
+TEST(Polling, LineNoiseNeverReachesTheFrequency) {
+    Scenario s;
+    s.start_connected();
+    for (const char* noise : {"FA0001420x000;", "FA00014200;", "FA000142000000;", "FA;", "FB0A0A0A0A0A0;"}) {
+        s.port.deliver(noise);
+        s.panel.reply_pending = 1;
+        s.tick();
+        EXPECT_EQ(s.panel.frequency_hz, 7100000) << noise;
+        EXPECT_EQ(s.panel.last_frequency_reply, "FA00007100000") << noise;
+    }
+    EXPECT_EQ(s.window.text_at(285, 150), "    7.100000             ");
+}
+
+TEST(Polling, SplitIsAnnouncedOnceOnTheFirstVfoBAnswer) {
+    Scenario s;
+    s.start_connected();
+    s.panel.vfo_b = 1;
+    s.run_for(300);
+    EXPECT_EQ(s.words(), (Strings{"split"}));
+    EXPECT_EQ(s.panel.vfo_b, 2);
+    EXPECT_EQ(s.window.text_at(80, 150), "B   ");
+    EXPECT_EQ(s.sent().front(), "FB;");
+    s.clear();
+    s.run_for(300);
+    EXPECT_TRUE(s.words().empty());
+    s.panel.vfo_b = 0;
+    s.run_for(300);
+    EXPECT_EQ(s.window.text_at(80, 150), "    ");
+}
+
+TEST(Polling, SMeterTextAndModelScaling) {
+    struct Case {
+        int model, reading;
+        const char* shown;
+        int s_meter;
+    } cases[] = {  // "S9+" leaves the last blank of the earlier "S0  "
+        {21, 14, "S4  ", 14}, {21, 27, "S9  ", 27}, {21, 30, "S9+ ", 30}, {21, 0, "S0  ", 0},
+                 {20, 2, "S2  ", 8},   {20, 15, "S9+ ", 34}};
+    for (const Case& c : cases) {
+        Scenario s(c.model);
+        s.start_connected();
+        s.radio.set_s_meter(c.reading);
+        s.run_for(300);
+        EXPECT_EQ(s.window.text_at(750, 45), c.shown) << c.model << " " << c.reading;
+        EXPECT_EQ(s.panel.s_meter, c.s_meter) << c.model << " " << c.reading;
+    }
+}
+
+TEST(Polling, ContactIsLostAfterTwentySilentReadsAndRegained) {
+    Scenario s;
+    s.start_connected();
+    s.radio.set_power(false);
+    s.run_for(19 * 100);
+    EXPECT_EQ(s.panel.connected, 1);
+    s.run_for(200);
+    EXPECT_EQ(s.panel.connected, 0);
+    EXPECT_EQ(s.panel.silent_polls, 19);
+    s.run_for(2000);
+    EXPECT_EQ(s.panel.silent_polls, 19);
+    s.radio.set_power(true);
+    s.clear();
+    s.run_for(300);
+    EXPECT_EQ(s.panel.connected, 1);
+    EXPECT_EQ(s.words().back(), "connected");
+    Strings sent = s.sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "ID;"), sent.end());
+}
+
+TEST(Polling, SwrReadingsWhileTuningSpokenOnlyWithSwrSpeech) {
+    for (int speech : {0, 1}) {
+        Scenario s;
+        auto config = default_config();
+        config[3] = "swr=" + std::to_string(speech);
+        s.write_config(config);
+        s.start_connected();
+        s.panel.swr_mode = 1;
+        s.panel.swr_reading = 1;
+        s.panel.tuner_on = 1;
+        s.radio.state().meter = 1;
+        s.radio.set_transmitting(true);
+        s.radio.set_swr(5);
+        s.run_for(100);
+        EXPECT_EQ(s.sent(), (Strings{"FA;", "RM;"}));
+        s.run_for(50);
+        EXPECT_EQ(s.panel.swr_text, "05");
+        if (speech)
+            EXPECT_EQ(s.words(), (Strings{"SWR", "1", "point", "5", "21"}));
+        else
+            EXPECT_TRUE(s.words().empty());
+    }
+}
+
+TEST(Polling, AlcPeakIsSpokenEveryElevenTicks) {
+    Scenario s;
+    s.start_connected();
+    s.panel.alc_mode = 1;
+    s.panel.alc_peak = 0;
+    s.panel.tick_count = 0;
+    s.radio.state().meter = 3;
+    s.radio.set_transmitting(true);
+    s.radio.set_alc(7);
+    s.run_for(1000);
+    Strings words = s.words();
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(Strings(words.begin(), words.begin() + 2), (Strings{"alc", "7"}));
+    EXPECT_EQ(s.panel.alc_mode, 2);
+    for (const std::string& c : s.sent()) EXPECT_TRUE(c == "FA;" || c == "RM;") << c;
+}
+
+TEST(Polling, SuspendedTicksDoNothing) {
+    Scenario s;
+    s.start_connected();
+    s.panel.poll_suspended = 1;
+    int ticks = s.panel.tick_count;
+    s.run_for(1000);
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.panel.tick_count, ticks);
+}
+
+}  // namespace
+}  // namespace pelora::testing

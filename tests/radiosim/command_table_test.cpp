@@ -1,0 +1,386 @@
+// The command table: exact answers to queries, what sets change, and the
+// commands the radio refuses with "?;".
+#include "command_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace radiosim {
+namespace {
+
+// A state whose every field differs from its neighbours and from the start
+// values, so an answer taken from the wrong field shows.
+RadioState distinct_state() {
+  RadioState s;
+  s.vfo_a_hz = 7012345;
+  s.vfo_b_hz = 144300000;
+  s.mode = 3;
+  s.data_mode = 1;
+  s.filter_high = 11;
+  s.filter_low = 4;
+  s.filter_width = 250;
+  s.preamp = 1;
+  s.attenuator = 1;
+  s.noise_blanker = 1;
+  s.nb_level = 7;
+  s.noise_reduction = 2;
+  s.nr_level = 9;
+  s.notch = 10;
+  s.processor = 1;
+  s.vox = 1;
+  s.break_in = 1;
+  s.power_watts = 35;
+  s.af_gain = 123;
+  s.rf_gain = 201;
+  s.mic_gain = 45;
+  s.keyer_speed = 27;
+  s.squelch = 96;
+  s.tone_number = 12;
+  s.ctcss_number = 33;
+  s.tone_mode = 1;
+  s.tuner = 110;
+  s.meter = 3;
+  s.auto_info = 2;
+  s.s_meter = 17;
+  return s;
+}
+
+struct QueryCase {
+  const char* query;
+  const char* answer;
+};
+
+class QueryAnswer : public testing::TestWithParam<QueryCase> {};
+
+TEST_P(QueryAnswer, AnswersExactly) {
+  RadioState state = distinct_state();
+  const Outcome outcome = execute(GetParam().query, state);
+  EXPECT_TRUE(outcome.accepted);
+  EXPECT_EQ(outcome.answer, GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryQuery, QueryAnswer,
+    testing::Values(QueryCase{"FA", "FA00007012345;"}, QueryCase{"FB", "FB00144300000;"},
+                    QueryCase{"FR", "FR0;"}, QueryCase{"FT", "FT0;"}, QueryCase{"MD", "MD3;"},
+                    QueryCase{"DA", "DA1;"}, QueryCase{"SH", "SH11;"}, QueryCase{"SL", "SL04;"},
+                    QueryCase{"FW", "FW0250;"}, QueryCase{"PA", "PA1;"}, QueryCase{"RA", "RA01;"},
+                    QueryCase{"NB", "NB1;"}, QueryCase{"NL", "NL007;"}, QueryCase{"NR", "NR2;"},
+                    QueryCase{"RL", "RL09;"}, QueryCase{"NT", "NT10;"}, QueryCase{"PR", "PR1;"},
+                    QueryCase{"VX", "VX1;"}, QueryCase{"BI", "BI1;"}, QueryCase{"CA", "CA0;"},
+                    QueryCase{"PC", "PC035;"}, QueryCase{"AG0", "AG0123;"},
+                    QueryCase{"RG", "RG201;"}, QueryCase{"MG", "MG045;"},
+                    QueryCase{"KS", "KS027;"}, QueryCase{"SQ0", "SQ0096;"},
+                    QueryCase{"TN", "TN12;"}, QueryCase{"CN", "CN33;"}, QueryCase{"CT", "CT1;"},
+                    QueryCase{"AC", "AC110;"}, QueryCase{"AI", "AI2;"},
+                    QueryCase{"SM0", "SM00017;"}, QueryCase{"ID", "ID021;"},
+                    QueryCase{"FV", "FV1.04;"}, QueryCase{"PS", "PS1;"},
+                    // Receiving, the ALC meter reads 0 whatever the ALC would be.
+                    QueryCase{"RM", "RM30000;"},
+                    QueryCase{"IF", "IF00007012345     +000000000030001120;"}));
+
+struct SetCase {
+  const char* set;
+  const char* query;
+  const char* answer;          // the query's answer after the set
+  int RadioState::*field;
+  int value;                   // the field after the set
+};
+
+class SetCommand : public testing::TestWithParam<SetCase> {};
+
+TEST_P(SetCommand, ChangesStateAndAnswersNothing) {
+  const SetCase& c = GetParam();
+  RadioState state;
+  const Outcome set = execute(c.set, state);
+  EXPECT_TRUE(set.accepted) << c.set;
+  EXPECT_EQ(set.answer, "") << c.set;
+  EXPECT_EQ(state.*c.field, c.value) << c.set;
+  EXPECT_EQ(execute(c.query, state).answer, c.answer) << c.set;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelAndHamlibSets, SetCommand,
+    testing::Values(
+        SetCase{"FR1", "FR", "FR1;", &RadioState::rx_vfo, 1},
+        SetCase{"FT1", "FT", "FT1;", &RadioState::tx_vfo, 1},
+        SetCase{"MD1", "MD", "MD1;", &RadioState::mode, 1},
+        SetCase{"MD3", "MD", "MD3;", &RadioState::mode, 3},
+        SetCase{"MD4", "MD", "MD4;", &RadioState::mode, 4},  // FM on a TS-590
+        SetCase{"MD5", "MD", "MD5;", &RadioState::mode, 5},  // AM on a TS-590
+        SetCase{"MD9", "MD", "MD9;", &RadioState::mode, 9},
+        SetCase{"DA1", "DA", "DA1;", &RadioState::data_mode, 1},
+        SetCase{"SH12", "SH", "SH12;", &RadioState::filter_high, 12},
+        SetCase{"SH00", "SH", "SH00;", &RadioState::filter_high, 0},
+        SetCase{"SL03", "SL", "SL03;", &RadioState::filter_low, 3},
+        SetCase{"FW1500", "FW", "FW1500;", &RadioState::filter_width, 1500},
+        SetCase{"FW0050", "FW", "FW0050;", &RadioState::filter_width, 50},
+        SetCase{"FW0001", "FW", "FW0001;", &RadioState::filter_width, 1},
+        SetCase{"PA1", "PA", "PA1;", &RadioState::preamp, 1},
+        SetCase{"RA01", "RA", "RA01;", &RadioState::attenuator, 1},
+        SetCase{"NB1", "NB", "NB1;", &RadioState::noise_blanker, 1},
+        SetCase{"NL010", "NL", "NL010;", &RadioState::nb_level, 10},
+        SetCase{"NR1", "NR", "NR1;", &RadioState::noise_reduction, 1},
+        SetCase{"RL08", "RL", "RL08;", &RadioState::nr_level, 8},
+        SetCase{"NT10", "NT", "NT10;", &RadioState::notch, 10},
+        SetCase{"PR1", "PR", "PR1;", &RadioState::processor, 1},
+        SetCase{"VX1", "VX", "VX1;", &RadioState::vox, 1},
+        SetCase{"BI1", "BI", "BI1;", &RadioState::break_in, 1},
+        SetCase{"CA01", "CA", "CA1;", &RadioState::zero_beat, 1},
+        SetCase{"CA1", "CA", "CA1;", &RadioState::zero_beat, 1},
+        SetCase{"PC050", "PC", "PC050;", &RadioState::power_watts, 50},
+        SetCase{"PC005", "PC", "PC005;", &RadioState::power_watts, 5},
+        SetCase{"AG0080", "AG0", "AG0080;", &RadioState::af_gain, 80},
+        SetCase{"RG255", "RG", "RG255;", &RadioState::rf_gain, 255},
+        SetCase{"MG017", "MG", "MG017;", &RadioState::mic_gain, 17},
+        SetCase{"KS015", "KS", "KS015;", &RadioState::keyer_speed, 15},  // the panel's "KS0" + 2
+        SetCase{"KS045", "KS", "KS045;", &RadioState::keyer_speed, 45},
+        SetCase{"SQ0060", "SQ0", "SQ0060;", &RadioState::squelch, 60},
+        SetCase{"TN42", "TN", "TN42;", &RadioState::tone_number, 42},
+        SetCase{"CN08", "CN", "CN08;", &RadioState::ctcss_number, 8},
+        SetCase{"CN012", "CN", "CN12;", &RadioState::ctcss_number, 12},
+        SetCase{"CT1", "CT", "CT1;", &RadioState::tone_mode, 1},
+        SetCase{"AC110", "AC", "AC110;", &RadioState::tuner, 110},
+        SetCase{"AC111", "AC", "AC111;", &RadioState::tuner, 111},
+        SetCase{"AC000", "AC", "AC000;", &RadioState::tuner, 0},
+        SetCase{"RM3", "RM", "RM30000;", &RadioState::meter, 3},
+        SetCase{"AI0", "AI", "AI0;", &RadioState::auto_info, 0},
+        SetCase{"TX", "IF", "IF00014074000     +000000000120000080;", &RadioState::transmitting, 1},
+        SetCase{"TX2", "IF", "IF00014074000     +000000000120000080;", &RadioState::tx_source, 2},
+        SetCase{"PS1", "PS", "PS1;", &RadioState::power_on, 1}));
+
+TEST(SetCommand, FrequenciesTakeElevenDigitsOfHertz) {
+  RadioState state;
+  EXPECT_TRUE(execute("FA00007100000", state).accepted);
+  EXPECT_TRUE(execute("FB00432100000", state).accepted);
+  EXPECT_EQ(state.vfo_a_hz, 7100000);
+  EXPECT_EQ(state.vfo_b_hz, 432100000);
+  EXPECT_EQ(execute("FA", state).answer, "FA00007100000;");
+  EXPECT_EQ(execute("FB", state).answer, "FB00432100000;");
+}
+
+// Levels outside the radio's range are pulled to the nearest end, as Hamlib
+// expects when it probes a level's limits.
+struct ClampCase {
+  const char* set;
+  const char* query;
+  const char* answer;
+};
+
+class LevelClamp : public testing::TestWithParam<ClampCase> {};
+
+TEST_P(LevelClamp, PullsToTheNearestEnd) {
+  RadioState state;
+  const Outcome set = execute(GetParam().set, state);
+  EXPECT_TRUE(set.accepted);
+  EXPECT_EQ(execute(GetParam().query, state).answer, GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelClamp,
+    testing::Values(ClampCase{"PC000", "PC", "PC005;"}, ClampCase{"PC255", "PC", "PC100;"},
+                    ClampCase{"MG255", "MG", "MG100;"}, ClampCase{"AG0999", "AG0", "AG0255;"},
+                    ClampCase{"RG300", "RG", "RG255;"}, ClampCase{"KS001", "KS", "KS004;"},
+                    ClampCase{"KS099", "KS", "KS060;"}, ClampCase{"SQ0400", "SQ0", "SQ0255;"},
+                    ClampCase{"NL099", "NL", "NL010;"}, ClampCase{"RL99", "RL", "RL10;"}));
+
+class Refused : public testing::TestWithParam<const char*> {};
+
+TEST_P(Refused, AnswersQuestionMarkAndChangesNothing) {
+  RadioState state = distinct_state();
+  const Outcome outcome = execute(GetParam(), state);
+  EXPECT_FALSE(outcome.accepted) << GetParam();
+  // Nothing changed: every query still answers as in the distinct state.
+  RadioState untouched = distinct_state();
+  for (const char* query : {"FA", "FB", "MD", "PC", "AG0", "KS", "AC", "NT", "FR", "FT", "RM"}) {
+    EXPECT_EQ(execute(query, state).answer, execute(query, untouched).answer)
+        << GetParam() << " changed " << query;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, Refused,
+    testing::Values(
+        // unknown letters, lower case, the panel's wake-up word, too short
+        "ZZ", "fa", "Poweron", "F", "",
+        // wrong digit counts
+        "FA0001407400", "FA000140740000", "PC50", "PC0050", "KS15", "AG100", "SH1", "CN0008",
+        "NL10", "RL1", "TN8", "AC11", "RA1", "NT1",
+        // non-digits where digits belong
+        "FA0001407400X", "FA-0014074000", "PC 50", "KS0a5", "MDx",
+        // values the radio does not have
+        "MD0", "MD8", "PA2", "RA02", "NB2", "NT20", "NT02", "AC120", "AC211", "FR2", "FT2",
+        "CT3", "SH14", "SL12", "FW2600", "TN43", "CN42", "FA00000029999", "FA01300000001",
+        // the main-receiver digit is fixed
+        "AG1100", "AG", "SQ1060", "SM", "SM1",
+        // query-only and special commands with arguments they do not take
+        "SM00010", "ID1", "ID021", "FV1", "IF0", "PS5", "PS11", "RM4", "RM0", "RM11", "TX3",
+        "TX11", "RX1"));
+
+TEST(InformationAnswer, HasTheTs590LengthAndFieldsWhereHamlibReadsThem) {
+  RadioState state;
+  state.vfo_a_hz = 3573000;
+  state.vfo_b_hz = 3575000;
+  state.mode = 1;
+  ASSERT_TRUE(execute("FR0", state).accepted);
+  ASSERT_TRUE(execute("FT1", state).accepted);
+
+  std::string info = execute("IF", state).answer;
+  ASSERT_EQ(info.size(), 38u);
+  EXPECT_EQ(info.substr(2, 11), "00003573000");
+  EXPECT_EQ(info[28], '0');  // receiving
+  EXPECT_EQ(info[29], '1');  // LSB
+  EXPECT_EQ(info[30], '0');  // VFO A
+  EXPECT_EQ(info[32], '1');  // split: receive on A, transmit on B
+  EXPECT_EQ(info.back(), ';');
+
+  // Transmitting in split shows the transmit frequency.
+  ASSERT_TRUE(execute("TX", state).accepted);
+  info = execute("IF", state).answer;
+  EXPECT_EQ(info.substr(2, 11), "00003575000");
+  EXPECT_EQ(info[28], '1');
+  ASSERT_TRUE(execute("RX", state).accepted);
+  EXPECT_EQ(execute("IF", state).answer[28], '0');
+}
+
+TEST(VfoSelection, ReceiveVfoAlsoBecomesTheTransmitVfo) {
+  RadioState state;
+  ASSERT_TRUE(execute("FT1", state).accepted);
+  EXPECT_EQ(state.tx_vfo, 1);
+  ASSERT_TRUE(execute("FR0", state).accepted);  // the panel's "split off"
+  EXPECT_EQ(state.rx_vfo, 0);
+  EXPECT_EQ(state.tx_vfo, 0);
+  ASSERT_TRUE(execute("FR1", state).accepted);
+  EXPECT_EQ(state.tx_vfo, 1);
+}
+
+TEST(ModelNumber, IdAnswersTheConfiguredModel) {
+  for (int model : {kTs2000, kTs480, kTs590S, kTs590SG, kTs890S}) {
+    RadioState state;
+    state.model_id = model;
+    EXPECT_EQ(execute("ID", state).answer, "ID0" + std::to_string(model) + ";");
+  }
+}
+
+struct MeterCase {
+  const char* command;
+  bool transmitting;
+  int tuning_ms_left;
+  const char* answer;
+};
+
+class MeterReading : public testing::TestWithParam<MeterCase> {};
+
+// SWR 12 and ALC 7 are what the meters show on the air; receiving they read 0.
+TEST_P(MeterReading, ShowsSwrAndAlcOnlyOnTheAir) {
+  const MeterCase& c = GetParam();
+  RadioState state;
+  state.swr = 12;
+  state.alc = 7;
+  state.transmitting = c.transmitting ? 1 : 0;
+  state.tuning_ms_left = c.tuning_ms_left;
+  EXPECT_EQ(execute(c.command, state).answer, c.answer) << c.command;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meters, MeterReading,
+    testing::Values(MeterCase{"RM1", true, 0, "RM10012;"}, MeterCase{"RM3", true, 0, "RM30007;"},
+                    MeterCase{"RM2", true, 0, "RM20000;"}, MeterCase{"RM1", false, 500, "RM10012;"},
+                    MeterCase{"RM3", false, 500, "RM30007;"}, MeterCase{"RM1", false, 0, "RM10000;"},
+                    MeterCase{"RM3", false, 0, "RM30000;"}, MeterCase{"RM", true, 0, "RM10012;"}));
+
+TEST(MeterReading, RmQueryReadsTheMeterLastChosen) {
+  RadioState state;
+  state.transmitting = 1;
+  state.alc = 9;
+  ASSERT_TRUE(execute("RM3", state).accepted);
+  EXPECT_EQ(execute("RM", state).answer, "RM30009;");
+}
+
+TEST(Tuner, TuningDigitStartsAndStopsATuningRun) {
+  RadioState state;
+  ASSERT_TRUE(execute("AC111", state).accepted);
+  EXPECT_EQ(state.tuning_ms_left, kTuneMs);
+  ASSERT_TRUE(execute("AC110", state).accepted);
+  EXPECT_EQ(state.tuning_ms_left, 0);
+}
+
+TEST(PowerCommand, Ps0AndPs9SwitchTheRadioOff) {
+  for (const char* off : {"PS0", "PS9"}) {
+    RadioState state;
+    const Outcome outcome = execute(off, state);
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.answer, "");
+    EXPECT_EQ(state.power_on, 0) << off;
+  }
+}
+
+struct MenuCase {
+  int model;
+  const char* set;
+  const char* query;
+  const char* answer;
+};
+
+class MenuItem : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuItem, SetThenReadBackInTheModelsNumbering) {
+  const MenuCase& c = GetParam();
+  RadioState state;
+  state.model_id = c.model;
+  const Outcome set = execute(c.set, state);
+  EXPECT_TRUE(set.accepted) << c.set;
+  EXPECT_EQ(set.answer, "");
+  EXPECT_EQ(execute(c.query, state).answer, c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbering, MenuItem,
+    testing::Values(MenuCase{kTs590S, "EX03100001", "EX0310000", "EX03100001;"},
+                    MenuCase{kTs590S, "EX0310000123", "EX0310000", "EX0310000123;"},
+                    MenuCase{kTs2000, "EX0050000007", "EX0050000", "EX0050000007;"},
+                    MenuCase{kTs590SG, "EX0990000045", "EX0990000", "EX0990000045;"},
+                    MenuCase{kTs890S, "EX00601 3", "EX00601 ", "EX00601 3;"},
+                    MenuCase{kTs890S, "EX12345 150", "EX12345 ", "EX12345 150;"}));
+
+TEST(MenuItem, UnsetItemsReadZeroAndItemsAreKeptApart) {
+  RadioState state;
+  ASSERT_TRUE(execute("EX03100001", state).accepted);
+  EXPECT_EQ(execute("EX0320000", state).answer, "EX03200000;");
+  EXPECT_EQ(execute("EX0310000", state).answer, "EX03100001;");
+}
+
+struct WrongMenuForm {
+  int model;
+  const char* command;
+};
+
+class MenuRefused : public testing::TestWithParam<WrongMenuForm> {};
+
+TEST_P(MenuRefused, OtherNumberingOrMalformed) {
+  RadioState state;
+  state.model_id = GetParam().model;
+  EXPECT_FALSE(execute(GetParam().command, state).accepted) << GetParam().command;
+  EXPECT_TRUE(state.menu.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, MenuRefused,
+    testing::Values(WrongMenuForm{kTs890S, "EX0310000"}, WrongMenuForm{kTs890S, "EX03100001"},
+                    WrongMenuForm{kTs590S, "EX00601 "}, WrongMenuForm{kTs590S, "EX00601 3"},
+                    WrongMenuForm{kTs590S, "EX031000"}, WrongMenuForm{kTs590S, "EX0310001"},
+                    WrongMenuForm{kTs590S, "EX03100001X"}, WrongMenuForm{kTs590S, "EX0A10000"},
+                    WrongMenuForm{kTs590S, "EX031000012345678"}, WrongMenuForm{kTs590S, "EX"},
+                    WrongMenuForm{kTs890S, "EX00601"}, WrongMenuForm{kTs890S, "EX00601 1.5"}));
+
+TEST(CommandLetters, ListsEveryCommandOnce) {
+  const std::vector<std::string> letters = command_letters();
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    EXPECT_EQ(letters[i].size(), 2u);
+    for (std::size_t j = i + 1; j < letters.size(); ++j) EXPECT_NE(letters[i], letters[j]);
+  }
+}
+
+}  // namespace
+}  // namespace radiosim
