@@ -1,0 +1,321 @@
+// The key dispatcher: filtering, normalising, logging, and the key table's
+// order with its stop and go-on rules.
+#include <gtest/gtest.h>
+
+#include "keys/vk.h"
+#include "support/scenario.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+const std::string kTune = "FA00007100000;";
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override { s.start_connected(); }
+    Scenario s;
+};
+
+TEST_F(Keys, HeldKeyActsOnceAndShiftNeverBlocks) {
+    s.key_down('F');
+    s.key_down('F');  // auto-repeat
+    s.key_down('F');
+    EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz"}));
+    s.key_up('F');
+    s.clear();
+    s.key_down(vk::shift);
+    s.key_down('P');
+    EXPECT_EQ(s.words(), (Strings{"Power", "1", "0", "0", "watts"}));
+}
+
+TEST_F(Keys, CtrlInsertAndWindowsKeyAreIgnored) {
+    for (int key : {vk::ctrl, vk::insert, vk::windows}) {
+        s.key(key);
+        EXPECT_TRUE(s.sent().empty()) << key;
+        EXPECT_TRUE(s.words().empty()) << key;
+    }
+}
+
+TEST_F(Keys, KeypadAndBracketsActAsTheirMainKeys) {
+    s.panel.frequency_hz = 7100000;
+    s.key(vk::right_bracket);  // plus: 1 MHz up
+    s.key(vk::left_bracket);   // minus: back
+    s.key(vk::keypad_plus);
+    EXPECT_EQ(s.sent(), (Strings{"FA00008100000;", kTune, "FA00008100000;"}));
+    s.clear();
+    s.key('E');
+    s.key(vk::keypad_0 + 1);
+    s.key(vk::keypad_0 + 4);
+    s.key(vk::keypad_point);
+    s.key(vk::keypad_0 + 2);
+    s.key(vk::enter);
+    Strings sent = s.sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "FA00014200000;"), sent.end());
+    EXPECT_EQ(s.words(), (Strings{"EF", "1", "4", "point", "2", "preamp", "on", "ok"}));
+}
+
+TEST(KeyLog, ShowsTheKeyAsTyped) {
+    Scenario s;
+    auto config = default_config();
+    config[7] = "debug=1";
+    s.write_config(config);
+    s.start_connected();
+    for (int key : std::initializer_list<int>{'A', vk::f1, vk::enter, vk::full_stop, vk::keypad_0 + 5, vk::ctrl}) s.key(key);
+    std::string log = s.read_file("debug.dat");
+    for (const char* line : {"\r\nA\r\n", "\r\np\r\n", "\r\nC/R\r\n", "\r\n.\r\n", "\r\ne (5)\r\n", "\r\n\x11\r\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+TEST_F(Keys, BeforeContactOnlyEntryKeysAndQuitAct) {
+    Scenario fresh;
+    fresh.radio.set_power(false);
+    ASSERT_TRUE(fresh.start());
+    fresh.clear();
+    for (int key : std::initializer_list<int>{'F', 'M', vk::f1, '5', 'V', vk::up}) fresh.key(key);
+    EXPECT_EQ(fresh.words(), (Strings{"nc", "nc", "nc", "nc", "nc", "nc"}));
+    EXPECT_TRUE(fresh.sent().empty());
+    fresh.clear();
+    fresh.key('L');  // no level selected: nothing
+    fresh.key('U');  // nothing to browse: nothing
+    EXPECT_TRUE(fresh.words().empty());
+    fresh.key('Q');
+    EXPECT_EQ(fresh.words(), (Strings{"quit"}));
+    EXPECT_EQ(fresh.panel.running, 0);
+}
+
+// Keys that go on down the table reach the end step, which re-sends the
+// tuning command in adjust states 0 and 2.
+TEST_F(Keys, FallThroughKeysEndInTheTuningCommand) {
+    struct Case {
+        int key;
+        Strings words;
+        Strings sent;
+    } cases[] = {
+        {'H', {"help.wav"}, {kTune}},
+        {'C', {"sch"}, {kTune}},
+        {'G', {"gch"}, {kTune}},
+        {'E', {"EF"}, {kTune}},
+        {vk::f7, {"spc", "on"}, {"PR1;", kTune}},
+        {'D', {}, {kTune}},
+        {' ', {}, {kTune}},
+        {vk::f6, {}, {}},
+        {vk::enter, {}, {kTune}},  // no entry since start
+    };
+    for (const Case& c : cases) {
+        Scenario t;
+        t.start_connected();
+        t.key(c.key);
+        EXPECT_EQ(t.words(), c.words) << c.key;
+        EXPECT_EQ(t.sent(), c.sent) << c.key;
+    }
+}
+
+TEST_F(Keys, HelpPlaysInTheBackgroundThenTunes) {
+    s.key('H');
+    ASSERT_FALSE(s.audio.played().empty());
+    EXPECT_EQ(s.audio.played()[0].name, "help.wav");
+    EXPECT_TRUE(s.audio.played()[0].background);
+}
+
+TEST_F(Keys, EnterAfterAnEntryDoesNothing) {
+    s.keys("E");
+    s.key(vk::enter);  // the entry is open: tunes to 0 MHz? no: "invalid" came first
+    s.clear();
+    s.key(vk::enter);
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_TRUE(s.words().empty());
+}
+
+TEST_F(Keys, NoTuningCommandInOtherAdjustStates) {
+    s.key('P');
+    s.clear();
+    s.key('D');
+    EXPECT_TRUE(s.sent().empty());
+}
+
+TEST_F(Keys, SplitOnThenOff) {
+    s.key('V');
+    EXPECT_EQ(s.sent(), (Strings{"FT1;", "FB00007100000;"}));
+    EXPECT_EQ(s.panel.vfo_b, 1);
+    s.run_for(300);
+    EXPECT_EQ(s.words(), (Strings{"split"}));
+    EXPECT_EQ(s.window.text_at(80, 150), "B   ");
+    s.radio.state().vfo_b_hz = 7105000;
+    s.run_for(300);
+    EXPECT_EQ(s.panel.band_memory[4], "21A00007100000B00007105000999");
+    s.clear();
+    s.key('V');
+    // VFO A back; the end step's tuning command is swallowed.
+    EXPECT_EQ(s.sent(), (Strings{"RX0;", "FA00007100000;"}));
+    EXPECT_EQ(s.words(), (Strings{"split", "off"}));
+    EXPECT_EQ(s.panel.band_memory[4], "21A00007100000B00007105000999");
+    EXPECT_EQ(s.panel.skip_next_send, 0);
+}
+
+TEST_F(Keys, SplitOutsideTheBandPlanIsRefused) {
+    s.radio.move_dial(60000000 - 7100000);
+    s.run_for(300);
+    ASSERT_EQ(s.panel.band, 99);
+    s.clear();
+    s.key('V');
+    EXPECT_EQ(s.words(), (Strings{"split", "invalid"}));
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.panel.vfo_b, 0);
+}
+
+TEST_F(Keys, ModeKeyCyclesAndOffersFmFromTenMetresUp) {
+    EXPECT_EQ(s.panel.mode, 1);
+    Strings names;
+    for (int i = 0; i < 5; ++i) {
+        s.key('M');
+        names.push_back(s.window.text_at(50, 45));
+    }
+    // A four-character name leaves the last blank of a five-character one.
+    EXPECT_EQ(names, (Strings{"USB ", "CW   ", "AM   ", "LSB  ", "USB  "}));
+    s.panel.band = 10;
+    s.panel.mode = 4;
+    s.clear();
+    s.key('M');
+    EXPECT_EQ(s.panel.mode, 5);
+    EXPECT_EQ(s.words(), (Strings{"fm.wav", "nar.wav"}));
+    s.panel.band = 99;
+    s.panel.mode = 4;
+    s.panel.frequency_hz = 27000000;
+    s.key('M');
+    EXPECT_EQ(s.panel.mode, 5);
+    s.panel.mode = 4;
+    s.panel.frequency_hz = 26999999;
+    s.key('M');
+    EXPECT_EQ(s.panel.mode, 1);
+}
+
+TEST_F(Keys, ExtendedCommandSwapsTheFmModes) {
+    s.panel.band = 12;
+    s.panel.mode = 5;
+    s.key('X');
+    EXPECT_EQ(s.words(), (Strings{"extcm", "on"}));
+    EXPECT_EQ(s.panel.adjust_state, 14);
+    s.clear();
+    s.key('M');
+    EXPECT_EQ(s.panel.mode, 7);
+    EXPECT_EQ(s.words(), (Strings{"fm.wav"}));
+    EXPECT_EQ(s.window.text_at(50, 45), "FM   ");
+    EXPECT_EQ(s.panel.adjust_state, 0);
+    // Any other key after X re-announces the mode and ends the state.
+    s.key('X');
+    s.clear();
+    int hz = s.panel.frequency_hz;
+    s.key(vk::up);
+    EXPECT_EQ(s.words(), (Strings{"fm.wav"}));
+    EXPECT_EQ(s.panel.frequency_hz, hz);  // no step, no tuning command
+    EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;"}));
+    EXPECT_EQ(s.panel.adjust_state, 0);
+    // X twice: off again.
+    s.key('X');
+    s.clear();
+    s.key('X');
+    EXPECT_EQ(s.words(), (Strings{"extcm", "off"}));
+}
+
+TEST_F(Keys, OptionsListsWhatIsOn) {
+    s.panel.preamp_on = 1;
+    s.panel.notch_on = 1;
+    s.panel.vox_on = 1;
+    s.panel.tuner_on = 1;
+    s.key('O');
+    EXPECT_EQ(s.words(), (Strings{"options", "preamp", "on", "notch", "on", "vox", "on", "tuner", "is", "on"}));
+    s.clear();
+    s.panel.tuner_on = 2;  // after an SWR announcement: neither on nor off is said
+    s.key('O');
+    EXPECT_EQ(s.words(), (Strings{"options", "preamp", "on", "notch", "on", "vox", "on", "tuner", "is"}));
+}
+
+TEST_F(Keys, TunerKeyToggles) {
+    s.key(vk::f12);
+    s.key(vk::f12);
+    EXPECT_EQ(s.sent(), (Strings{"AC110;", "AC000;"}));
+    EXPECT_EQ(s.words(), (Strings{"tuner", "on", "tuner", "off"}));
+}
+
+TEST_F(Keys, SwrModeLetsOnlyTAndSThrough) {
+    s.panel.swr_mode = 1;
+    s.panel.swr_text = "06";
+    s.panel.tuner_on = 2;
+    for (int key : std::initializer_list<int>{'F', 'M', '5', vk::up}) s.key(key);
+    EXPECT_EQ(s.words(), (Strings{"ton", "ton", "ton", "ton"}));
+    EXPECT_TRUE(s.sent().empty());
+    s.clear();
+    s.key('S');
+    EXPECT_EQ(s.words(), (Strings{"2", "point", "0"}));
+}
+
+TEST_F(Keys, ZeroKeySnapsOrZeroBeats) {
+    s.key('Z');
+    EXPECT_EQ(s.words(), (Strings{"0", "ok"}));
+    EXPECT_EQ(s.sent(), (Strings{"FA00007099000;"}));
+    s.panel.mode = 3;
+    s.clear();
+    s.key('Z');
+    EXPECT_EQ(s.sent(), (Strings{"CA01;"}));
+}
+
+TEST_F(Keys, ChannelBrowsingEndsWithAnyKeyButUSAndF) {
+    s.panel.channel_memory[13] = "0201A00007050000B00007050000999";
+    s.panel.channel_memory[17] = "0201A00007060000B00007060000999";
+    s.keys("GB1");
+    s.key('3');
+    EXPECT_EQ(s.panel.browse_bank, 1);
+    s.keys("SF");
+    s.clear();
+    s.key('U');
+    EXPECT_EQ(s.panel.browse_slot, 7);
+    EXPECT_EQ(s.words().front(), "channel");
+    EXPECT_EQ(s.sent()[2], "FA00007060000;");  // after the mode and filter
+    s.key('U');  // wraps past slot 9 to slot 3
+    EXPECT_EQ(s.panel.browse_slot, 3);
+    s.key('P');
+    s.clear();
+    s.key('U');
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_TRUE(s.words().empty());
+}
+
+TEST_F(Keys, BrowsingABankWithoutUsedSlotsStops) {
+    s.panel.browse_bank = 4;  // cannot come about by keys; the search is bounded
+    s.key('U');
+    EXPECT_EQ(s.panel.browse_bank, 99);
+    EXPECT_TRUE(s.sent().empty());
+}
+
+TEST_F(Keys, LevelKeySelectsTheLastSwitchedLevel) {
+    s.key(vk::f3);  // blanker on: its level is the one L adjusts
+    s.clear();
+    s.key('L');
+    EXPECT_EQ(s.words(), (Strings{"nb", "lev"}));
+    EXPECT_EQ(s.panel.adjust_state, 10);
+    s.key(vk::up);
+    EXPECT_EQ(s.sent(), (Strings{"NL006;"}));
+}
+
+TEST_F(Keys, DigitsEndAdjustStatesButNotMenuEntry) {
+    s.key('P');
+    s.key('5');
+    EXPECT_EQ(s.panel.adjust_state, 0);
+    s.key('N');
+    s.key('0');
+    EXPECT_EQ(s.panel.adjust_state, 8);
+    EXPECT_EQ(s.panel.menu_number, "0");
+}
+
+TEST_F(Keys, SixMetreKeyInBandChoice) {
+    s.key('B');
+    s.clear();
+    s.key(vk::minus);
+    EXPECT_EQ(s.panel.band, 11);
+    EXPECT_EQ(s.panel.adjust_state, 0);
+    EXPECT_EQ(s.sent()[0], "FA00050150000;");
+}
+
+}  // namespace
+}  // namespace pelora::testing
