@@ -102,7 +102,9 @@ void set_mode(Panel& p) {
         send(p, radio::query_squelch);
         pause(p);
         read_reply(p);
-        if (find_text(p.reply, "SQ") > 0) p.squelch = text_to_number(mid(p.reply, 4, 3));
+        // "SQ0" + three digits, read where it stands: a poll answer that was
+        // on its way may come first in the same read.
+        if (int at = find_text(p.reply, "SQ")) p.squelch = text_to_number(mid(p.reply, at + 3, 3));
         if (p.squelch == 0) p.squelch = 60;
     }
     if (p.band == 99 || p.band < 1 || p.band > 13) return;

@@ -1,0 +1,143 @@
+// Spoken frequency, mode, filter width, power and band.
+#include <gtest/gtest.h>
+
+#include "speech/announcements.h"
+#include "support/scenario.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Announce : public ::testing::Test {
+protected:
+    Announce() { s.panel.clip_dir = "wave\\"; }
+    Strings say(void (*speak)(Panel&)) {
+        s.audio.clear();
+        speak(s.panel);
+        return s.audio.spoken();
+    }
+    Scenario s;
+};
+
+TEST_F(Announce, Frequency) {
+    struct Case {
+        const char* text;
+        int vfo_b;
+        Strings clips;
+    } cases[] = {
+        {"   14.074000", 0, {"1", "4", "point", "0", "7", "4", "mhz"}},
+        {"    7.000000", 0, {"7", "mhz"}},
+        {"  145.550120", 0, {"1", "4", "5", "point", "5", "5", "0", "1", "2", "mhz"}},
+        {"   14.000001", 0, {"1", "4", "point", "0", "mhz"}},
+        {"   14.074005", 0, {"1", "4", "point", "0", "7", "4", "mhz"}},
+        {"   28.500010", 0, {"2", "8", "point", "5", "0", "0", "0", "1", "mhz"}},
+        {"    3.500000", 0, {"3", "point", "5", "mhz"}},
+        {"     .500000", 0, {"point", "5", "mhz"}},
+        {"7.100000", 0, {"7", "point", "1", "mhz"}},
+        {"7.000001", 0, {"7", "point", "0", "0", "0", "0", "0", "1", "mhz"}},
+        {"   14.074000", 1, {"vfob", "1", "4", "point", "0", "7", "4", "mhz"}},
+        {"", 1, {"nc"}},
+    };
+    for (const Case& c : cases) {
+        s.panel.frequency_text = c.text;
+        s.panel.vfo_b = c.vfo_b;
+        EXPECT_EQ(say(speak_frequency), c.clips) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(Announce, Mode) {
+    struct Case {
+        int mode;
+        Strings clips;
+    } cases[] = {{1, {"lsb.wav"}}, {2, {"usb.wav"}}, {3, {"cw.wav"}}, {4, {"am.wav"}},
+                 {5, {"fm.wav", "nar.wav"}}, {7, {"fm.wav"}}, {6, {}}};
+    for (const Case& c : cases) {
+        s.panel.mode = c.mode;
+        EXPECT_EQ(say(speak_mode), c.clips) << c.mode;
+    }
+}
+
+TEST_F(Announce, FilterWidth) {
+    struct Case {
+        int mode, width;
+        Strings clips;
+    } cases[] = {
+        {2, 12, {"bw", "3", "point", "4", "khz"}}, {1, 0, {"bw", "1", "point", "0", "khz"}},
+        {2, 7, {"bw", "2", "point", "4", "khz"}},  {1, 4, {"bw", "1", "point", "8", "khz"}},
+        {1, 5, {"bw", "2", "point", "0", "khz"}},  {3, 600, {"bw", "6", "0", "0", "hz"}},
+        {3, 50, {"bw", "5", "0", "hz"}},           {3, 1000, {"bw", "1", "point", "0", "khz"}},
+        {3, 1500, {"bw", "1", "point", "5", "khz"}}, {3, 2000, {"bw", "2", "point", "0", "khz"}},
+        {3, 2500, {"bw", "2", "point", "5", "khz"}}, {4, 2, {"bw"}}, {5, 8, {"bw"}},
+    };
+    for (const Case& c : cases) {
+        s.panel.mode = c.mode;
+        s.panel.filter_width = c.width;
+        EXPECT_EQ(say(speak_filter_width), c.clips) << c.mode << " " << c.width;
+    }
+}
+
+TEST_F(Announce, PowerAndBand) {
+    s.panel.power_watts = 5;
+    EXPECT_EQ(say(speak_power), (Strings{"5", "watts"}));
+    s.panel.power_watts = 100;
+    EXPECT_EQ(say(speak_power), (Strings{"1", "0", "0", "watts"}));
+    struct Case {
+        int band;
+        Strings clips;
+    } cases[] = {{1, {"160", "metres"}}, {4, {"40", "metres"}}, {11, {"6", "metres"}},
+                 {12, {"2", "metres"}},  {13, {"70", "metres"}}, {99, {"un"}}};
+    for (const Case& c : cases) {
+        s.panel.band = c.band;
+        EXPECT_EQ(say(speak_band), c.clips) << c.band;
+    }
+}
+
+TEST(AnnounceKeys, FrequencyKeyAddsTheTone) {
+    Scenario s;
+    s.start_connected();
+    s.panel.ctcss_on = 1;
+    s.panel.ctcss_tone = "012";
+    s.key('F');
+    EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "ctcss", "1", "2"}));
+    s.clear();
+    s.panel.ctcss_tone = "08";  // two characters while being typed
+    s.key('F');
+    EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "ctcss", "0", "8"}));
+}
+
+TEST(AnnounceKeys, KeysSpeakInTheirOrder) {
+    struct Case {
+        int key;
+        Strings words;
+        int adjust_state;
+    } cases[] = {
+        {'P', {"Power", "1", "0", "0", "watts"}, 3},
+        {'B', {"band", "40", "metres"}, 1},
+        {'W', {"bw", "2", "point", "4", "khz"}, 2},
+        {'S', {"s", "0"}, 0},
+        {'R', {"rf"}, 4},
+        {'A', {"ag"}, 7},
+        {'N', {"mn"}, 8},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        s.start_connected();
+        s.radio.set_s_meter(0);
+        s.key(c.key);
+        EXPECT_EQ(s.words(), c.words) << static_cast<char>(c.key);
+        EXPECT_EQ(s.panel.adjust_state, c.adjust_state) << static_cast<char>(c.key);
+    }
+}
+
+TEST(AnnounceKeys, FilterKeyDoesNothingAboveCw) {
+    Scenario s;
+    s.start_connected();
+    s.panel.mode = 4;
+    s.key('W');
+    EXPECT_TRUE(s.words().empty());
+    EXPECT_EQ(s.panel.adjust_state, 0);
+}
+
+}  // namespace
+}  // namespace pelora::testing
