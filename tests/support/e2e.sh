@@ -45,19 +45,18 @@ need() {
     done
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a display number it picks itself (so tests running side
+# by side never share one) and exports DISPLAY.
 start_xvfb() {
     need Xvfb xdotool
-    local n
-    for n in $(seq 80 120); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x800x24 -ardelay 300 -arinterval 100 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
-        E2E_PIDS+=($!)
-        export DISPLAY=":$n"
-        wait_for 10 xdpyinfo_ok && return 0
-        kill "${E2E_PIDS[-1]}" 2>/dev/null
-    done
-    fail "no X display could be started"
+    local fifo="$E2E_DIR/displayfd" n=""
+    mkfifo "$fifo"
+    Xvfb -displayfd 8 -screen 0 1280x800x24 -ardelay 300 -arinterval 100 -nolisten tcp \
+        8>"$fifo" >"$E2E_DIR/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    read -r -t 20 n <"$fifo" || fail "Xvfb did not start"
+    export DISPLAY=":$n"
+    wait_for 10 xdpyinfo_ok || fail "no X display on :$n"
 }
 xdpyinfo_ok() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
