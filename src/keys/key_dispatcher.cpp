@@ -11,6 +11,7 @@
 #include "memory/channels.h"
 #include "shell/debug_log.h"
 #include "speech/announcements.h"
+#include "speech/clip_file.h"
 #include "speech/clip_player.h"
 
 namespace pelora {
@@ -291,13 +292,13 @@ void recall_next_channel(Panel& p) {
 
 void speak_options(Panel& p) {
     play_clip(p, "options");
-    const std::pair<int, std::string_view> features[] = {
-        {p.preamp_on, "preamp"}, {p.attenuator_on, "at"}, {p.noise_blanker_on, "nb"},
-        {p.noise_reduction_on, "nr"}, {p.notch_on, "notch"}, {p.processor_on, "spc"},
-        {p.break_in_on, "bkin"}, {p.vox_on, "vox"},
+    static constexpr std::pair<int Panel::*, ClipName> kFeatures[] = {
+        {&Panel::preamp_on, "preamp"}, {&Panel::attenuator_on, "at"}, {&Panel::noise_blanker_on, "nb"},
+        {&Panel::noise_reduction_on, "nr"}, {&Panel::notch_on, "notch"}, {&Panel::processor_on, "spc"},
+        {&Panel::break_in_on, "bkin"}, {&Panel::vox_on, "vox"},
     };
-    for (const auto& [on, clip] : features) {
-        if (on != 0) {
+    for (const auto& [state, clip] : kFeatures) {
+        if (p.*state != 0) {
             play_clip(p, clip);
             play_clip(p, "on");
         }

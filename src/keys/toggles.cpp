@@ -3,6 +3,7 @@
 #include "link/commands.h"
 #include "link/transport.h"
 #include "shell/screen.h"
+#include "speech/clip_file.h"
 #include "speech/clip_player.h"
 
 namespace pelora {
@@ -10,9 +11,16 @@ namespace pelora {
 namespace {
 
 struct Feature {
-    std::string_view name_clip;
+    ClipName name_clip;
     std::string_view on_command, off_command;
 };
+
+constexpr Feature kPreamp{"preamp", radio::preamp_on, radio::preamp_off};
+constexpr Feature kAttenuator{"at", radio::attenuator_on, radio::attenuator_off};
+constexpr Feature kProcessor{"spc", radio::processor_on, radio::processor_off};
+// VOX and break-in are switched by the same radio command.
+constexpr Feature kBreakIn{"bkin", radio::vox_on, radio::vox_off};
+constexpr Feature kVox{"vox", radio::vox_on, radio::vox_off};
 
 // Clip, then "on" or "off", then the command: the words come first.
 void toggle(Panel& p, int& state, const Feature& f) {
@@ -43,17 +51,17 @@ void draw_field(Panel& p, int x, bool shown, std::string_view word, int blanks) 
 }  // namespace
 
 void toggle_preamp(Panel& p) {
-    toggle(p, p.preamp_on, {"preamp", radio::preamp_on, radio::preamp_off});
+    toggle(p, p.preamp_on, kPreamp);
     draw_status_line(p);
 }
 
 void toggle_attenuator(Panel& p) {
-    toggle(p, p.attenuator_on, {"at", radio::attenuator_on, radio::attenuator_off});
+    toggle(p, p.attenuator_on, kAttenuator);
     draw_status_line(p);
 }
 
 void toggle_processor(Panel& p) {
-    toggle(p, p.processor_on, {"spc", radio::processor_on, radio::processor_off});
+    toggle(p, p.processor_on, kProcessor);
     draw_status_line(p);
 }
 
@@ -115,9 +123,9 @@ void toggle_noise_reduction(Panel& p) {
 
 void toggle_vox(Panel& p) {
     if (p.mode == 3)
-        toggle(p, p.break_in_on, {"bkin", radio::vox_on, radio::vox_off});
+        toggle(p, p.break_in_on, kBreakIn);
     else
-        toggle(p, p.vox_on, {"vox", radio::vox_on, radio::vox_off});
+        toggle(p, p.vox_on, kVox);
     draw_status_line(p);
 }
 

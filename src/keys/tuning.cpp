@@ -1,5 +1,8 @@
 #include "keys/tuning.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "keys/levels.h"
 #include "keys/mode.h"
 #include "keys/toggles.h"
@@ -13,10 +16,25 @@ namespace pelora {
 
 namespace {
 
+constexpr int kMinEntryMhz = 1;
 constexpr int kMaxEntryMhz = 439;
-// An entry's digits after the point fill the six below the MHz and at
-// most five more below the hertz; more would not fit the command.
+// "FA" + five digits of MHz + six below the MHz: a seventh digit after the
+// point would be below one hertz, which the command cannot carry.
+constexpr std::size_t kFractionDigits = 6;
 constexpr std::size_t kTuneCommandLength = 13;
+
+bool entry_mhz_valid(const Panel& p) {
+    return p.entry_mhz >= kMinEntryMhz && p.entry_mhz <= kMaxEntryMhz;
+}
+
+// Moves `frequency_hz` by delta, held within 0 and the largest integer:
+// below 0 Hz there is no command form.
+void move_frequency(Panel& p, long long delta) {
+    long long hz = static_cast<long long>(p.frequency_hz) + delta;
+    if (hz < 0) hz = 0;
+    if (hz > INT_MAX) hz = INT_MAX;
+    p.frequency_hz = static_cast<int>(hz);
+}
 
 int top_band(const Panel& p) {
     std::string_view code = p.top_band_code;
@@ -97,7 +115,7 @@ void step_level(Panel& p, int direction) {
 void step(Panel& p, int direction) {
     switch (p.adjust_state) {
         case 0:
-            p.frequency_hz += direction * (p.mode == 3 ? 500 : 1000);
+            move_frequency(p, direction * (p.mode == 3 ? 500 : 1000));
             break;
         case 1:
             step_band(p, direction);
@@ -160,7 +178,6 @@ void step(Panel& p, int direction) {
 }  // namespace
 
 void send_tuning_command(Panel& p) {
-    // Below 0 Hz there is no command form; the tuning keys stop at 0.
     if (p.frequency_hz < 0) p.frequency_hz = 0;
     p.command = radio::tune(p.frequency_hz);
     send_command(p);
@@ -178,16 +195,20 @@ void start_frequency_entry(Panel& p) {
 void frequency_digit(Panel& p) {
     int d = p.key - '0';
     if (p.entry_point == 1) {
-        if (p.entry_fraction == 0 && d == 0) p.entry_zeros += '0';
-        // Digits beyond what the command can carry are spoken but not kept.
-        std::string fraction = p.entry_zeros.str() + std::to_string(p.entry_fraction);
-        if (p.entry_fraction == 0 || fraction.size() < 9) p.entry_fraction = p.entry_fraction * 10 + d;
-    } else {
-        p.entry_mhz = p.entry_mhz * 10 + d;
-        if (p.entry_mhz > 99999) p.entry_mhz = 99999;
+        // Digits below one hertz are spoken but not kept.
+        std::size_t kept = p.entry_zeros.size();
+        if (p.entry_fraction != 0) kept += std::to_string(p.entry_fraction).size();
+        if (kept < kFractionDigits) {
+            if (p.entry_fraction == 0 && d == 0) p.entry_zeros += '0';
+            p.entry_fraction = p.entry_fraction * 10 + d;
+        }
+    } else if (p.entry_mhz <= kMaxEntryMhz) {
+        // A refused MHz part is held at 440, so it never reads as 999, the
+        // value that means no E was pressed since start.
+        p.entry_mhz = std::min(p.entry_mhz * 10 + d, kMaxEntryMhz + 1);
     }
     play_clip(p, digit_clip(d));
-    if (p.entry_mhz > kMaxEntryMhz || p.entry_mhz < 1) {
+    if (!entry_mhz_valid(p)) {
         play_clip(p, "invalid");
         p.freq_entry = 0;
     }
@@ -196,6 +217,11 @@ void frequency_digit(Panel& p) {
 void finish_frequency_entry(Panel& p) {
     p.freq_entry = 0;
     p.tick_count = 0;
+    // E then Enter with no MHz typed: there is no frequency to tune to.
+    if (!entry_mhz_valid(p)) {
+        play_clip(p, "invalid");
+        return;
+    }
     band_of_frequency(p);
     // Outside the band plan there is no record to take a mode from: the
     // mode stays as it is.
@@ -220,16 +246,16 @@ void tune_by_key(Panel& p) {
     switch (p.key) {
         case vk::plus:
         case vk::keypad_plus:
-            p.frequency_hz += 1000000;
+            move_frequency(p, 1000000);
             break;
         case vk::minus:
         case vk::keypad_minus:
-            p.frequency_hz -= 1000000;
+            move_frequency(p, -1000000);
             break;
         case vk::page_up:
         case vk::page_down: {
             int channel = p.mode == 5 && (p.band == 12 || p.band == 13) ? 12500 : 10000;
-            p.frequency_hz += p.key == vk::page_up ? channel : -channel;
+            move_frequency(p, p.key == vk::page_up ? channel : -channel);
             break;
         }
         case vk::right:
@@ -250,7 +276,7 @@ void tune_by_key(Panel& p) {
                 send_command(p);
                 return;
             }
-            p.frequency_hz += direction * (p.mode == 3 ? 10 : 100);
+            move_frequency(p, direction * (p.mode == 3 ? 10 : 100));
             break;
         }
         default:
@@ -262,8 +288,8 @@ void tune_by_key(Panel& p) {
 void zero_frequency(Panel& p) {
     int r = p.frequency_hz % 1000;
     p.frequency_hz -= r;
-    if (r == 0) p.frequency_hz += p.mode == 2 ? 1000 : -1000;
-    if (r != 0 && p.mode == 2) p.frequency_hz += 1000;
+    if (r == 0) move_frequency(p, p.mode == 2 ? 1000 : -1000);
+    if (r != 0 && p.mode == 2) move_frequency(p, 1000);
     send_tuning_command(p);
 }
 

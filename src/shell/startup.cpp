@@ -8,6 +8,7 @@
 #include "shell/debug_log.h"
 #include "shell/screen.h"
 #include "shell/window_events.h"
+#include "speech/clip_file.h"
 #include "speech/clip_player.h"
 
 namespace pelora {
@@ -60,7 +61,9 @@ bool start_panel(Panel& p) {
     if (p.main_window.native)
         p.main_window.is_open =
             p.main_window.native->open({250, 100, 950, 500, "*** Kenwood TS Front Panel v2.9f ***"});
-    for (const char* clip : {"pel", "2", "point", "9"}) play_clip(p, clip);
+    // The program's name and version.
+    static constexpr ClipName kStartClips[] = {"pel", "2", "point", "9"};
+    for (ClipName clip : kStartClips) play_clip(p, clip);
     if (!read_configuration(p)) {
         play_clip(p, "cfgnf");
         return false;

@@ -1,5 +1,6 @@
 #include "speech/announcements.h"
 
+#include "speech/clip_file.h"
 #include "speech/clip_player.h"
 
 namespace pelora {
@@ -79,7 +80,7 @@ void speak_power(Panel& p) {
 }
 
 void speak_band(Panel& p) {
-    static constexpr std::string_view kNames[] = {"",   "160", "80", "60", "40", "30", "20",
+    static constexpr ClipName kNames[] = {"",   "160", "80", "60", "40", "30", "20",
                                                   "17", "15",  "12", "10", "6",  "2",  "70"};
     if (p.band >= 1 && p.band <= 13) {
         play_clip(p, kNames[p.band]);

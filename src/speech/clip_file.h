@@ -8,6 +8,10 @@
 
 namespace pelora {
 
+// A clip's name as the code writes it. Tables of clip names are declared
+// with this type, so the vocabulary check finds every name in the code.
+using ClipName = std::string_view;
+
 // The file a clip name denotes: the clip directory followed directly by the
 // name, with ".wav" added when the name carries no extension. Names come
 // from radio answers and memory records too, so a name that could reach

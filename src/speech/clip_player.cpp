@@ -5,7 +5,7 @@
 namespace pelora {
 
 namespace {
-constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+constexpr ClipName kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 // The radio's meters run from 0 to 30; 30 is full scale.
 constexpr int kMeterFullScale = 30;
 }  // namespace

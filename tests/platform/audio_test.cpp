@@ -23,6 +23,7 @@ protected:
         unsetenv("PELORA_CLIP_LOG");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         test::write_wav(wave("short.wav"), 200);
+        test::write_wav(wave("tiny.wav"), 20);
         test::write_wav(wave("long.wav"), 2000);
         test::write_bytes(wave("garbage.wav"), "RIFF....WAVEjunk");
     }
@@ -32,6 +33,11 @@ protected:
         return {name, dir.path() + "\\" + file};
     }
     std::string wave(const std::string& file) const { return dir.file(file); }
+
+    // The device opens with the first clip that can be played; timed
+    // clips come after it, so that they do not include the audio system's
+    // start.
+    void warm_up(SdlAudioPlayer& player) const { player.play(clip("tiny", "tiny.wav")); }
 
     template <typename F>
     static long long elapsed_ms(F&& f) {
@@ -45,6 +51,7 @@ protected:
 
 TEST_F(AudioTest, PlayReturnsWhenTheClipHasPlayed) {
     SdlAudioPlayer player;
+    warm_up(player);
     auto ms = elapsed_ms([&] { player.play(clip("short", "short.wav")); });
     ASSERT_TRUE(player.has_device());
     EXPECT_GE(ms, 195);
@@ -57,6 +64,7 @@ TEST_F(AudioTest, PlayReturnsWhenTheClipHasPlayed) {
 
 TEST_F(AudioTest, ClipsThatCannotBePlayedReturnAtOnce) {
     SdlAudioPlayer player;
+    warm_up(player);
     for (const char* file : {"absent.wav", "garbage.wav", " .wav"}) {
         SCOPED_TRACE(file);
         EXPECT_LT(elapsed_ms([&] { player.play(clip(file, file)); }), 50);
@@ -66,6 +74,7 @@ TEST_F(AudioTest, ClipsThatCannotBePlayedReturnAtOnce) {
 
 TEST_F(AudioTest, TheNextClipCutsOffABackgroundClip) {
     SdlAudioPlayer player;
+    warm_up(player);
     EXPECT_LT(elapsed_ms([&] { player.play_async(clip("help.wav", "long.wav")); }), 150);
     // Without the cut the short clip would wait behind two seconds of help.
     auto ms = elapsed_ms([&] { player.play(clip("on", "short.wav")); });
@@ -76,8 +85,9 @@ TEST_F(AudioTest, TheNextClipCutsOffABackgroundClip) {
 TEST_F(AudioTest, WithoutADeviceAClipStillTakesItsPlayingTime) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SdlAudioPlayer player;
-    auto ms = elapsed_ms([&] { player.play(clip("delay", "short.wav")); });
+    warm_up(player);
     EXPECT_FALSE(player.has_device());
+    auto ms = elapsed_ms([&] { player.play(clip("delay", "short.wav")); });
     EXPECT_GE(ms, 195);
     EXPECT_LT(ms, 500);
     EXPECT_LT(elapsed_ms([&] { player.play(clip("x", "absent.wav")); }), 50);

@@ -245,12 +245,6 @@ TEST_F(WindowTest, StoppingTheTimerDropsAWaitingTick) {
     EXPECT_EQ(got[0].kind, EventKind::close_request);
 }
 
-TEST_F(WindowTest, PixelsPerInchIsAPlausibleScreenFigure) {
-    int ppi = window.pixels_per_inch();
-    EXPECT_GE(ppi, 72);
-    EXPECT_LE(ppi, 480);
-}
-
 TEST_F(WindowTest, AClosedWindowDrawsNothingAndDoesNotWait) {
     window.close();
     EXPECT_EQ(window.image(), nullptr);

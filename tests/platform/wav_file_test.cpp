@@ -1,4 +1,4 @@
-#include "platform/sdl/clip_file.h"
+#include "platform/sdl/wav_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@ namespace {
 using test::TempDir;
 using test::WavFormat;
 
-TEST(ClipFile, WindowsSeparatorsBecomeSlashes) {
-    EXPECT_EQ(clip_file_path("wave\\on.wav"), "wave/on.wav");
-    EXPECT_EQ(clip_file_path("wave\\lsb.wav"), "wave/lsb.wav");
-    EXPECT_EQ(clip_file_path("wave\\ .wav"), "wave/ .wav");
-    EXPECT_EQ(clip_file_path("a\\b\\c"), "a/b/c");
-    EXPECT_EQ(clip_file_path("plain.wav"), "plain.wav");
+TEST(WavFile, WindowsSeparatorsBecomeSlashes) {
+    EXPECT_EQ(native_clip_path("wave\\on.wav"), "wave/on.wav");
+    EXPECT_EQ(native_clip_path("wave\\lsb.wav"), "wave/lsb.wav");
+    EXPECT_EQ(native_clip_path("wave\\ .wav"), "wave/ .wav");
+    EXPECT_EQ(native_clip_path("a\\b\\c"), "a/b/c");
+    EXPECT_EQ(native_clip_path("plain.wav"), "plain.wav");
 }
 
 struct DurationCase {
@@ -32,7 +32,7 @@ const DurationCase durations[] = {
     {"sox extensible float", {22050, 1, 32, true}, 300},
 };
 
-TEST(ClipFile, DecodedClipsKnowTheirPlayingTime) {
+TEST(WavFile, DecodedClipsKnowTheirPlayingTime) {
     TempDir dir;
     for (const DurationCase& c : durations) {
         SCOPED_TRACE(c.name);
@@ -41,13 +41,13 @@ TEST(ClipFile, DecodedClipsKnowTheirPlayingTime) {
         ClipSound sound;
         ASSERT_TRUE(load_clip(file, sound));
         EXPECT_NEAR(sound.duration_ms, c.ms, 1);
-        EXPECT_EQ(sound.spec.freq, c.format.rate);
-        EXPECT_EQ(sound.spec.channels, c.format.channels);
-        EXPECT_EQ(sound_duration_ms(sound.spec, sound.samples.size()), sound.duration_ms);
+        EXPECT_EQ(sound.format.freq, c.format.rate);
+        EXPECT_EQ(sound.format.channels, c.format.channels);
+        EXPECT_EQ(sound_duration_ms(sound.format, sound.samples.size()), sound.duration_ms);
     }
 }
 
-TEST(ClipFile, DurationOfRawSamples) {
+TEST(WavFile, DurationOfRawSamples) {
     SDL_AudioSpec mono16{};
     mono16.freq = 22050;
     mono16.format = AUDIO_S16SYS;
@@ -65,7 +65,7 @@ TEST(ClipFile, DurationOfRawSamples) {
     EXPECT_EQ(sound_duration_ms(broken, 1000), 0);
 }
 
-TEST(ClipFile, MissingAndMalformedFilesAreRejected) {
+TEST(WavFile, MissingAndMalformedFilesAreRejected) {
     TempDir dir;
     std::string good = test::wav_bytes({}, 200);
     struct Bad {

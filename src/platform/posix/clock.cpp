@@ -1,0 +1,23 @@
+// Local date and time from the C library, in the system's time zone.
+#include <ctime>
+
+#include "platform/platform.h"
+
+namespace pelora {
+namespace {
+
+class PosixClock : public Clock {
+public:
+    LocalTime local_time() override {
+        std::time_t now = std::time(nullptr);
+        std::tm t{};
+        if (!localtime_r(&now, &t)) return {};
+        return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Clock> make_clock() { return std::make_unique<PosixClock>(); }
+
+}  // namespace pelora

@@ -1,0 +1,203 @@
+// The port is kept in non-blocking mode with VMIN = VTIME = 0, so a read
+// returns at once, and every wait is a poll() with its own deadline.
+#include "platform/posix/serial_port.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/posix/port_names.h"
+
+namespace pelora {
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+// A write that makes no progress for this long (a stalled handshake line)
+// fails instead of holding the panel.
+constexpr int write_stall_ms = 2000;
+
+bool speed_code(int baud, speed_t& code) {
+    struct Speed {
+        int baud;
+        speed_t code;
+    };
+    static constexpr Speed speeds[] = {
+        {50, B50},       {75, B75},         {110, B110},       {134, B134},
+        {150, B150},     {200, B200},       {300, B300},       {600, B600},
+        {1200, B1200},   {1800, B1800},     {2400, B2400},     {4800, B4800},
+        {9600, B9600},   {19200, B19200},   {38400, B38400},   {57600, B57600},
+        {115200, B115200}, {230400, B230400},
+#ifdef B460800
+        {460800, B460800},
+#endif
+#ifdef B921600
+        {921600, B921600},
+#endif
+    };
+    for (const Speed& s : speeds) {
+        if (s.baud == baud) {
+            code = s.code;
+            return true;
+        }
+    }
+    return false;
+}
+
+int ms_until(steady::time_point t) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - steady::now()).count();
+    return static_cast<int>(std::max<long long>(left, 0));
+}
+
+}  // namespace
+
+bool PosixSerialPort::open(int port_number) {
+    close();
+    std::string path = port_device_path(port_number, port_dir_);
+    if (path.empty()) return false;
+    // O_NONBLOCK: the open must not wait for a carrier on the modem lines.
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Not shared, like a Windows COM handle: TIOCEXCL turns away other
+    // opens of the tty (except root's), the lock turns away other programs
+    // that lock it too, root included.
+    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    timeouts_ = ReadTimeouts::immediate();
+    return true;
+}
+
+void PosixSerialPort::close() {
+    if (fd_ < 0) return;
+    // The exclusive flag belongs to the tty and outlives this descriptor.
+    ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool PosixSerialPort::set_read_timeouts(const ReadTimeouts& timeouts) {
+    if (fd_ < 0) return false;
+    timeouts_ = timeouts;
+    return true;
+}
+
+bool PosixSerialPort::set_line(int baud, int data_bits, Parity parity, int stop_bits) {
+    if (fd_ < 0) return false;
+    speed_t speed;
+    if (!speed_code(baud, speed)) return false;
+    static constexpr tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    if (data_bits < 5 || data_bits > 8 || (stop_bits != 1 && stop_bits != 2)) return false;
+
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) return false;
+    // Raw bytes both ways. The hardware handshake (CRTSCTS) and hang-up on
+    // close (HUPCL) stay as the port had them.
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                        ICRNL | IXON | IXOFF | IXANY | INPCK);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB);
+    t.c_cflag |= sizes[data_bits - 5] | CLOCAL | CREAD;
+    if (parity != Parity::none) t.c_cflag |= PARENB;
+    if (parity == Parity::odd) t.c_cflag |= PARODD;
+    if (stop_bits == 2) t.c_cflag |= CSTOPB;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (cfsetispeed(&t, speed) != 0 || cfsetospeed(&t, speed) != 0) return false;
+    return tcsetattr(fd_, TCSANOW, &t) == 0;
+}
+
+int PosixSerialPort::waiting() {
+    if (fd_ < 0) return 0;
+    int count = 0;
+    // Fails once a USB adapter has been pulled out: nothing waits then.
+    if (ioctl(fd_, FIONREAD, &count) != 0) return 0;
+    return std::max(count, 0);
+}
+
+std::string PosixSerialPort::read(int max_bytes) {
+    if (fd_ < 0 || max_bytes <= 0) return "";
+    if (!timeouts_.no_wait) return read_waiting(max_bytes);
+    std::string bytes(static_cast<std::size_t>(max_bytes), '\0');
+    ssize_t n;
+    do {
+        n = ::read(fd_, bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return bytes;
+}
+
+// Windows' rules: the read ends when max_bytes have arrived, when the
+// interval passes after a byte without another, or when per_byte * max +
+// constant ms have passed in all. A zero interval or a zero total does not
+// limit; with neither, the read waits for max_bytes.
+std::string PosixSerialPort::read_waiting(int max_bytes) {
+    const ReadTimeouts& t = timeouts_;
+    auto start = steady::now();
+    long long total_ms = static_cast<long long>(t.per_byte_ms) * max_bytes + t.constant_ms;
+    bool total_limited = total_ms > 0;
+    auto total_deadline = start + std::chrono::milliseconds(total_ms);
+    steady::time_point last_byte{};
+
+    std::string bytes;
+    char buffer[512];
+    while (static_cast<int>(bytes.size()) < max_bytes) {
+        int wait_ms = -1;
+        if (total_limited) {
+            wait_ms = ms_until(total_deadline);
+            if (wait_ms == 0) break;
+        }
+        if (t.interval_ms > 0 && !bytes.empty()) {
+            int interval_left = ms_until(last_byte + std::chrono::milliseconds(t.interval_ms));
+            if (interval_left == 0) break;
+            wait_ms = wait_ms < 0 ? interval_left : std::min(wait_ms, interval_left);
+        }
+        pollfd p{fd_, POLLIN, 0};
+        int ready = poll(&p, 1, wait_ms);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+
+        auto want = std::min<std::size_t>(sizeof buffer, static_cast<std::size_t>(max_bytes) - bytes.size());
+        ssize_t n = ::read(fd_, buffer, want);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        // Readable but nothing to read: the line has hung up or vanished.
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        last_byte = steady::now();
+    }
+    return bytes;
+}
+
+bool PosixSerialPort::write(std::string_view bytes) {
+    if (fd_ < 0) return false;
+    auto stall_deadline = steady::now() + std::chrono::milliseconds(write_stall_ms);
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            stall_deadline = steady::now() + std::chrono::milliseconds(write_stall_ms);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return false;
+        pollfd p{fd_, POLLOUT, 0};
+        int ready = poll(&p, 1, ms_until(stall_deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SerialPort> make_serial_port() { return std::make_unique<PosixSerialPort>(); }
+
+}  // namespace pelora

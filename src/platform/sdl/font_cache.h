@@ -1,0 +1,49 @@
+// Finds fonts by face name and weight through fontconfig and keeps them
+// open for the life of the window. Bitmap-only faces are not used.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <SDL_ttf.h>
+
+#include "platform/platform.h"
+
+namespace pelora {
+
+struct FontFile {
+    std::string path;  // empty when fontconfig found nothing
+    int index = 0;     // face index inside a collection file
+    bool bold = false; // the face itself is bold
+};
+
+// The installed file that fontconfig picks for this family and weight
+// (0..1000 as on Windows). A family that is not installed is substituted,
+// as Windows does for a face name it does not have.
+FontFile find_font_file(const std::string& family, int weight);
+
+class FontCache {
+public:
+    // The system's default window font: a plain sans face of this many
+    // pixels, like the 8-point dialog font of Windows.
+    static constexpr int default_height_px = 13;
+
+    FontCache() = default;
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+    ~FontCache() { clear(); }
+
+    // The open font for this face, height and weight, or nullptr when no font can be opened.
+    // Needs TTF_Init.
+    TTF_Font* get(const FontSpec& spec);
+    void clear();
+
+private:
+    struct Entry {
+        FontSpec key;
+        TTF_Font* font;
+    };
+    std::vector<Entry> fonts_;
+};
+
+}  // namespace pelora
