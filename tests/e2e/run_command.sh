@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The README's run command, headless: on a working directory with no
+# pelora.cfg it starts the simulated radio and the panel connects to it
+# and answers a key.
+source "$(dirname "$0")/../support/e2e.sh"
+need espeak-ng sox
+
+start_xvfb
+rm -f "$E2E_DIR/pelora.cfg"
+"$E2E_SOURCE/tools/run" --dir "$E2E_DIR/run" --build "$E2E_BUILD" >"$E2E_DIR/run.out" 2>&1 &
+RUN_PID=$!
+E2E_PIDS+=($RUN_PID)
+wait_for 120 clip_log_has connected || { cat "$E2E_DIR/run.out"; fail "the panel did not connect"; }
+[ -f "$E2E_DIR/run/pelora.cfg" ] || fail "no pelora.cfg written"
+[ -L "$E2E_DIR/run/COM3" ] || fail "no simulated radio on COM3"
+[ -s "$E2E_DIR/run/wave/delay.wav" ] || fail "no clips made"
+send_keys F1
+wait_for 10 grep -q ' PA1;$' "$E2E_DIR/run/radiosim.log" || fail "F1 did not reach the radio"
+wait_for 10 clip_log_has preamp || fail "F1 was not spoken"
+send_keys q
+wait_exit "$RUN_PID" 30 || fail "tools/run did not end after q"
+[ "$EXIT_CODE" = 0 ] || fail "tools/run ended with $EXIT_CODE"
+wait_for 10 eval '[ ! -e "$E2E_DIR/run/COM3" ]' || fail "the simulated radio was left running"
+echo "PASS"
