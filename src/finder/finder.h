@@ -36,6 +36,8 @@ inline constexpr std::array<int, 8> kSpeeds = {115200, 57600, 38400, 19200, 9600
 int run_finder(Finder& f);
 void find_radio(Finder& f);
 void probe_radio(Finder& f);
-void update_configuration(Finder& f);
+// Rewrites the first two lines of the configuration file found; false when
+// there was none or it could not be written.
+bool update_configuration(Finder& f);
 
 }  // namespace pelora

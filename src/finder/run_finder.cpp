@@ -17,7 +17,7 @@ void speak_digits(Finder& f, int n) {
 
 }  // namespace
 
-void update_configuration(Finder& f) {
+bool update_configuration(Finder& f) {
     f.config_choice = 0;
     std::string chosen_text;
     for (int choice = 1; choice <= 3; ++choice) {
@@ -30,7 +30,7 @@ void update_configuration(Finder& f) {
     for (Text& line : f.config_lines) line.clear();
     std::vector<std::string> lines = split_lines(chosen_text);
     for (std::size_t n = 1; n <= 19 && n <= lines.size(); ++n) f.config_lines[n] = lines[n - 1];
-    if (f.config_choice == 0) return;
+    if (f.config_choice == 0) return false;
 
     std::string content = "com=" + std::to_string(f.found_port) + "\r\n";
     content += "speed=" + std::to_string(f.found_speed) + "\r\n";
@@ -42,13 +42,15 @@ void update_configuration(Finder& f) {
     for (std::size_t n = 3; n <= last; ++n) content += f.config_lines[n].str() + "\r\n";
     // Written back under the name it was found by: on a file system that
     // tells case apart, a renamed file would not be found by its panel.
-    replace_file(f.file_dir + kConfigFiles[f.config_choice], content);
+    return replace_file(f.file_dir + kConfigFiles[f.config_choice], content);
 }
 
 int run_finder(Finder& f) {
     f.clip_dir = "wave\\";
     if (f.console) f.console->write_line("*** Koravin V1.0d ***");
-    for (const char* clip : {"korv", "1", "point", "0", "kors"}) play(f, clip);
+    // The finder's name, its version 1.0, and that it starts searching.
+    static constexpr ClipName kStartClips[] = {"korv", "1", "point", "0", "kors"};
+    for (ClipName clip : kStartClips) play(f, clip);
     find_radio(f);
     if (f.scan_result == -1) return 0;
     if (f.scan_result == 0) {
@@ -61,9 +63,11 @@ int run_finder(Finder& f) {
     speak_digits(f, f.found_speed);
     play(f, "baud");
     play(f, "delay");
-    update_configuration(f);
+    bool updated = update_configuration(f);
     play(f, "delay");
-    play(f, "cfuep");
+    // "Updated" only when it was: without a configuration file to rewrite,
+    // or when the rewrite failed, the operator hears that none was found.
+    play(f, updated ? "cfuep" : "cfgnf");
     return 0;
 }
 

@@ -13,16 +13,22 @@ void play(Finder& f, std::string_view clip) { play_clip_file(f.audio, f.clip_dir
 bool stop_requested(Finder& f) { return f.console && f.console->poll_key() == 'q'; }
 
 // One stop bit for the probe; at most 1 s between two bytes and 5 ms per
-// byte asked for in all.
+// byte asked for in all. A port whose driver refuses the speed is closed
+// again: left open, it would run at whatever speed the driver kept, and an
+// answer there would be reported at the speed asked for.
 bool open_at(Finder& f, int speed) {
     if (!f.port->open(f.try_port)) return false;
-    f.port->set_read_timeouts(ReadTimeouts::waiting(1000, 5, 0));
-    return f.port->set_line(speed, 8, Parity::none, 1);
+    if (f.port->set_read_timeouts(ReadTimeouts::waiting(1000, 5, 0)) &&
+        f.port->set_line(speed, 8, Parity::none, 1))
+        return true;
+    f.port->close();
+    return false;
 }
 
 }  // namespace
 
 void probe_radio(Finder& f) {
+    if (!f.port) return;
     // ";;;" ends whatever half command the radio holds.
     f.port->write(";;;");
     play(f, "delay");
@@ -34,6 +40,7 @@ void probe_radio(Finder& f) {
 }
 
 void find_radio(Finder& f) {
+    f.scan_result = 0;
     play(f, "fcps");
     if (!f.port) return;
     for (f.try_port = 1; f.try_port <= kLastPort; ++f.try_port) {
@@ -52,6 +59,7 @@ void find_radio(Finder& f) {
                 f.scan_result = -1;
                 return;
             }
+            // A failed open leaves the port closed: the probe hears nothing.
             open_at(f, speed);
             f.scan_result = 0;
             probe_radio(f);

@@ -1,6 +1,6 @@
 #include "shell/files.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace pelora {
@@ -23,6 +23,9 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 bool read_file(const std::string& path, std::string& content, std::size_t max_bytes) {
+    // A directory of that name opens on some systems; it is not the file.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     content.assign(max_bytes, '\0');
@@ -40,15 +43,16 @@ bool replace_file(const std::string& path, const std::string& content) {
         out.flush();
         if (!out) {
             out.close();
-            std::remove(temp.c_str());
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
             return false;
         }
     }
-    if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    // Windows does not rename over an existing file.
-    std::remove(path.c_str());
-    if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    std::remove(temp.c_str());
+    // Replaces an existing file in one step, on Windows too.
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (!ec) return true;
+    std::filesystem::remove(temp, ec);
     return false;
 }
 

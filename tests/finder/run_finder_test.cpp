@@ -1,0 +1,268 @@
+// The finder's whole run: title, spoken result and the configuration
+// file it rewrites, against the simulated radio.
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "finder_rig.h"
+#include "radio.h"
+
+namespace pelora::testing {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+
+std::string joined(const Lines& lines, const char* end) {
+    std::string out;
+    for (const std::string& l : lines) out += l + end;
+    return out;
+}
+std::string crlf(const Lines& lines) { return joined(lines, "\r\n"); }
+
+const Lines kStartWords = {"korv", "1", "point", "0", "kors", "fcps"};
+
+Lines panel_config() {
+    return {"com=3", "speed=9600", "power=100", "swr=0", "tun=0", "topband=7", "switch=0", "debug=0"};
+}
+
+// Lines 3 to 8 of panel_config().
+Lines panel_settings() {
+    Lines all = panel_config();
+    return Lines(all.begin() + 2, all.end());
+}
+
+Lines numbered(int first, int last) {
+    Lines out;
+    for (int n = first; n <= last; ++n) out.push_back("line" + std::to_string(n));
+    return out;
+}
+
+Lines concat(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The rig with the radio on `port`, answering only at `speed`.
+struct RadioRig : FinderRig {
+    RadioRig(int radio_port, int speed) {
+        radio.set_answer_baud(speed);
+        sim.attach(radio_port, SimLine{&radio, 20});
+    }
+    radiosim::Radio radio;
+};
+
+Files directory(const ScratchDir& dir) {
+    Files out;
+    for (const std::string& name : dir.names()) out[name] = dir.read(name);
+    return out;
+}
+
+TEST(RunFinder, TitleLineComesFirst) {
+    RadioRig rig(2, 57600);
+    EXPECT_EQ(run_finder(rig.finder), 0);
+    EXPECT_EQ(rig.console.lines, (Lines{"*** Koravin V1.0d ***", "Com: 2 "}));
+    EXPECT_EQ(rig.audio.played().front().name, "korv");
+}
+
+struct SpokenCase {
+    int port;
+    int speed;
+    Lines result_words;
+};
+
+void PrintTo(const SpokenCase& c, std::ostream* os) { *os << "port " << c.port << " at " << c.speed; }
+
+class SpokenResult : public ::testing::TestWithParam<SpokenCase> {};
+
+TEST_P(SpokenResult, SaysPortAndSpeedDigitByDigit) {
+    const SpokenCase& c = GetParam();
+    RadioRig rig(c.port, c.speed);
+    rig.dir.write("pelora.cfg", crlf(panel_config()));
+
+    EXPECT_EQ(run_finder(rig.finder), 0);
+
+    EXPECT_EQ(rig.audio.words(), concat(concat(kStartWords, c.result_words), {"cfuep"}));
+    // A pause after "baud", the file update, then a pause and "cfuep".
+    Lines spoken = rig.audio.spoken();
+    ASSERT_GE(spoken.size(), 4u);
+    EXPECT_EQ(Lines(spoken.end() - 4, spoken.end()), (Lines{"baud", "delay", "delay", "cfuep"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, SpokenResult,
+    ::testing::Values(
+        SpokenCase{4, 38400, {"radiofound", "4", "speed", "3", "8", "4", "0", "0", "baud"}},
+        SpokenCase{12, 1200, {"radiofound", "1", "2", "speed", "1", "2", "0", "0", "baud"}},
+        SpokenCase{1, 115200, {"radiofound", "1", "speed", "1", "1", "5", "2", "0", "0", "baud"}},
+        SpokenCase{256, 9600, {"radiofound", "2", "5", "6", "speed", "9", "6", "0", "0", "baud"}}),
+    [](const ::testing::TestParamInfo<SpokenCase>& p) {
+        return "port" + std::to_string(p.param.port) + "_" + std::to_string(p.param.speed);
+    });
+
+// The working directory before and after a run that finds the radio.
+struct ConfigCase {
+    const char* name;
+    Files before;
+    int port;
+    int speed;
+    Files after;
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfigUpdate : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigUpdate, RewritesFirstTwoLinesOfTheChosenFile) {
+    const ConfigCase& c = GetParam();
+    RadioRig rig(c.port, c.speed);
+    for (const auto& [name, bytes] : c.before) rig.dir.write(name, bytes);
+
+    EXPECT_EQ(run_finder(rig.finder), 0);
+
+    EXPECT_EQ(directory(rig.dir), c.after);
+    bool rewritten = std::string(c.name) != "no_configuration_file";
+    EXPECT_EQ(rig.audio.words().back(), rewritten ? "cfuep" : "cfgnf");
+}
+
+const std::string kLong(300, 'p');
+const Lines kRewritten = concat({"com=4", "speed=38400"}, panel_settings());
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConfigUpdate,
+    ::testing::Values(
+        // Written back under the name it was found by, with no new entry.
+        ConfigCase{"pelora_eight_lines", {{"pelora.cfg", crlf(panel_config())}}, 4, 38400,
+                   {{"pelora.cfg", crlf(kRewritten)}}},
+        ConfigCase{"pelora_chosen_over_damura",
+                   {{"damura.cfg", "com=1\r\nspeed=4800\r\n"}, {"pelora.cfg", crlf(panel_config())}}, 4, 38400,
+                   {{"damura.cfg", "com=1\r\nspeed=4800\r\n"}, {"pelora.cfg", crlf(kRewritten)}}},
+        ConfigCase{"sivena_chosen_over_damura",
+                   {{"damura.cfg", "com=1\r\nspeed=4800\r\n"}, {"sivena.cfg", "com=2\r\nspeed=1200\r\nx=1\r\n"}},
+                   4, 38400,
+                   {{"damura.cfg", "com=1\r\nspeed=4800\r\n"}, {"sivena.cfg", "com=4\r\nspeed=38400\r\nx=1\r\n"}}},
+        ConfigCase{"damura_alone", {{"damura.cfg", "com=1\r\nspeed=4800\r\nd=7\r\n"}}, 2, 19200,
+                   {{"damura.cfg", "com=2\r\nspeed=19200\r\nd=7\r\n"}}},
+        ConfigCase{"no_configuration_file", {{"notes.txt", "com=9\r\n"}}, 4, 38400, {{"notes.txt", "com=9\r\n"}}},
+        ConfigCase{"lf_line_ends", {{"pelora.cfg", joined(panel_config(), "\n")}}, 4, 38400,
+                   {{"pelora.cfg", crlf(kRewritten)}}},
+        ConfigCase{"cr_line_ends", {{"pelora.cfg", joined(panel_config(), "\r")}}, 4, 38400,
+                   {{"pelora.cfg", crlf(kRewritten)}}},
+        ConfigCase{"last_line_unended", {{"pelora.cfg", "com=1\r\nspeed=1200\r\npower=50"}}, 4, 38400,
+                   {{"pelora.cfg", "com=4\r\nspeed=38400\r\npower=50\r\n"}}},
+        // Lines are read by position: an empty line keeps its place, and only
+        // the empty lines after the last setting are left out.
+        ConfigCase{"empty_lines_keep_their_place",
+                   {{"pelora.cfg", crlf({"com=1", "speed=4800", "power=100", "", "tun=0", "topband=7", "",
+                                         "debug=1", "", ""})}},
+                   4, 38400,
+                   {{"pelora.cfg", crlf({"com=4", "speed=38400", "power=100", "", "tun=0", "topband=7", "",
+                                         "debug=1"})}}},
+        ConfigCase{"more_than_19_lines", {{"pelora.cfg", crlf(numbered(1, 25))}}, 4, 38400,
+                   {{"pelora.cfg", crlf(concat({"com=4", "speed=38400"}, numbered(3, 19)))}}},
+        ConfigCase{"port_above_99", {{"pelora.cfg", crlf(panel_config())}}, 123, 38400,
+                   {{"pelora.cfg", crlf(concat({"com=123", "speed=38400"}, panel_settings()))}}},
+        ConfigCase{"empty_file", {{"pelora.cfg", ""}}, 4, 38400, {{"pelora.cfg", "com=4\r\nspeed=38400\r\n"}}},
+        ConfigCase{"long_line_cut_to_254", {{"pelora.cfg", crlf({"com=1", "speed=1200", kLong})}}, 4, 38400,
+                   {{"pelora.cfg", crlf({"com=4", "speed=38400", kLong.substr(0, 254)})}}},
+        ConfigCase{"stray_bytes_kept", {{"pelora.cfg", "com=1\r\nspeed=1200\r\np\0w\xff\r\n"s}},
+                   4, 38400, {{"pelora.cfg", "com=4\r\nspeed=38400\r\np\0w\xff\r\n"s}}}),
+    [](const ::testing::TestParamInfo<ConfigCase>& p) { return std::string(p.param.name); });
+
+TEST(RunFinder, ReplacesTheFileInsteadOfWritingIntoIt) {
+    // A second link to the old file keeps the old bytes: the new
+    // configuration went into a new file that took the name.
+    RadioRig rig(4, 38400);
+    rig.dir.write("pelora.cfg", crlf(panel_config()));
+    ASSERT_EQ(link(rig.dir.file("pelora.cfg").c_str(), rig.dir.file("old.cfg").c_str()), 0);
+
+    run_finder(rig.finder);
+
+    EXPECT_EQ(directory(rig.dir),
+              (Files{{"old.cfg", crlf(panel_config())}, {"pelora.cfg", crlf(kRewritten)}}));
+}
+
+// Holds every file this process writes to at most `bytes`, for the
+// lifetime of the object; a write past it fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        applied_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    bool applied() const { return applied_; }
+
+private:
+    rlimit saved_{};
+    void (*old_handler_)(int) = nullptr;
+    bool applied_ = false;
+};
+
+TEST(RunFinder, FailedWriteLeavesOldConfigurationWhole) {
+    RadioRig rig(4, 38400);
+    rig.dir.write("pelora.cfg", crlf(panel_config()));
+    {
+        FileSizeLimit limit(10);
+        ASSERT_TRUE(limit.applied());
+        EXPECT_EQ(run_finder(rig.finder), 0);
+    }
+    EXPECT_EQ(directory(rig.dir), (Files{{"pelora.cfg", crlf(panel_config())}}));
+    EXPECT_EQ(rig.audio.words().back(), "cfgnf");
+}
+
+// No result: nothing is said after the scan but "rnf" when nothing
+// answered, and the configuration is not touched.
+struct NoResultCase {
+    const char* name;
+    std::vector<int> keys;
+    Lines words_after_scan;
+};
+
+void PrintTo(const NoResultCase& c, std::ostream* os) { *os << c.name; }
+
+class NoResult : public ::testing::TestWithParam<NoResultCase> {};
+
+TEST_P(NoResult, LeavesConfigurationAlone) {
+    const NoResultCase& c = GetParam();
+    FinderRig rig;
+    rig.sim.attach(1, SimLine{nullptr});
+    rig.console.keys.assign(c.keys.begin(), c.keys.end());
+    rig.dir.write("pelora.cfg", crlf(panel_config()));
+    struct stat before {};
+    ASSERT_EQ(stat(rig.dir.file("pelora.cfg").c_str(), &before), 0);
+
+    EXPECT_EQ(run_finder(rig.finder), 0);
+
+    EXPECT_EQ(rig.audio.words(), concat(kStartWords, c.words_after_scan));
+    EXPECT_EQ(directory(rig.dir), (Files{{"pelora.cfg", crlf(panel_config())}}));
+    struct stat after {};
+    ASSERT_EQ(stat(rig.dir.file("pelora.cfg").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, NoResult,
+    ::testing::Values(NoResultCase{"nothing_found", {}, {"rnf"}},
+                      NoResultCase{"stopped_before_first_port", {'q'}, {}},
+                      NoResultCase{"stopped_between_speeds", {-1, -1, -1, 'q'}, {}}),
+    [](const ::testing::TestParamInfo<NoResultCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace pelora::testing
