@@ -42,13 +42,17 @@ screenshot "$E2E_DIR/before.png"
 clips_before=$(clip_count)
 start_ns=$(date +%s%N)
 radio_control "dial 14074000"
+# The screen changed between the start of the last unchanged screenshot
+# and the start of the first changed one.
+shot_ns=$start_ns
 changed() {
+    prev_ns=$shot_ns
+    shot_ns=$(date +%s%N)
     screenshot "$E2E_DIR/after.png"
     ! cmp -s <(convert "$E2E_DIR/before.png" rgb:-) <(convert "$E2E_DIR/after.png" rgb:-)
 }
 wait_for 10 changed || fail "the screen did not follow the dial"
-lag_ms=$((($(date +%s%N) - start_ns) / 1000000))
-echo "display lag after a dial turn: ${lag_ms} ms (screenshot time included)"
+echo "display lag after a dial turn: between $(((prev_ns - start_ns) / 1000000)) and $(((shot_ns - start_ns) / 1000000)) ms"
 sleep 0.5
 [ "$(clip_count)" = "$clips_before" ] || fail "the dial turn was spoken: $(clips_since $((clips_before + 1)) | tr '\n' ' ')"
 
