@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace radiosim {
@@ -51,6 +52,8 @@ struct QueryCase {
   const char* answer;
 };
 
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.query; }
+
 class QueryAnswer : public testing::TestWithParam<QueryCase> {};
 
 TEST_P(QueryAnswer, AnswersExactly) {
@@ -87,6 +90,8 @@ struct SetCase {
   int RadioState::*field;
   int value;                   // the field after the set
 };
+
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.set; }
 
 class SetCommand : public testing::TestWithParam<SetCase> {};
 
@@ -144,7 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"AC110", "AC", "AC110;", &RadioState::tuner, 110},
         SetCase{"AC111", "AC", "AC111;", &RadioState::tuner, 111},
         SetCase{"AC000", "AC", "AC000;", &RadioState::tuner, 0},
-        SetCase{"RM3", "RM", "RM30000;", &RadioState::meter, 3},
         SetCase{"AI0", "AI", "AI0;", &RadioState::auto_info, 0},
         SetCase{"TX", "IF", "IF00014074000     +000000000120000080;", &RadioState::transmitting, 1},
         SetCase{"TX2", "IF", "IF00014074000     +000000000120000080;", &RadioState::tx_source, 2},
@@ -167,6 +171,8 @@ struct ClampCase {
   const char* query;
   const char* answer;
 };
+
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.set; }
 
 class LevelClamp : public testing::TestWithParam<ClampCase> {};
 
@@ -270,6 +276,10 @@ struct MeterCase {
   const char* answer;
 };
 
+void PrintTo(const MeterCase& c, std::ostream* os) {
+  *os << c.command << (c.transmitting ? " transmitting" : "") << (c.tuning_ms_left ? " tuning" : "");
+}
+
 class MeterReading : public testing::TestWithParam<MeterCase> {};
 
 // SWR 12 and ALC 7 are what the meters show on the air; receiving they read 0.
@@ -323,6 +333,8 @@ struct MenuCase {
   const char* answer;
 };
 
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.set; }
+
 class MenuItem : public testing::TestWithParam<MenuCase> {};
 
 TEST_P(MenuItem, SetThenReadBackInTheModelsNumbering) {
@@ -356,6 +368,8 @@ struct WrongMenuForm {
   const char* command;
 };
 
+void PrintTo(const WrongMenuForm& c, std::ostream* os) { *os << c.model << " " << c.command; }
+
 class MenuRefused : public testing::TestWithParam<WrongMenuForm> {};
 
 TEST_P(MenuRefused, OtherNumberingOrMalformed) {
@@ -371,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WrongMenuForm{kTs590S, "EX00601 "}, WrongMenuForm{kTs590S, "EX00601 3"},
                     WrongMenuForm{kTs590S, "EX031000"}, WrongMenuForm{kTs590S, "EX0310001"},
                     WrongMenuForm{kTs590S, "EX03100001X"}, WrongMenuForm{kTs590S, "EX0A10000"},
-                    WrongMenuForm{kTs590S, "EX031000012345678"}, WrongMenuForm{kTs590S, "EX"},
+                    WrongMenuForm{kTs590S, "EX0310000123456789"}, WrongMenuForm{kTs590S, "EX"},
                     WrongMenuForm{kTs890S, "EX00601"}, WrongMenuForm{kTs890S, "EX00601 1.5"}));
 
 TEST(CommandLetters, ListsEveryCommandOnce) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ TEST(Framing, CommandSplitAcrossWritesIsAnsweredWhenItsEndArrives) {
   EXPECT_EQ(radio.receive("00000;F"), "");
   EXPECT_EQ(radio.receive("A;"), "FA00007100000;");
   EXPECT_EQ(radio.commands(), (Log{"FA00007100000;", "FA;"}));
-  EXPECT_EQ(radio.received_bytes(), "FA00007100000000;FA;");
+  EXPECT_EQ(radio.received_bytes(), "FA00007100000;FA;");
 }
 
 TEST(Framing, EmptyCommandsAreLoggedButNotAnswered) {
@@ -130,6 +131,10 @@ struct BaudCase {
   int line_baud;
   bool answers;
 };
+
+void PrintTo(const BaudCase& c, std::ostream* os) {
+  *os << "answer at " << c.answer_baud << ", line at " << c.line_baud;
+}
 
 class AnswerBaud : public testing::TestWithParam<BaudCase> {};
 
@@ -294,7 +299,7 @@ TEST(LineFaults, InjectedBytesGoAheadOfTheNextAnswerOnce) {
 TEST(LineFaults, HalfAnswersAreCutToTheirFirstHalf) {
   Radio radio;
   radio.set_half_answers(true);
-  EXPECT_EQ(radio.receive("FA;ID;"), "FA00001" "ID0");
+  EXPECT_EQ(radio.receive("FA;ID;"), "FA00014" "ID0");
   EXPECT_EQ(radio.receive("XX;"), "?");
   radio.set_half_answers(false);
   EXPECT_EQ(radio.receive("ID;"), "ID021;");

@@ -1,0 +1,22 @@
+// radiosim: a simulated Kenwood TS-series radio on a pseudo-terminal.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "simulator.h"
+
+int main(int argc, char** argv) {
+  radiosim::Options options;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::string error = radiosim::parse_options(args, options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "radiosim: %s\n(radiosim --help lists the options)\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(radiosim::usage_text().c_str(), stdout);
+    return 0;
+  }
+  return radiosim::run_simulator(options);
+}
