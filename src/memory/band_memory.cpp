@@ -58,8 +58,10 @@ int band_of_mhz(long long mhz) {
     return kOutsideBands;
 }
 
+bool panel_mode_digit(char c) { return (c >= '1' && c <= '5') || c == '7'; }
+
 bool valid_band_record(std::string_view r) {
-    return r.size() == 29 && (r[0] >= '0' && r[0] <= '2') && r[1] >= '1' && r[1] <= '7' &&
+    return r.size() == 29 && (r[0] >= '0' && r[0] <= '2') && panel_mode_digit(r[1]) &&
            r[2] == 'A' && all_digits(r.substr(3, 11)) && r[14] == 'B' &&
            all_digits(r.substr(15, 11)) && settled_tone(r.substr(26, 3));
 }
@@ -85,11 +87,13 @@ void band_of_frequency(Panel& p) {
 }
 
 void store_band_memory(Panel& p) {
+    // Until the radio has answered a frequency query (first contact takes
+    // the first answer) there is no frequency to store and no band to move to.
+    std::string f = right(p.last_frequency_reply, 11);
+    if (p.last_frequency_reply.size() != 13 || !all_digits(f)) return;
     std::string prefix = digit_of(p.vfo_b) + digit_of(p.mode);
     bool may_store = find_band(p);
     if (!may_store || p.band < 1 || p.band > 13) return;
-    std::string f = right(p.last_frequency_reply, 11);
-    if (f.size() != 11 || !all_digits(f)) return;
     const Text& old = p.band_memory[static_cast<std::size_t>(p.band)];
     std::string record;
     if (p.vfo_b != 0)

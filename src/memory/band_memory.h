@@ -13,6 +13,9 @@ inline constexpr int kOutsideBands = 99;
 std::string_view default_band_record(int band);
 // Band index of a whole number of MHz; 99 outside the plan.
 int band_of_mhz(long long mhz);
+// True for a digit of the panel's own modes: 1-5 and 7 (6 is not used), so
+// that a record read from a file never recalls a mode set_mode cannot send.
+bool panel_mode_digit(char c);
 // True for a record of the 29-character layout.
 bool valid_band_record(std::string_view record);
 // The tone field a record takes from `ctcss_tone`: "999" while no tone is

@@ -1,10 +1,11 @@
 #include "memory/memory_file.h"
 
 #include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include "memory/band_memory.h"
 #include "memory/channels.h"
-#include "shell/config.h"
 #include "shell/files.h"
 
 namespace pelora {
@@ -16,8 +17,28 @@ constexpr int kLines = 114;
 
 std::string path(const Panel& p, std::string_view name) { return p.file_dir + std::string(name); }
 
-void replace(const Panel& p, std::string_view name, const std::string& content) {
-    replace_file(path(p, name), content);
+// Reads the first `count` lines of a file, each cut to the capacity of a
+// text; a line ends at CR, LF or CR LF. Long lines are skipped over, not
+// held, so a damaged file cannot push the later records out of reach.
+bool read_lines(const std::string& file, std::size_t count, std::vector<std::string>& lines) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::streambuf* buffer = in.rdbuf();
+    std::string line;
+    bool line_open = false;
+    for (int c = buffer->sbumpc(); c != EOF && lines.size() < count; c = buffer->sbumpc()) {
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            line_open = false;
+            if (c == '\r' && buffer->sgetc() == '\n') buffer->sbumpc();
+        } else {
+            if (line.size() < Text::capacity) line += static_cast<char>(c);
+            line_open = true;
+        }
+    }
+    if (line_open && lines.size() < count) lines.push_back(line);
+    return true;
 }
 
 std::string whole_mhz(std::string_view digits) { return std::to_string(text_to_number(digits)); }
@@ -43,33 +64,48 @@ std::string slot_line(std::string_view r, int slot) {
     return line;
 }
 
+// The header, the 13 band records and the 100 channel records; false when
+// the file could not be replaced (the old one is then left whole).
+bool write_memory_file(const Panel& p) {
+    std::remove(path(p, "savemem.dat").c_str());
+    std::string content = std::string(kFileTag) + "   " + p.version.str();
+    if (p.band >= 1 && p.band <= 13) {
+        content += ' ';
+        content += static_cast<char>('0' + p.band);
+    }
+    content += "\r\n";
+    for (int b = 1; b <= 13; ++b) content += p.band_memory[static_cast<std::size_t>(b)].str() + "\r\n";
+    for (const Text& channel : p.channel_memory) content += channel.str() + "\r\n";
+    return replace_file(path(p, "savmem.dat"), content);
+}
+
 }  // namespace
 
 void load_memory_file(Panel& p) {
+    // A foreign file is replaced by one written from the tables, then read
+    // back once; if it cannot be replaced the tables keep what they hold.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::string text;
-        // 114 lines of at most 254 characters and their line ends.
-        if (!read_file(path(p, "savmem.dat"), text, kLines * 260)) {
+        std::vector<std::string> lines;
+        if (!read_lines(path(p, "savmem.dat"), kLines, lines)) {
             std::remove(path(p, "memory.dat").c_str());
             save_memory_file(p);
             return;
         }
-        std::vector<std::string> lines = split_lines(text);
         std::string header = lines.empty() ? std::string() : lines[0];
         if (header.compare(0, kFileTag.size(), kFileTag) != 0) {
-            // A foreign file is replaced by one written from the tables, then
-            // read back; if it cannot be replaced the defaults stay.
-            save_memory_file(p);
+            bool replaced = write_memory_file(p);
+            write_memory_report(p);
+            if (!replaced) return;
             continue;
         }
         int band = static_cast<unsigned char>(char_at(header, 21)) - 48;
         p.band = band >= 1 && band <= 13 ? band : 0;
-        // A record that is missing or damaged (a truncated file) keeps what
-        // the table holds: the band default, or the channel as it was.
+        // A band record that is missing or not of the record layout keeps
+        // the band's default; a channel line is kept as read (its recall
+        // checks it), a missing one leaves the channel empty.
         for (int b = 1; b <= 13; ++b) {
             std::size_t line = static_cast<std::size_t>(b);
-            if (line < lines.size() && valid_band_record(lines[line]))
-                p.band_memory[line] = lines[line];
+            if (line < lines.size() && valid_band_record(lines[line])) p.band_memory[line] = lines[line];
         }
         for (int i = 0; i < 100; ++i) {
             std::size_t line = static_cast<std::size_t>(14 + i);
@@ -81,21 +117,11 @@ void load_memory_file(Panel& p) {
 }
 
 void save_memory_file(Panel& p) {
-    std::remove(path(p, "savemem.dat").c_str());
-    std::string content = std::string(kFileTag) + "   " + p.version.str();
-    if (p.band >= 1 && p.band <= 13) {
-        content += ' ';
-        content += static_cast<char>('0' + p.band);
-    }
-    content += "\r\n";
-    for (int b = 1; b <= 13; ++b) content += p.band_memory[static_cast<std::size_t>(b)].str() + "\r\n";
-    for (const Text& channel : p.channel_memory) content += channel.str() + "\r\n";
-    replace(p, "savmem.dat", content);
+    write_memory_file(p);
     write_memory_report(p);
 }
 
 void write_memory_report(Panel& p) {
-    std::remove(path(p, "memory.txt").c_str());
     std::string report = "Memory Bank Information\r\n  \r\n";
     bool any = false;
     for (int bank = 0; bank < 10; ++bank) {
@@ -112,7 +138,7 @@ void write_memory_report(Panel& p) {
         }
     }
     if (!any) report += "Empty\r\n";
-    replace(p, "memory.txt", report);
+    replace_file(path(p, "memory.txt"), report);
 }
 
 }  // namespace pelora

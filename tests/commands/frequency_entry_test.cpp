@@ -1,0 +1,174 @@
+// Typed frequencies: E, digits, the full stop and Enter, against the
+// simulated radio that starts on 7.1 MHz LSB (band 4's default record).
+#include <gtest/gtest.h>
+
+#include "support/key_names.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class FrequencyEntry : public ::testing::Test {
+protected:
+    void SetUp() override { s.start_connected(); }
+    Scenario s;
+};
+
+TEST_F(FrequencyEntry, TunesTheTypedFrequencyInTheBandsModeAndSwitchesThePreamp) {
+    press(s, "E 1 4 . 2 Enter");
+    // E itself ends in the end step, which re-sends the current frequency.
+    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD2;", "SH07;", "FA00014200000;", "PA1;"}));
+    EXPECT_EQ(s.words(), (Strings{"EF", "1", "4", "point", "2", "preamp", "on", "ok"}));
+    EXPECT_EQ(s.panel.band, 6);
+    EXPECT_EQ(s.panel.mode, 2);
+    EXPECT_EQ(s.panel.freq_entry, 0);
+    EXPECT_EQ(s.radio.state().vfo_a_hz, 14200000);
+}
+
+TEST_F(FrequencyEntry, BuildsElevenDigitsFromTheTypedDigits) {
+    struct Case {
+        const char* keys;
+        const char* command;
+    } cases[] = {
+        {"E 1 4 . 2 Enter", "FA00014200000;"},
+        {"E 7 . 0 5 Enter", "FA00007050000;"},
+        {"E 1 4 . 0 7 0 Enter", "FA00014070000;"},
+        {"E 1 4 Enter", "FA00014000000;"},
+        {"E 1 4 . Enter", "FA00014000000;"},
+        {"E 3 . 5 0 0 2 5 Enter", "FA00003500250;"},
+        {"E 4 3 9 . 9 9 9 9 9 9 Enter", "FA00439999999;"},
+        {"E 1 . 0 0 0 0 0 1 Enter", "FA00001000001;"},
+        // Below one hertz there is no digit left in the command.
+        {"E 7 . 1 2 3 4 5 6 7 8 9 Enter", "FA00007123456;"},
+        {"E 7 . 0 0 0 0 0 0 0 5 Enter", "FA00007000000;"},
+        {"E 2 1 . 0 0 0 0 0 5 5 Enter", "FA00021000005;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        s.clear();
+        press(s, c.keys);
+        Strings tunes;
+        for (const std::string& command : s.sent())
+            if (command.size() == 14 && command.compare(0, 2, "FA") == 0) tunes.push_back(command);
+        // The end step of E re-sends the old frequency; Enter sends the new one.
+        ASSERT_EQ(tunes.size(), 2u);
+        EXPECT_EQ(tunes[1], c.command);
+        // Every digit typed is spoken, also those the command cannot carry.
+        std::string digits;
+        for (const std::string& w : s.words())
+            if (w.size() == 1 && w[0] >= '0' && w[0] <= '9') digits += w;
+        std::string typed;
+        for (const char* k = c.keys; *k; ++k)
+            if (*k >= '0' && *k <= '9') typed += *k;
+        EXPECT_EQ(digits, typed);
+    }
+}
+
+TEST_F(FrequencyEntry, AnMhzPartOutsideOneTo439IsRefusedAtTheDigitThatMakesIt) {
+    struct Case {
+        const char* keys;
+        Strings words;
+    } cases[] = {
+        {"E 4 4 0 Enter", {"EF", "4", "4", "0", "invalid"}},
+        {"E 0 7 Enter", {"EF", "0", "invalid"}},
+        {"E 9 9 9 9 9 9 Enter", {"EF", "9", "9", "9", "invalid"}},
+        // The point does not help: the MHz part is still 0.
+        {"E . 5 Enter", {"EF", "point", "5", "invalid"}},
+        // Nothing typed at all: Enter would tune to 0 Hz.
+        {"E Enter", {"EF", "invalid"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        s.clear();
+        press(s, c.keys);
+        EXPECT_EQ(s.words(), c.words);
+        // Only the end step of E went out: the old frequency again.
+        EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
+        EXPECT_EQ(s.panel.freq_entry, 0);
+        EXPECT_EQ(s.panel.band, 4);
+    }
+}
+
+TEST_F(FrequencyEntry, BelowTwentyFiveMhzOnAnFmBandRecordTheModeIsAm) {
+    // Band 9 and band 10 remembered in FM narrow, as a channel recall leaves them.
+    s.panel.band_memory[9] = "05A00024890000B00024890000999";
+    s.panel.band_memory[10] = "05A00028500000B00028500000999";
+    press(s, "E 2 4 . 9 Enter");
+    EXPECT_EQ(s.panel.mode, 4);
+    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD5;", "SH02;", "FA00024900000;", "PA1;"}));
+    EXPECT_EQ(s.panel.band_memory[9], "04A00024890000B00024890000999");
+
+    s.clear();
+    press(s, "E 2 8 . 5 Enter");
+    EXPECT_EQ(s.panel.mode, 5);
+    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00028500000;", "PA1;"}));
+}
+
+TEST_F(FrequencyEntry, PreampEndsOnFromTwentyMetresUpAndOffBelowWhateverItWas) {
+    struct Case {
+        const char* keys;
+        bool preamp_before;
+        const char* command;
+        const char* word;
+    } cases[] = {
+        {"E 5 0 . 1 5 Enter", false, "PA1;", "on"},
+        {"E 5 0 . 1 5 Enter", true, "PA1;", "on"},
+        {"E 1 4 . 2 Enter", true, "PA1;", "on"},
+        {"E 3 . 6 Enter", true, "PA0;", "off"},
+        {"E 3 . 6 Enter", false, "PA0;", "off"},
+        {"E 1 0 . 1 Enter", true, "PA0;", "off"},
+        // Outside the band plan the preamplifier is switched off.
+        {"E 1 0 0 Enter", true, "PA0;", "off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        if ((s.panel.preamp_on == 1) != c.preamp_before) press(s, "F1");
+        s.clear();
+        press(s, c.keys);
+        ASSERT_FALSE(s.sent().empty());
+        EXPECT_EQ(s.sent().back(), c.command);
+        Strings words = s.words();
+        ASSERT_GE(words.size(), 3u);
+        EXPECT_EQ((Strings{words.end() - 3, words.end()}), (Strings{"preamp", c.word, "ok"}));
+        EXPECT_EQ(s.panel.preamp_on, c.command == std::string("PA1;") ? 1 : 0);
+    }
+}
+
+TEST_F(FrequencyEntry, OutsideTheBandPlanKeepsTheModeAndLeavesSplit) {
+    press(s, "V");
+    s.run_for(300);  // the FB answer announces split
+    ASSERT_EQ(s.panel.vfo_b, 2);
+    s.clear();
+    press(s, "E 1 0 0 . 5 Enter");
+    // VFO A is tuned, not VFO B: outside the plan there is no split.
+    EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FA00100500000;", "PA0;"}));
+    EXPECT_EQ(s.panel.band, 99);
+    EXPECT_EQ(s.panel.mode, 1);
+    EXPECT_EQ(s.panel.vfo_b, 0);
+}
+
+TEST_F(FrequencyEntry, WithSplitOnTheTypedFrequencyGoesToVfoB) {
+    press(s, "V");
+    s.run_for(300);
+    s.clear();
+    press(s, "E 7 . 0 2 Enter");
+    EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FB00007020000;", "PA0;"}));
+    EXPECT_EQ(s.radio.state().vfo_b_hz, 7020000);
+    EXPECT_EQ(s.radio.state().vfo_a_hz, 7100000);
+}
+
+TEST_F(FrequencyEntry, EnterWithoutAnOpenEntryDoesNothingOnceEWasPressed) {
+    // Before any E, Enter falls through to the end step.
+    press(s, "Enter");
+    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
+    press(s, "E 1 4 Enter");
+    s.clear();
+    press(s, "Enter");
+    press(s, "4");  // no entry open: a digit in state 0 means nothing
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_TRUE(s.words().empty());
+}
+
+}  // namespace
+}  // namespace pelora::testing

@@ -1,0 +1,363 @@
+// Keyer practice (K), mic-gain metering (F11), menu items by number (N),
+// the tune key (T) and the CTCSS tone entry (I), against the simulated radio.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/key_names.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+long delays(const Scenario& s) {
+    Strings spoken = s.spoken();
+    return std::count(spoken.begin(), spoken.end(), "delay");
+}
+
+// ---- keyer practice
+
+TEST(KeyerPractice, GoesToCwWithoutBreakInAndReadsTheSpeed) {
+    Scenario s;
+    s.start_connected();
+    press(s, "K");
+    EXPECT_EQ(s.sent(), (Strings{"MD3;", "FW0600;", "KS;", "BI0;"}));
+    EXPECT_EQ(s.words(), (Strings{"ks", "on", "2", "0", "wpm"}));
+    EXPECT_EQ(s.panel.adjust_state, 11);
+    EXPECT_EQ(s.panel.keyer_speed, 20);
+    EXPECT_EQ(s.radio.state().mode, 3);
+}
+
+TEST(KeyerPractice, LeavingRestoresTheModeAndBreakInOnlyIfItWasOn) {
+    struct Case {
+        const char* setup;  // after first contact, ends in LSB
+        const char* leave;
+        Strings sent;
+        Strings words;
+    } cases[] = {
+        {"", "K", {"MD1;", "SH07;"}, {"ks", "off", "2", "1", "wpm"}},
+        {"", "F", {"MD1;", "SH07;"}, {"lsb.wav", "7", "point", "1", "mhz"}},
+        // Break-in switched on in CW (F8), then back to LSB through AM.
+        {"M M F8 M M", "K", {"MD1;", "SH07;", "BI1;"}, {"ks", "off", "2", "1", "wpm"}},
+        {"M M F8 M M", "F", {"MD1;", "SH07;", "BI1;"}, {"lsb.wav", "7", "point", "1", "mhz"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.setup + "' then K Up " + c.leave);
+        Scenario s;
+        s.start_connected();
+        press(s, c.setup);
+        ASSERT_EQ(s.panel.mode, 1);
+        press(s, "K");
+        s.clear();
+        press(s, "Up");
+        EXPECT_EQ(s.sent(), (Strings{"KS021;"}));
+        s.clear();
+        press(s, c.leave);
+        EXPECT_EQ(s.sent(), c.sent);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.panel.mode, 1);
+        EXPECT_EQ(s.panel.adjust_state, 0);
+    }
+}
+
+TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
+    struct Case {
+        int radio_speed;  // -1: the radio does not answer
+        int speed;
+        Strings words;
+    } cases[] = {
+        {20, 20, {"ks", "on", "2", "0", "wpm"}},
+        {60, 60, {"ks", "on", "6", "0", "wpm"}},
+        {99, 60, {"ks", "on", "6", "0", "wpm"}},
+        {2, 4, {"ks", "on", "4", "wpm"}},
+        {-1, 15, {"ks", "on", "1", "5", "wpm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radio_speed);
+        Scenario s;
+        s.start_connected();
+        s.run_for(100);  // the last poll's answer is read
+        if (c.radio_speed < 0)
+            s.radio.set_power(false);
+        else
+            s.radio.state().keyer_speed = c.radio_speed;
+        s.clear();
+        press(s, "K");
+        EXPECT_EQ(s.panel.keyer_speed, c.speed);
+        EXPECT_EQ(s.words(), c.words);
+    }
+}
+
+// ---- mic-gain metering
+
+class MicGainMetering : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.start_connected();
+        s.radio.set_transmitting(true);
+        s.radio.set_alc(7);
+        s.clear();
+    }
+    Scenario s;
+};
+
+TEST_F(MicGainMetering, ReadsGainAndAlcThenSpeaksTheAlcWithoutItsName) {
+    press(s, "F11");
+    EXPECT_EQ(s.sent(), (Strings{"MG;", "RM3;"}));
+    EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "7"}));
+    EXPECT_EQ(s.panel.mic_gain, 50);
+    EXPECT_EQ(s.panel.alc_mode, 1);
+    EXPECT_EQ(s.panel.alc_peak, 0);
+    EXPECT_EQ(s.panel.adjust_state, 12);
+}
+
+TEST_F(MicGainMetering, ThePollingCycleAsksTheMeterAndSpeaksTheAlcPeak) {
+    press(s, "F11");
+    s.clear();
+    s.radio.set_alc(12);
+    s.run_for(1000);
+    Strings sent = s.sent();
+    ASSERT_GE(sent.size(), 4u);
+    for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], i % 2 == 0 ? "FA;" : "RM;") << i;
+    // "alc" comes with the first reading of a run only.
+    EXPECT_EQ(s.words(), (Strings{"alc", "1", "2"}));
+    s.clear();
+    s.run_for(1000);
+    EXPECT_EQ(s.words(), (Strings{"1", "2"}));
+}
+
+TEST_F(MicGainMetering, StepsThenAnyOtherKeySpeaksTheGainAndStops) {
+    press(s, "F11");
+    s.clear();
+    press(s, "Up Up F");
+    EXPECT_EQ(s.sent(), (Strings{"MG051;", "MG052;"}));
+    EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "5", "2", "off", "lsb.wav", "7", "point", "1", "mhz"}));
+    EXPECT_EQ(s.panel.alc_mode, 0);
+    s.clear();
+    s.run_for(500);
+    for (const std::string& c : s.sent()) EXPECT_NE(c, "RM;");
+}
+
+TEST_F(MicGainMetering, ASecondF11OnlyStops) {
+    press(s, "F11");
+    s.clear();
+    press(s, "F11");
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "5", "0", "off"}));
+    EXPECT_EQ(s.panel.alc_mode, 0);
+}
+
+TEST_F(MicGainMetering, TheGainReadIsHeldWithinItsRange) {
+    s.radio.state().mic_gain = 150;
+    press(s, "F11");
+    EXPECT_EQ(s.panel.mic_gain, 120);
+}
+
+// ---- menu items by number
+
+struct MenuCase {
+    int model;
+    const char* keys;
+    Strings sent;
+    Strings words;
+};
+
+TEST(MenuItems, ReadOrSetByNumberInTheModelsForm) {
+    const MenuCase cases[] = {
+        {21, "N 0 3 1 Enter 1 Enter", {"EX03100001;"}, {"mn", "0", "3", "1", "mp", "1", "ok"}},
+        {21, "N 0 3 1 Enter Enter", {"EX0310000;"}, {"mn", "0", "3", "1", "mp", "2", "point", "5"}},
+        {24, "N 0 0 3 1 0 Enter 5 Enter", {"EX00310 5;"}, {"mn", "0", "0", "3", "1", "0", "mp", "5", "ok"}},
+        {24, "N 0 0 3 1 0 Enter Enter", {"EX00310 ;"}, {"mn", "0", "0", "3", "1", "0", "mp", "4"}},
+        // Wrong lengths for the model: refused, nothing sent.
+        {21, "N 1 2 Enter", {}, {"mn", "1", "2", "invalid"}},
+        {21, "N 0 0 0 3 1 Enter", {}, {"mn", "0", "0", "0", "3", "1", "invalid"}},
+        {24, "N 0 3 1 Enter", {}, {"mn", "0", "3", "1", "invalid"}},
+        {21, "N Enter", {}, {"mn", "invalid"}},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + ": " + c.keys);
+        Scenario s(c.model);
+        s.radio.state().menu[31] = "2.5";
+        s.radio.state().menu[310] = "4";
+        s.start_connected();
+        press(s, c.keys);
+        EXPECT_EQ(s.sent(), c.sent);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.panel.adjust_state, 0);
+        EXPECT_EQ(s.panel.poll_suspended, 0);
+    }
+}
+
+TEST(MenuItems, ASetReachesTheRadio) {
+    Scenario s;
+    s.start_connected();
+    press(s, "N 0 3 1 Enter 1 2 Enter");
+    EXPECT_EQ(s.radio.state().menu[31], "12");
+}
+
+TEST(MenuItems, TheReadSkipsBytesBeforeTheAnswer) {
+    Scenario s;
+    s.radio.state().menu[31] = "2.5";
+    s.start_connected();
+    press(s, "N 0 3 1 Enter");
+    s.clear();
+    // A frequency answer lands just before the menu answer.
+    s.port.deliver("FA00007100000;", 110);
+    press(s, "Enter");
+    EXPECT_EQ(s.words(), (Strings{"2", "point", "5"}));
+}
+
+TEST(MenuItems, ASilentRadioLeavesNothingToSpeak) {
+    Scenario s;
+    s.start_connected();
+    s.run_for(100);
+    s.radio.set_power(false);
+    press(s, "N 0 3 1 Enter");
+    s.clear();
+    press(s, "Enter");
+    EXPECT_EQ(s.sent(), (Strings{"EX0310000;"}));
+    EXPECT_TRUE(s.words().empty());
+    EXPECT_EQ(s.panel.poll_suspended, 0);
+}
+
+// ---- the tune key
+
+struct TuneCase {
+    int tuner_mode;
+    int radio_tuner;  // AC digits the radio reports at first contact
+    Strings on_sent, on_words;
+    long on_delays;
+    Strings off_sent, off_words;
+    long off_delays;
+};
+
+TEST(TuneKey, SwitchesSwrModeByTunerMode) {
+    const TuneCase cases[] = {
+        {0, 0, {"RM1;", "AC110;", "AC111;"}, {"tune.wav", "on.wav"}, 0, {"RM1;", "AC110;"}, {"tune.wav", "off.wav"}, 0},
+        {0, 110, {"RM1;", "AC111;"}, {"tune.wav", "on.wav"}, 0, {"RM1;", "AC110;"}, {"tune.wav", "off.wav"}, 0},
+        // A 5 W AM carrier; back to the stored power (silently) and mode.
+        {1, 0, {"RM1;", "PC005;", "MD5;", "TX2;"}, {"tune.wav", "on.wav", "atu", "off"}, 0,
+         {"RM1;", "RX;", "PC100;", "MD1;", "SH07;"}, {"tune.wav", "off.wav"}, 5},
+        {1, 110, {"RM1;", "PC005;", "MD5;", "TX2;"}, {"tune.wav", "on.wav"}, 0,
+         {"RM1;", "RX;", "PC100;", "MD1;", "SH07;"}, {"tune.wav", "off.wav"}, 5},
+        {2, 0, {"RM1;", "AC110;", "AC111;", "AC110;", "PC005;", "MD5;", "TX2;"}, {"tune.wav", "on.wav", "ok"}, 21,
+         {"RM1;", "RX;", "PC100;", "MD1;", "SH07;"}, {"tune.wav", "off.wav"}, 5},
+    };
+    for (const TuneCase& c : cases) {
+        SCOPED_TRACE("tuner mode " + std::to_string(c.tuner_mode) + ", radio tuner " + std::to_string(c.radio_tuner));
+        Scenario s;
+        auto config = default_config();
+        config[4] = "tun=" + std::to_string(c.tuner_mode);
+        s.write_config(config);
+        s.radio.state().tuner = c.radio_tuner;
+        s.start_connected();
+        press(s, "T");
+        EXPECT_EQ(s.sent(), c.on_sent);
+        EXPECT_EQ(s.words(), c.on_words);
+        EXPECT_EQ(delays(s), c.on_delays);
+        EXPECT_EQ(s.panel.swr_mode, 1);
+        s.clear();
+        press(s, "T");
+        EXPECT_EQ(s.sent(), c.off_sent);
+        EXPECT_EQ(s.words(), c.off_words);
+        EXPECT_EQ(delays(s), c.off_delays);
+        EXPECT_EQ(s.panel.swr_mode, 0);
+        EXPECT_EQ(s.panel.power_quiet, 0);
+        EXPECT_EQ(s.radio.state().transmitting, 0);
+    }
+}
+
+TEST(TuneKey, InSwrModeOnlyTAndSWork) {
+    Scenario s;
+    s.start_connected();
+    press(s, "T");
+    s.clear();
+    press(s, "F M 5 Up");
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.words(), (Strings{"ton", "ton", "ton", "ton"}));
+}
+
+// ---- CTCSS tone entry
+
+class ToneEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.start_connected();
+        press(s, "E 1 4 5 Enter");  // 2 m, FM narrow
+        s.run_for(300);
+        s.clear();
+    }
+    Scenario s;
+};
+
+TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
+    struct Case {
+        const char* keys;
+        Strings sent;
+        Strings words;
+        int on;
+        const char* tone;
+    } cases[] = {
+        {"I 0 8 Enter", {"TN08;", "CN08;", "CT1;"}, {"ec", "0", "8", "ctcss", "on"}, 1, "008"},
+        {"I 4 1 Enter", {"TN41;", "CN41;", "CT1;"}, {"ec", "4", "1", "ctcss", "on"}, 1, "041"},
+        // Tone 42 has no CTCSS number: only the tone command.
+        {"I 4 2 Enter", {"TN42;", "CT1;"}, {"ec", "4", "2", "ctcss", "on"}, 1, "042"},
+        {"I 4 3 Enter", {}, {"ec", "4", "3", "invalid"}, 0, nullptr},
+        {"I 8 Enter", {}, {"ec", "8", "invalid"}, 0, nullptr},
+        {"I 1 2 3 Enter", {}, {"ec", "1", "2", "3", "invalid"}, 0, nullptr},
+        {"I Enter", {}, {"ec", "invalid"}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        if (s.panel.ctcss_on == 1) press(s, "I");  // the previous tone off
+        s.clear();
+        press(s, c.keys);
+        EXPECT_EQ(s.sent(), c.sent);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.panel.ctcss_on, c.on);
+        if (c.tone) {
+            EXPECT_EQ(s.panel.ctcss_tone, c.tone);
+            EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), std::string("ctcss=") + (c.tone + 1));
+        }
+    }
+}
+
+TEST_F(ToneEntry, ISwitchesTheToneOff) {
+    press(s, "I 0 8 Enter");
+    s.clear();
+    press(s, "I");
+    EXPECT_EQ(s.sent(), (Strings{"CT0;"}));
+    EXPECT_EQ(s.words(), (Strings{"ctcss", "off"}));
+    EXPECT_EQ(s.panel.ctcss_tone, "999");
+    EXPECT_EQ(s.panel.ctcss_on, 0);
+    EXPECT_EQ(s.radio.state().tone_mode, 0);
+}
+
+TEST_F(ToneEntry, EnterAloneWithAToneOnIsRefusedAndTheRadioKeepsItsTone) {
+    press(s, "I 0 8 Enter");
+    s.clear();
+    press(s, "Enter");
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.words(), (Strings{"invalid"}));
+    EXPECT_EQ(s.panel.ctcss_on, 0);
+    EXPECT_EQ(s.radio.state().tone_mode, 1);
+}
+
+TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {
+    press(s, "X M I 1 0 Enter");
+    EXPECT_EQ(s.panel.mode, 7);
+    EXPECT_EQ(s.radio.state().tone_number, 10);
+    EXPECT_EQ(s.radio.state().tone_mode, 1);
+
+    Scenario ssb;
+    ssb.start_connected();
+    press(ssb, "I");
+    // In LSB, I has no row: only the end step's tuning command.
+    EXPECT_EQ(ssb.sent(), (Strings{"FA00007100000;"}));
+    EXPECT_TRUE(ssb.words().empty());
+    EXPECT_EQ(ssb.panel.ctcss_on, 0);
+}
+
+}  // namespace
+}  // namespace pelora::testing

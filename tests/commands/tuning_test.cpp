@@ -1,0 +1,340 @@
+// The tuning keys of the end step, Z, and the arrow keys in each adjust
+// state, against the simulated radio.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "support/key_names.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Where a case starts: keys typed after first contact, then a few polls so
+// that the panel's frequency is the radio's.
+struct Setting {
+    const char* name;
+    const char* keys;
+};
+constexpr Setting kLsb7{"LSB 7.1 MHz", ""};
+constexpr Setting kCw7{"CW 7.1 MHz", "M M"};
+constexpr Setting kUsb14{"USB 14.2 MHz", "E 1 4 . 2 Enter"};
+constexpr Setting kFmNarrow2m{"FM narrow 145 MHz", "E 1 4 5 Enter"};
+constexpr Setting kFm2m{"FM 145 MHz", "E 1 4 5 Enter X M"};
+constexpr Setting kFmNarrow10m{"FM narrow 28.5 MHz", "E 2 8 . 5 Enter M M M"};
+
+void settle(Scenario& s, const Setting& setting) {
+    press(s, setting.keys);
+    s.run_for(300);
+    s.clear();
+}
+
+TEST(TuningKeys, MoveTheFrequencyByModeAndBandThenSendIt) {
+    struct Case {
+        Setting setting;
+        const char* key;
+        const char* command;
+    } cases[] = {
+        {kLsb7, "+", "FA00008100000;"},
+        {kLsb7, "-", "FA00006100000;"},
+        {kLsb7, "KP+", "FA00008100000;"},
+        {kLsb7, "KP-", "FA00006100000;"},
+        {kLsb7, "]", "FA00008100000;"},
+        {kLsb7, "[", "FA00006100000;"},
+        {kLsb7, "PgUp", "FA00007110000;"},
+        {kLsb7, "PgDn", "FA00007090000;"},
+        {kLsb7, "Right", "FA00007100100;"},
+        {kLsb7, "Left", "FA00007099900;"},
+        {kLsb7, "Up", "FA00007101000;"},
+        {kLsb7, "Down", "FA00007099000;"},
+        // Keys without a row of their own re-send the frequency.
+        {kLsb7, "D", "FA00007100000;"},
+        {kCw7, "Right", "FA00007100010;"},
+        {kCw7, "Left", "FA00007099990;"},
+        {kCw7, "Up", "FA00007100500;"},
+        {kCw7, "Down", "FA00007099500;"},
+        {kCw7, "PgUp", "FA00007110000;"},
+        {kUsb14, "Right", "FA00014200100;"},
+        {kFmNarrow2m, "PgUp", "FA00145012500;"},
+        {kFmNarrow2m, "PgDn", "FA00144987500;"},
+        {kFm2m, "PgUp", "FA00145010000;"},
+        {kFm2m, "Right", "FA00145000100;"},
+        {kFm2m, "Left", "FA00144999900;"},
+        {kFmNarrow10m, "PgUp", "FA00028510000;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting.name) + ", " + c.key);
+        Scenario s;
+        s.start_connected();
+        settle(s, c.setting);
+        press(s, c.key);
+        EXPECT_EQ(s.sent(), (Strings{c.command}));
+        EXPECT_TRUE(s.words().empty());
+    }
+}
+
+TEST(TuningKeys, SideArrowsSetTheSquelchInFmNarrowAndSendNoFrequency) {
+    struct Case {
+        int radio_squelch;  // read back when FM narrow is set; 0 reads as 60
+        const char* key;
+        const char* command;
+        Strings words;
+        int squelch;
+    } cases[] = {
+        {0, "Right", "SQ0065;", {}, 65},
+        {0, "Left", "SQ0055;", {}, 55},
+        {252, "Right", "SQ0255;", {"max"}, 255},
+        {255, "Right", "SQ0255;", {"max"}, 255},
+        {3, "Left", "SQ0000;", {"0"}, 0},
+        {5, "Left", "SQ0000;", {"0"}, 0},
+        {6, "Left", "SQ0001;", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.radio_squelch) + " " + c.key);
+        Scenario s;
+        s.start_connected();
+        s.radio.state().squelch = c.radio_squelch;
+        settle(s, kFmNarrow2m);
+        press(s, c.key);
+        EXPECT_EQ(s.sent(), (Strings{c.command}));
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.panel.squelch, c.squelch);
+    }
+}
+
+TEST(TuningKeys, TheFrequencyStopsAtZeroHertz) {
+    Scenario s;
+    s.start_connected();
+    settle(s, {"1.5 MHz", "E 1 . 5 Enter"});
+    press(s, "- - +");
+    EXPECT_EQ(s.sent(), (Strings{"FA00000500000;", "FA00000000000;", "FA00001000000;"}));
+    EXPECT_EQ(s.panel.frequency_hz, 1000000);
+}
+
+TEST(ZeroKey, RoundsToTheWholeKilohertzUpInUsbDownOtherwise) {
+    struct Case {
+        Setting setting;
+        const char* command;
+        int frequency_hz;
+    } cases[] = {
+        {{"USB 14.200", "E 1 4 . 2 Enter"}, "FA00014201000;", 14201000},
+        {{"USB 14.2003", "E 1 4 . 2 0 0 3 Enter"}, "FA00014201000;", 14201000},
+        {{"LSB 7.0505", "E 7 . 0 5 0 5 Enter"}, "FA00007050000;", 7050000},
+        {{"LSB 7.050", "E 7 . 0 5 Enter"}, "FA00007049000;", 7049000},
+        {{"AM 7.0509", "E 7 . 0 5 0 9 Enter M M M"}, "FA00007050000;", 7050000},
+        {{"FM 28.5", "E 2 8 . 5 Enter M M M"}, "FA00028499000;", 28499000},
+        // CW zero-beats instead, and the frequency stays.
+        {{"CW 7.1005", "E 7 . 1 0 0 5 Enter M M"}, "CA01;", 7100500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.name);
+        Scenario s;
+        s.start_connected();
+        settle(s, c.setting);
+        press(s, "Z");
+        EXPECT_EQ(s.sent(), (Strings{c.command}));
+        EXPECT_EQ(s.words(), (Strings{"0", "ok"}));
+        EXPECT_EQ(s.panel.frequency_hz, c.frequency_hz);
+    }
+}
+
+// The arrows in the states that step a level: the command, the clips
+// around it, and no tuning command after (only states 0 and 2 tune).
+struct StepCase {
+    const char* name;
+    void (*prepare)(Scenario&);  // before start: radio values and configuration
+    const char* keys;            // after first contact, before the last arrow
+    const char* arrow;
+    Strings sent;
+    Strings words;
+};
+
+void nothing(Scenario&) {}
+void power(Scenario& s, int watts) {
+    auto config = default_config();
+    config[2] = "power=" + std::to_string(watts);
+    s.write_config(config);
+}
+
+const StepCase kSteps[] = {
+    // Filter width in LSB: index 7, one index a step; the tuning command follows.
+    {"filter up", nothing, "W", "Up", {"SH08;", "FA00007100000;"}, {}},
+    {"filter down", nothing, "W", "Down", {"SH06;", "FA00007100000;"}, {}},
+    {"filter at its top", nothing, "W Up Up Up Up", "Up", {"SH12;", "FA00007100000;"}, {"max"}},
+    {"filter at its bottom", nothing, "W Down Down Down Down Down Down", "Down", {"SH00;", "FA00007100000;"}, {"min"}},
+    // Power: 10 W a step; 5 W goes to 10 W, not 15 W.
+    {"power down", nothing, "P", "Down", {"PC090;"}, {"9", "0", "watts"}},
+    {"power at the maximum", nothing, "P", "Up", {"PC100;"}, {"max", "1", "0", "0", "watts"}},
+    {"power from 5 W", [](Scenario& s) { power(s, 5); }, "P", "Up", {"PC010;"}, {"1", "0", "watts"}},
+    {"power to 5 W", [](Scenario& s) { power(s, 10); }, "P", "Down", {"PC005;"}, {"min", "5", "watts"}},
+    {"power at 5 W", [](Scenario& s) { power(s, 5); }, "P", "Down", {"PC005;"}, {"min", "5", "watts"}},
+    {"power near 120 W", [](Scenario& s) { power(s, 115); }, "P", "Up", {"PC115;"}, {"max", "1", "1", "5", "watts"}},
+    // In AM at most a quarter of the maximum.
+    {"AM power at 25 W", [](Scenario& s) { power(s, 25); }, "M M M P", "Up", {"PC025;"}, {"max", "2", "5", "watts"}},
+    {"AM power from 100 W", nothing, "M M M P", "Down", {"PC090;"}, {"9", "0", "watts"}},
+        // From 90 W: 100 W is the maximum ("max"), then the AM quarter ("max" again).
+    {"AM power up from 90 W", nothing, "M M M P Down", "Up", {"PC025;"}, {"max", "max", "2", "5", "watts"}},
+    // RF gain: 20 a step, "max" at 255, no clip at 0.
+    {"RF gain at 255", nothing, "R", "Up", {"RG255;"}, {"max"}},
+    {"RF gain down", nothing, "R", "Down", {"RG235;"}, {}},
+    {"RF gain to 0", nothing, "R Down Down Down Down Down Down Down Down Down Down Down Down", "Down", {"RG000;"}, {}},
+    // AF gain as the radio reported it: 10 a step.
+    {"AF gain up", nothing, "A", "Up", {"AG0110;"}, {}},
+    {"AF gain to 255", [](Scenario& s) { s.radio.state().af_gain = 250; }, "A", "Up", {"AG0255;"}, {"max"}},
+    {"AF gain to 0", [](Scenario& s) { s.radio.state().af_gain = 5; }, "A", "Down", {"AG0000;"}, {"min"}},
+    {"AF gain at 0", [](Scenario& s) { s.radio.state().af_gain = 0; }, "A", "Down", {"AG0000;"}, {"min"}},
+    // Noise-blanker level (read when F3 switches it on): 0..10, "min" below 1.
+    {"NB level up", nothing, "F3 L", "Up", {"NL006;"}, {}},
+    {"NB level to 10", [](Scenario& s) { s.radio.state().nb_level = 9; }, "F3 L", "Up", {"NL010;"}, {}},
+    {"NB level above 10", [](Scenario& s) { s.radio.state().nb_level = 10; }, "F3 L", "Up", {"NL010;"}, {"max"}},
+    {"NB level to 0", [](Scenario& s) { s.radio.state().nb_level = 1; }, "F3 L", "Down", {"NL000;"}, {"min"}},
+    // Noise-reduction level (read when F4 switches it on): "min" below 0.
+    {"NR level up", nothing, "F4 L", "Up", {"RL06;"}, {}},
+    {"NR level above 10", [](Scenario& s) { s.radio.state().nr_level = 10; }, "F4 L", "Up", {"RL10;"}, {"max"}},
+    {"NR level to 0", [](Scenario& s) { s.radio.state().nr_level = 1; }, "F4 L", "Down", {"RL00;"}, {}},
+    {"NR level below 0", [](Scenario& s) { s.radio.state().nr_level = 0; }, "F4 L", "Down", {"RL00;"}, {"min"}},
+    // Keyer speed in practice (read when K starts it): 4..60.
+    {"keyer speed up", nothing, "K", "Up", {"KS021;"}, {}},
+    {"keyer speed at 60", [](Scenario& s) { s.radio.state().keyer_speed = 59; }, "K", "Up", {"KS060;"}, {"max"}},
+    {"keyer speed at 4", [](Scenario& s) { s.radio.state().keyer_speed = 5; }, "K", "Down", {"KS004;"}, {"min"}},
+    // Mic gain while metering (read when F11 starts it): 0..120.
+    {"mic gain up", nothing, "F11", "Up", {"MG051;"}, {}},
+    {"mic gain above 120", [](Scenario& s) { s.radio.state().mic_gain = 120; }, "F11", "Up", {"MG120;"}, {"max"}},
+    {"mic gain below 0", [](Scenario& s) { s.radio.state().mic_gain = 0; }, "F11", "Down", {"MG000;"}, {"min"}},
+    // In menu entry the arrows do nothing at all.
+    {"menu number", nothing, "N", "Up", {}, {}},
+};
+
+class ArrowSteps : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(ArrowSteps, SendTheNewValueAndSayItsLimits) {
+    const StepCase& c = GetParam();
+    Scenario s;
+    c.prepare(s);
+    s.start_connected();
+    press(s, c.keys);
+    s.clear();
+    press(s, c.arrow);
+    EXPECT_EQ(s.sent(), c.sent);
+    EXPECT_EQ(s.words(), c.words);
+}
+
+std::string step_name(const ::testing::TestParamInfo<StepCase>& step) {
+    std::string name;
+    for (const char* c = step.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAdjustState, ArrowSteps, ::testing::ValuesIn(kSteps), step_name);
+
+TEST(ArrowSteps, MicGainStepRestartsTheAlcPeak) {
+    Scenario s;
+    s.start_connected();
+    press(s, "F11");
+    s.panel.alc_peak = 17;
+    press(s, "Up");
+    EXPECT_EQ(s.panel.alc_peak, 0);
+}
+
+// Band stepping in band choice (B), by the top band the radio covers.
+struct BandCase {
+    const char* top_band_code;
+    const char* start;  // keys that bring the panel onto the start band
+    const char* arrow;
+    int band;
+};
+
+TEST(BandStepping, WrapsAtTheTopBandTheConfigurationNames) {
+    const BandCase cases[] = {
+        {"7", "", "Up", 5},
+        {"7", "", "Down", 3},
+        {"7", "B 1", "Down", 13},
+        {"6", "B 1", "Down", 11},
+        {"1", "B 1", "Down", 10},
+        {"2", "B 1", "Down", 12},
+        // An unknown code: the whole plan, both ways.
+        {"9", "B 1", "Down", 13},
+        {"", "B 1", "Down", 13},
+        {"7", "E 4 3 2 Enter", "Up", 1},
+        {"9", "E 4 3 2 Enter", "Up", 1},
+        {"1", "B 0", "Up", 1},
+        {"6", "B -", "Up", 1},
+        {"2", "E 1 4 5 Enter", "Up", 1},
+        {"7", "B -", "Up", 12},
+    };
+    for (const BandCase& c : cases) {
+        SCOPED_TRACE(std::string("top band code '") + c.top_band_code + "', " + c.start + ", " + c.arrow);
+        Scenario s;
+        auto config = default_config();
+        config[5] = std::string("topband=") + c.top_band_code;
+        s.write_config(config);
+        s.start_connected();
+        press(s, c.start);
+        s.run_for(300);  // the radio reports the start band
+        press(s, std::string("B ") + c.arrow);
+        EXPECT_EQ(s.panel.band, c.band);
+        std::string record = s.panel.band_memory[static_cast<std::size_t>(c.band)].str();
+        EXPECT_EQ(s.radio.state().vfo_a_hz, std::stoll(record.substr(3, 11)));
+    }
+}
+
+TEST(BandStepping, StoresTheOldBandThenRecallsAndAnnouncesTheNext) {
+    Scenario s;
+    s.start_connected();
+    s.radio.move_dial(20000);  // 7.12 MHz
+    s.run_for(300);
+    press(s, "B");
+    EXPECT_EQ(s.words(), (Strings{"band", "40", "metres"}));
+    s.clear();
+    press(s, "Up");
+    EXPECT_EQ(s.panel.band_memory[4], "01A00007120000B00007100000999");
+    // Band 5's default record: 10.1 MHz CW; the preamplifier off below 20 m.
+    EXPECT_EQ(s.sent(), (Strings{"FA00010100000;", "PA0;", "MD3;", "FW0600;"}));
+    EXPECT_EQ(s.words(), (Strings{"preamp", "off", "30", "metres"}));
+    EXPECT_EQ(s.panel.mode, 3);
+    EXPECT_EQ(s.panel.adjust_state, 1);
+
+    s.run_for(300);  // the radio reports band 5, which the next store needs
+    s.clear();
+    press(s, "Down");
+    EXPECT_EQ(s.sent(), (Strings{"FA00007120000;", "PA0;", "MD1;", "SH07;"}));
+    EXPECT_EQ(s.words(), (Strings{"preamp", "off", "40", "metres"}));
+}
+
+TEST(BandStepping, OutsideTheBandPlanSaysBandUnknown) {
+    Scenario s;
+    s.start_connected();
+    press(s, "E 1 0 0 Enter");
+    s.run_for(300);
+    s.clear();
+    press(s, "B Up Down");
+    EXPECT_EQ(s.panel.band, 99);
+    EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.words(), (Strings{"band", "un", "band", "un", "band", "un"}));
+}
+
+TEST(BandStepping, MinusChoosesSixMetresUnlessTenMetresIsTheTop) {
+    for (const char* code : {"7", "1"}) {
+        SCOPED_TRACE(code);
+        Scenario s;
+        auto config = default_config();
+        config[5] = std::string("topband=") + code;
+        s.write_config(config);
+        s.start_connected();
+        press(s, "B");
+        s.clear();
+        press(s, "-");
+        if (std::string(code) == "1") {
+            EXPECT_EQ(s.panel.band, 4);
+            EXPECT_TRUE(s.sent().empty());
+        } else {
+            EXPECT_EQ(s.panel.band, 11);
+            EXPECT_EQ(s.sent(), (Strings{"FA00050150000;", "PA1;", "MD2;", "SH07;"}));
+            EXPECT_EQ(s.panel.adjust_state, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pelora::testing

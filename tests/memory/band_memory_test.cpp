@@ -1,0 +1,244 @@
+// The band plan, the band records that follow the radio's frequency
+// answers, and the band recall, against the simulated radio.
+#include <gtest/gtest.h>
+
+#include "support/key_names.h"
+#include "memory/band_memory.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Runs the polling cycle until the panel has read `count` more frequency
+// answers.
+void frequency_answers(Scenario& s, int count) {
+    for (int read = 0; read < count;) {
+        bool reads_frequency = s.panel.reply_pending == 1 && s.panel.poll_phase == 1;
+        s.run_for(Scenario::kTickMs);
+        if (reads_frequency) ++read;
+    }
+}
+
+const Text& record(const Scenario& s, int band) { return s.panel.band_memory[static_cast<std::size_t>(band)]; }
+
+TEST(BandPlan, TheRadiosFrequencyPutsThePanelOnItsBand) {
+    struct Case {
+        long long hz;
+        int band;
+    } cases[] = {
+        {999999, 99},     {1000000, 1},     {1999999, 1},     {2000000, 99},    {3500000, 2},
+        {5350000, 3},     {7000000, 4},     {10100000, 5},    {13999999, 99},   {14000000, 6},
+        {18100000, 7},    {21450000, 8},    {24890000, 9},    {27999999, 99},   {28000000, 10},
+        {29999999, 10},   {30000000, 99},   {49999999, 99},   {50000000, 11},   {54999999, 11},
+        {55000000, 99},   {143999999, 99},  {144000000, 12},  {148999999, 12},  {149000000, 99},
+        {429999999, 99},  {430000000, 13},  {439999999, 13},  {440000000, 99},  {1296000000, 99},
+    };
+    Scenario s;
+    s.start_connected();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hz);
+        s.radio.state().vfo_a_hz = c.hz;
+        frequency_answers(s, 1);
+        EXPECT_EQ(s.panel.band, c.band);
+    }
+}
+
+TEST(BandStore, TheFirstAnswerFromANewBandOnlyMovesTheBand) {
+    Scenario s;
+    s.start_connected();
+    s.radio.state().vfo_a_hz = 14250000;
+    // The answer to a query already sent may still carry the old frequency.
+    for (int i = 0; i < 2 && s.panel.last_frequency_reply != "FA00014250000"; ++i) frequency_answers(s, 1);
+    ASSERT_EQ(s.panel.last_frequency_reply, "FA00014250000");
+    EXPECT_EQ(s.panel.band, 6);
+    EXPECT_EQ(record(s, 6), default_band_record(6));
+    EXPECT_EQ(record(s, 4), default_band_record(4));
+    frequency_answers(s, 1);
+    // Mode LSB: the panel does not follow a mode changed at the radio.
+    EXPECT_EQ(record(s, 6), "01A00014250000B00014200000999");
+}
+
+TEST(BandStore, BeforeTheFirstStoredAnswerTheBandStays) {
+    Scenario s;
+    ASSERT_TRUE(s.start());
+    // First contact takes the first answer; B and Up come before the next.
+    while (s.panel.connected == 0) s.run_for(Scenario::kTickMs);
+    s.clear();
+    press(s, "B Up");
+    EXPECT_EQ(s.words(), (Strings{"band", "40", "metres", "preamp", "off", "30", "metres"}));
+    EXPECT_EQ(s.panel.band, 5);
+    EXPECT_EQ(record(s, 4), default_band_record(4));
+}
+
+TEST(BandStore, FmIsNeverStoredOnTheBandsFrom160To15Metres) {
+    struct Case {
+        long long hz;
+        int mode;
+        const char* stored;  // nullptr: the default stays
+    } cases[] = {
+        {21210000, 5, nullptr},
+        {21210000, 7, nullptr},
+        {1850000, 5, nullptr},
+        {7150000, 7, nullptr},
+        {21210000, 4, "04A00021210000B00021200000999"},
+        {24910000, 5, "05A00024910000B00024890000999"},
+        {28510000, 5, "05A00028510000B00028500000999"},
+        {145500000, 7, "07A00145500000B00145000000999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hz) + " mode " + std::to_string(c.mode));
+        Scenario s;
+        s.start_connected();
+        s.panel.mode = c.mode;  // as a channel recall can leave it
+        s.radio.state().vfo_a_hz = c.hz;
+        frequency_answers(s, 4);
+        int band = s.panel.band;
+        EXPECT_EQ(record(s, band), c.stored ? std::string(c.stored) : std::string(default_band_record(band)));
+    }
+}
+
+TEST(BandStore, WritesTheVfoInUse) {
+    struct Case {
+        const char* keys;
+        bool vfo_b;
+        const char* stored;
+    } cases[] = {
+        {"", false, "01A00007150000B00007100000999"},
+        // Split: VFO B takes the answers; the flag reaches 2 once announced.
+        {"V", true, "21A00007100000B00007150000999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scenario s;
+        s.start_connected();
+        press(s, c.keys);
+        (c.vfo_b ? s.radio.state().vfo_b_hz : s.radio.state().vfo_a_hz) = 7150000;
+        frequency_answers(s, 4);
+        EXPECT_EQ(record(s, 4), c.stored);
+    }
+}
+
+TEST(BandStore, TheToneFieldStaysThreeDigitsWhileNoToneIsSettled) {
+    struct Case {
+        const char* keys;
+        const char* tone_field;
+    } cases[] = {
+        {"I 1", "999"},           // being typed
+        {"I 1 2 3", "999"},       // too long, still being typed
+        {"I 5 0 Enter", "999"},   // refused
+        {"I 0 8 Enter", "008"},   // on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scenario s;
+        s.start_connected();
+        press(s, "E 1 4 5 Enter");
+        frequency_answers(s, 2);
+        press(s, c.keys);
+        frequency_answers(s, 2);
+        ASSERT_EQ(record(s, 12).size(), 29u);
+        EXPECT_EQ(record(s, 12).str().substr(26), c.tone_field);
+    }
+}
+
+TEST(BandRecall, SplitRecordSendsBothVfosAndSplit) {
+    Scenario s;
+    s.start_connected();
+    s.panel.band_memory[5] = "13A00010100000B00010110000999";
+    press(s, "B");
+    s.clear();
+    press(s, "Up");
+    EXPECT_EQ(s.sent(), (Strings{"FA00010100000;", "FB00010110000;", "FT1;", "PA0;", "MD3;", "FW0600;"}));
+    EXPECT_EQ(s.words(), (Strings{"split", "preamp", "off", "30", "metres"}));
+    EXPECT_EQ(s.panel.vfo_b, 1);
+    EXPECT_EQ(s.radio.state().tx_vfo, 1);
+    EXPECT_EQ(s.radio.state().vfo_b_hz, 10110000);
+}
+
+TEST(BandRecall, SimplexRecordEndsSplitFirst) {
+    Scenario s;
+    s.start_connected();
+    press(s, "V");
+    frequency_answers(s, 2);
+    ASSERT_EQ(s.panel.vfo_b, 2);
+    press(s, "B");
+    s.clear();
+    press(s, "Up");
+    EXPECT_EQ(s.sent(), (Strings{"FT0;", "FR0;", "FA00010100000;", "PA0;", "MD3;", "FW0600;"}));
+    EXPECT_EQ(s.words(), (Strings{"split", "off", "preamp", "off", "30", "metres"}));
+    EXPECT_EQ(s.panel.vfo_b, 0);
+    EXPECT_EQ(s.radio.state().tx_vfo, 0);
+}
+
+TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
+    struct Case {
+        const char* record;
+        Strings sent;
+        Strings words;
+        int ctcss_on;
+    } cases[] = {
+        {"05A00145000000B00145000000012",
+         {"FA00145000000;", "CN012;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0001;", "SQ0;"},
+         {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
+         1},
+        {"02A00145000000B00145000000012",
+         {"FA00145000000;", "PA1;", "MD2;", "SH07;"},
+         {"preamp", "on", "2", "metres"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        Scenario s;
+        s.start_connected();
+        s.panel.band_memory[12] = c.record;
+        press(s, "B -");  // 6 m
+        frequency_answers(s, 2);
+        press(s, "B");
+        s.clear();
+        press(s, "Up");
+        EXPECT_EQ(s.sent(), c.sent);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.panel.ctcss_on, c.ctcss_on);
+        EXPECT_EQ(s.panel.ctcss_tone, "012");
+    }
+}
+
+TEST(BandDigits, ChooseBandsOneToTenWithoutStoringAgain) {
+    struct Case {
+        const char* digit;
+        Strings sent;
+        Strings words;
+    } cases[] = {
+        {"1", {"FA00001900000;", "PA0;", "MD1;", "SH07;"}, {"preamp", "off", "160", "metres"}},
+        {"5", {"FA00010100000;", "PA0;", "MD3;", "FW0600;"}, {"preamp", "off", "30", "metres"}},
+        {"9", {"FA00024890000;", "PA1;", "MD2;", "SH07;"}, {"preamp", "on", "12", "metres"}},
+        {"0", {"FA00028500000;", "PA1;", "MD2;", "SH07;"}, {"preamp", "on", "10", "metres"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digit);
+        Scenario s;
+        s.start_connected();
+        press(s, "B");
+        s.clear();
+        press(s, c.digit);
+        EXPECT_EQ(s.sent(), c.sent);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.panel.adjust_state, 0);
+    }
+}
+
+TEST(BandRecall, DoesNothingForAnIndexWithoutARecord) {
+    Scenario s;
+    s.start_connected();
+    for (int band : {0, -1, 14, 99}) {
+        SCOPED_TRACE(band);
+        s.panel.band = band;
+        recall_band_memory(s.panel);
+        EXPECT_TRUE(s.sent().empty());
+        EXPECT_TRUE(s.words().empty());
+    }
+}
+
+}  // namespace
+}  // namespace pelora::testing
