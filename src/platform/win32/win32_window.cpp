@@ -1,0 +1,254 @@
+// Window, text and events on Win32. Text goes into the off-screen image
+// and only its rectangle is repainted, at once. Events are translated by
+// the window procedure, because Windows sends some of them (the close
+// request) straight to it instead of through the queue.
+#include "platform/win32/win32_window.h"
+
+#include <algorithm>
+
+namespace pelora {
+namespace {
+
+constexpr char window_class[] = "PeloraPanel";
+constexpr UINT_PTR timer_id = 1;
+constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+bool register_class(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSA known{};
+    if (GetClassInfoA(instance, window_class, &known)) return true;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = window_class;
+    return RegisterClassA(&wc) != 0;
+}
+
+}  // namespace
+
+bool Win32Window::open(const WindowSpec& spec) {
+    close();
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!register_class(instance, window_proc)) return false;
+
+    // The image is as large as the screen, so nothing drawn is lost
+    // whatever part of the window is shown.
+    HDC screen = GetDC(nullptr);
+    if (!screen) return false;
+    int width = std::max(GetSystemMetrics(SM_CXSCREEN), 1);
+    int height = std::max(GetSystemMetrics(SM_CYSCREEN), 1);
+    image_dc_ = CreateCompatibleDC(screen);
+    image_bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    if (!image_dc_ || !image_bitmap_) {
+        close();
+        return false;
+    }
+    old_bitmap_ = SelectObject(image_dc_, image_bitmap_);
+    old_font_ = GetCurrentObject(image_dc_, OBJ_FONT);
+    RECT all{0, 0, width, height};
+    FillRect(image_dc_, &all, GetSysColorBrush(COLOR_WINDOW));
+
+    hwnd_ = CreateWindowExA(0, window_class, spec.caption.c_str(), window_style, spec.x, spec.y,
+                            spec.width, spec.height, nullptr, nullptr, instance, this);
+    if (!hwnd_) {
+        close();
+        return false;
+    }
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    UpdateWindow(hwnd_);
+    return true;
+}
+
+void Win32Window::close() {
+    if (hwnd_) {
+        KillTimer(hwnd_, timer_id);
+        DestroyWindow(hwnd_);
+        hwnd_ = nullptr;
+    }
+    if (image_dc_) {
+        if (old_font_) SelectObject(image_dc_, old_font_);
+        if (old_bitmap_) SelectObject(image_dc_, old_bitmap_);
+        DeleteDC(image_dc_);
+    }
+    if (image_bitmap_) DeleteObject(image_bitmap_);
+    image_dc_ = nullptr;
+    image_bitmap_ = nullptr;
+    old_bitmap_ = old_font_ = nullptr;
+    for (const CachedFont& f : fonts_)
+        if (f.owned) DeleteObject(f.font);
+    fonts_.clear();
+    pending_.clear();
+}
+
+// ---------------------------------------------------------------- drawing
+
+HFONT Win32Window::font_for(const FontSpec& spec) {
+    // The default font has one size; the requested height does not matter.
+    FontSpec key = spec.face.empty() ? FontSpec{"", 0, 400} : spec;
+    for (const CachedFont& f : fonts_)
+        if (f.spec == key) return f.font;
+
+    HFONT font = nullptr;
+    bool owned = false;
+    if (key.face.empty()) {
+        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    } else {
+        // A negative height asks for the character height (the em), not
+        // the cell height. Windows substitutes a face it does not have.
+        font = CreateFontA(-std::max(key.height_px, 1), 0, 0, 0, std::clamp(key.weight, 0, 1000),
+                           FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           key.face.c_str());
+        owned = true;
+    }
+    if (!font) return nullptr;
+    fonts_.push_back({key, font, owned});
+    return font;
+}
+
+int Win32Window::draw_text(int x, int y, const FontSpec& spec, std::string_view text) {
+    if (!image_dc_) return 0;
+    // A line end is not drawn and causes no line break.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty()) return 0;
+    HFONT font = font_for(spec);
+    if (!font) return 0;
+
+    SelectObject(image_dc_, font);
+    SetBkMode(image_dc_, OPAQUE);
+    SetBkColor(image_dc_, RGB(255, 255, 255));
+    SetTextColor(image_dc_, RGB(0, 0, 0));
+    SetTextAlign(image_dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    int length = static_cast<int>(text.size());
+    SIZE size{};
+    if (!GetTextExtentPoint32A(image_dc_, text.data(), length, &size)) return 0;
+    TextOutA(image_dc_, x, y, text.data(), length);
+
+    if (hwnd_) {
+        RECT changed{x, y, x + size.cx, y + size.cy};
+        InvalidateRect(hwnd_, &changed, FALSE);
+        UpdateWindow(hwnd_);  // now, not when the event loop next runs
+    }
+    return size.cx;
+}
+
+int Win32Window::pixels_per_inch() {
+    HDC screen = GetDC(nullptr);
+    if (!screen) return 96;
+    int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return ppi > 0 ? ppi : 96;
+}
+
+void Win32Window::paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (dc && image_dc_) {
+        const RECT& r = ps.rcPaint;
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, image_dc_, r.left, r.top,
+               SRCCOPY);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+// ---------------------------------------------------------------- events
+
+std::vector<WindowEvent> Win32Window::wait_events() {
+    std::vector<WindowEvent> out;
+    if (!hwnd_) return out;
+    // Messages the panel does not use (paint, mouse, focus) are handled
+    // here and do not end the wait.
+    while (true) {
+        MSG msg;
+        if (pending_.empty()) {
+            // 0: WM_QUIT, -1: failure; either way nothing more will come.
+            if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+                pending_.push_back({EventKind::close_request, 0});
+                break;
+            }
+            DispatchMessageA(&msg);
+        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                pending_.push_back({EventKind::close_request, 0});
+                break;
+            }
+            DispatchMessageA(&msg);
+        }
+        if (!pending_.empty()) break;
+    }
+    out.swap(pending_);
+    return out;
+}
+
+LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lp);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+    return self->handle_message(hwnd, msg, wp, lp);
+}
+
+LRESULT Win32Window::handle_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_KEYDOWN:
+        // Auto-repeats (bit 30 of lp) are key-downs like any other.
+        pending_.push_back({EventKind::key_down, static_cast<int>(wp)});
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        // A system key-up is not passed on: on a bare Alt or F10 Windows
+        // would enter the system menu, where the panel's keys stop working
+        // with nothing to say so.
+        pending_.push_back({EventKind::key_up, static_cast<int>(wp)});
+        return 0;
+    case WM_TIMER:
+        if (wp != timer_id) break;
+        pending_.push_back({EventKind::timer, 0});
+        return 0;
+    case WM_CLOSE:
+        // The window stays until close(); the panel shuts down first.
+        if (pending_.empty() || pending_.back().kind != EventKind::close_request)
+            pending_.push_back({EventKind::close_request, 0});
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // the paint covers every pixel from the image
+    case WM_PAINT:
+        paint(hwnd);
+        return 0;
+    default:
+        // WM_SYSKEYDOWN (Alt combinations, F10) included: never the panel's
+        // keys, and Alt+F4 still becomes a close request.
+        break;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+// ---------------------------------------------------------------- timer
+
+// Windows coalesces WM_TIMER: a tick that falls due while one is waiting
+// in the queue is not queued again, so a busy panel gets one late tick.
+void Win32Window::start_timer(int interval_ms) {
+    if (!hwnd_) return;
+    SetTimer(hwnd_, timer_id, static_cast<UINT>(std::max(interval_ms, 1)), nullptr);
+}
+
+void Win32Window::stop_timer() {
+    if (!hwnd_) return;
+    KillTimer(hwnd_, timer_id);
+    // A tick already queued before the stop is dropped.
+    MSG msg;
+    while (PeekMessageA(&msg, hwnd_, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [](const WindowEvent& e) { return e.kind == EventKind::timer; }),
+                   pending_.end());
+}
+
+std::unique_ptr<Window> make_window() { return std::make_unique<Win32Window>(); }
+
+}  // namespace pelora

@@ -1,0 +1,106 @@
+// PlaySound playback. Under Wine on a machine without a sound device
+// PlaySound fails at once; a clip must still take its playing time.
+#include "platform/win32/win32_audio.h"
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "wav_bytes.h"
+#include "win_temp_dir.h"
+
+namespace pelora {
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir.path().empty());
+        SetEnvironmentVariableA("PELORA_CLIP_LOG", nullptr);
+        ASSERT_TRUE(dir.write("short.wav", test::clip_wav(300)));
+        ASSERT_TRUE(dir.write("tiny.wav", test::clip_wav(50)));
+        ASSERT_TRUE(dir.write("long.wav", test::clip_wav(2000)));
+        ASSERT_TRUE(dir.write("garbage.wav", "RIFF....WAVEjunk"));
+        ASSERT_TRUE(dir.write("empty.wav", test::riff(test::fmt_chunk(22050, 1, 16) +
+                                                      test::chunk("data", ""))));
+    }
+    void TearDown() override { SetEnvironmentVariableA("PELORA_CLIP_LOG", nullptr); }
+
+    Clip clip(const std::string& name, const std::string& file) const {
+        return {name, dir.file(file)};
+    }
+
+    // steady_clock: under Wine GetTickCount moves in steps of about 16 ms.
+    template <typename F>
+    static long long elapsed_ms(F&& f) {
+        auto start = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     start)
+            .count();
+    }
+
+    test::WinTempDir dir;
+};
+
+TEST_F(AudioTest, PlayReturnsWhenTheClipHasPlayed) {
+    Win32AudioPlayer player;
+    player.play(clip("tiny", "tiny.wav"));  // the sound system's start is not timed
+    for (int round = 0; round < 2; ++round) {
+        auto ms = elapsed_ms([&] { player.play(clip("short", "short.wav")); });
+        EXPECT_GE(ms, 290) << "round " << round;
+        EXPECT_LT(ms, 1000) << "round " << round;
+    }
+}
+
+TEST_F(AudioTest, ClipsWithNothingToPlayReturnAtOnce) {
+    Win32AudioPlayer player;
+    player.play(clip("tiny", "tiny.wav"));
+    for (const Clip& c : {clip("absent", "absent.wav"), clip("garbage", "garbage.wav"),
+                          clip("empty", "empty.wav"), clip(" ", " .wav"), Clip{"none", ""}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(elapsed_ms([&] { player.play(c); }), 100);
+        EXPECT_LT(elapsed_ms([&] { player.play_async(c); }), 100);
+    }
+    EXPECT_EQ(player.clip_duration_ms(dir.file("absent.wav")), -1);
+    EXPECT_EQ(player.clip_duration_ms(dir.file("garbage.wav")), -1);
+}
+
+TEST_F(AudioTest, ABackgroundClipDoesNotHoldTheNextOne) {
+    Win32AudioPlayer player;
+    player.play(clip("tiny", "tiny.wav"));
+    EXPECT_LT(elapsed_ms([&] { player.play_async(clip("help.wav", "long.wav")); }), 150);
+    auto ms = elapsed_ms([&] { player.play(clip("on", "short.wav")); });
+    EXPECT_GE(ms, 290);
+    EXPECT_LT(ms, 1500);  // two seconds of help would have come first
+}
+
+TEST_F(AudioTest, TheDurationOfALargeFileComesFromItsDataChunk) {
+    ASSERT_TRUE(dir.write("three.wav", test::clip_wav(3000)));
+    Win32AudioPlayer player;
+    EXPECT_EQ(player.clip_duration_ms(dir.file("three.wav")), 3000);
+    EXPECT_EQ(player.clip_duration_ms(dir.file("short.wav")), 300);
+}
+
+TEST_F(AudioTest, TheClipLogGetsEveryNameAskedFor) {
+    ASSERT_TRUE(dir.write("clips.log", "earlier\n"));
+    SetEnvironmentVariableA("PELORA_CLIP_LOG", dir.file("clips.log").c_str());
+    Win32AudioPlayer player;
+    player.play(clip("on", "tiny.wav"));
+    player.play_async(clip("help.wav", "tiny.wav"));
+    player.play(clip(" ", " .wav"));
+    player.play(clip("lsb.wav", "absent.wav"));
+    EXPECT_EQ(dir.read("clips.log"), "earlier\non\nhelp.wav\n \nlsb.wav\n");
+}
+
+TEST_F(AudioTest, WithoutTheVariableNoLogIsWritten) {
+    Win32AudioPlayer player;
+    player.play(clip("on", "tiny.wav"));
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(dir.file("*.log").c_str(), &found);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
+}
+
+}  // namespace
+}  // namespace pelora
