@@ -77,13 +77,12 @@ void toggle_notch(Panel& p) {
 
 void toggle_noise_blanker(Panel& p) {
     bool turning_on = p.noise_blanker_on == 0;
+    play_clip(p, "nb");
     if (turning_on) {
-        play_clip(p, "nb");
         p.command = radio::noise_blanker_on;
         play_clip(p, "on");
         p.level_select = 2;
     } else {
-        play_clip(p, "nb");
         p.command = radio::noise_blanker_off;
         play_clip(p, "off");
         if (p.level_select == 2) p.level_select = 0;
