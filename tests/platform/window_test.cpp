@@ -255,3 +255,19 @@ TEST_F(WindowTest, AClosedWindowDrawsNothingAndDoesNotWait) {
 
 }  // namespace
 }  // namespace pelora
+
+namespace pelora {
+namespace {
+
+// Without a display SDL would fall back to a driver that draws nowhere and
+// gets no keys; the panel's window must fail to open instead.
+TEST(WindowWithoutDisplay, DoesNotOpenOnADriverThatDrawsNowhere) {
+    setenv("DISPLAY", ":9999", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    SdlWindow window;
+    EXPECT_FALSE(window.open({250, 100, 950, 500, "*** Kenwood TS Front Panel v2.9f ***"}));
+}
+
+}  // namespace
+}  // namespace pelora

@@ -21,6 +21,8 @@ trap e2e_cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
+    echo "--- display ${DISPLAY:-none}: windows by name"
+    xdotool search --name . 2>&1 | while read -r w; do echo "$w $(xdotool getwindowname "$w" 2>&1)"; done | head -n 10
     for f in "$E2E_DIR"/sim.log "$E2E_DIR"/clips.log "$E2E_DIR"/pelora.out; do
         [ -f "$f" ] && { echo "--- $f (last lines)"; tail -n 25 "$f"; }
     done
@@ -46,12 +48,14 @@ need() {
 }
 
 # Starts Xvfb on a display number it picks itself (so tests running side
-# by side never share one) and exports DISPLAY.
+# by side never share one) and exports DISPLAY. -noreset: by default the
+# server resets when its last client leaves, and a program connecting in
+# that moment finds no display.
 start_xvfb() {
     need Xvfb xdotool
     local fifo="$E2E_DIR/displayfd" n=""
     mkfifo "$fifo"
-    Xvfb -displayfd 8 -screen 0 1280x800x24 -ardelay 300 -arinterval 100 -nolisten tcp \
+    Xvfb -displayfd 8 -screen 0 1280x800x24 -ardelay 300 -arinterval 100 -nolisten tcp -noreset \
         8>"$fifo" >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     read -r -t 20 n <"$fifo" || fail "Xvfb did not start"

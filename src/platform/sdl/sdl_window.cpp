@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/sdl/key_map.h"
@@ -43,6 +44,17 @@ bool SdlWindow::open(const WindowSpec& request) {
     // triples the idle cost of a panel that updates a few text cells.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // When the display cannot be reached, SDL falls back to drivers that
+    // draw nowhere and get no keys: a panel nobody can type into must not
+    // start, unless SDL_VIDEODRIVER asked for such a driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (headless && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        std::fprintf(stderr, "pelora: no display to open the window on (DISPLAY or WAYLAND_DISPLAY)\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     if (TTF_Init() != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
