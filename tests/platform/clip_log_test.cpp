@@ -1,4 +1,4 @@
-#include "platform/sdl/clip_log.h"
+#include "platform/clip_log.h"
 
 #include <cstdlib>
 #include <fstream>

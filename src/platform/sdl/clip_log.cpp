@@ -1,6 +1,6 @@
 // Appends clip names to the log file, opening it for each line so that a
 // test may read, truncate or remove it at any time.
-#include "platform/sdl/clip_log.h"
+#include "platform/clip_log.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include <SDL_audio.h>
 
 #include "platform/platform.h"
-#include "platform/sdl/clip_log.h"
+#include "platform/clip_log.h"
 
 namespace pelora {
 

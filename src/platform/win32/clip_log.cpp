@@ -1,6 +1,6 @@
 // The file is opened for each line and shared for reading, writing and
 // deleting, so that a test may read, truncate or remove it at any time.
-#include "platform/win32/clip_log.h"
+#include "platform/clip_log.h"
 
 #include <windows.h>
 

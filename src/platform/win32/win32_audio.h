@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/win32/clip_log.h"
+#include "platform/clip_log.h"
 
 namespace pelora {
 
