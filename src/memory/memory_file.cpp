@@ -19,10 +19,12 @@ constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 std::string path(const Panel& p, std::string_view name) { return p.file_dir + std::string(name); }
 
-// The first 114 lines, each cut to the capacity of a text.
-std::vector<std::string> memory_lines(std::string_view text) {
-    std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
-    if (lines.size() > kLines) lines.resize(kLines);
+// The first 114 lines, each cut to the capacity of a text; what follows
+// them is kept as it is.
+std::vector<std::string> memory_lines(std::string_view text, std::string& tail) {
+    std::string_view rest;
+    std::vector<std::string> lines = split_lines(without_byte_order_mark(text), kLines, rest);
+    tail = rest;
     for (std::string& line : lines)
         if (line.size() > Text::capacity) line.resize(Text::capacity);
     return lines;
@@ -87,6 +89,9 @@ FileResult write_memory_file(Panel& p) {
     content += "\r\n";
     for (int b = 1; b <= 13; ++b) content += band_line(p, b) + "\r\n";
     for (const Text& channel : p.channel_memory) content += channel.str() + "\r\n";
+    // Lines after the records (pushed down by a line too many, or added by
+    // hand) are no one's to drop.
+    content += p.memory_file_tail;
     return replace_file(p.files, path(p, "savmem.dat"), content);
 }
 
@@ -143,10 +148,12 @@ void load_memory_file(Panel& p) {
     }
     if (read.status == FileStatus::too_large) return set_aside(p, file_problem("savmem.dat", read));
     if (!read.ok()) return leave_alone(p, file_problem("savmem.dat", read));
-    std::vector<std::string> lines = memory_lines(text);
+    std::string tail;
+    std::vector<std::string> lines = memory_lines(text, tail);
     if (lines.empty() || lines[0].compare(0, kFileTag.size(), kFileTag) != 0)
         return set_aside(p, "savmem.dat is not a memory file (its first line does not begin PELORA v2.3c)");
     take_records(p, lines);
+    p.memory_file_tail = tail;
 }
 
 bool save_memory_file(Panel& p) {

@@ -2,10 +2,11 @@
 
 namespace pelora {
 
-std::vector<std::string> split_lines(std::string_view text) {
+std::vector<std::string> split_lines(std::string_view text, std::size_t max_lines, std::string_view& rest) {
     std::vector<std::string> lines;
     std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    for (; i < text.size() && lines.size() < max_lines; ++i) {
         char c = text[i];
         if (c == '\r' || c == '\n') {
             lines.push_back(line);
@@ -17,7 +18,13 @@ std::vector<std::string> split_lines(std::string_view text) {
         }
     }
     if (!line.empty()) lines.push_back(line);
+    rest = text.substr(i);
     return lines;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+    std::string_view rest;
+    return split_lines(text, text.size() + 1, rest);
 }
 
 std::string_view without_byte_order_mark(std::string_view text) {

@@ -14,6 +14,8 @@ namespace pelora {
 // kept. CR CR LF is one line end: it is what a CR LF file becomes when its
 // line ends are converted a second time.
 std::vector<std::string> split_lines(std::string_view text);
+// The first max_lines lines the same way; rest gets the bytes after them.
+std::vector<std::string> split_lines(std::string_view text, std::size_t max_lines, std::string_view& rest);
 // The text without a leading UTF-8 byte-order mark.
 std::string_view without_byte_order_mark(std::string_view text);
 

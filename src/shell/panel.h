@@ -129,6 +129,7 @@ struct Panel {
     // it is and never written during the run.
     int memory_file_unreadable = 0;
     std::array<KeptBandLine, 14> kept_band_lines;  // elements 1..13
+    std::string memory_file_tail;  // the bytes after the 114th line, written back
 };
 
 // The panel's version and the texts derived from it.

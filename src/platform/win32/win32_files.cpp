@@ -1,6 +1,6 @@
 // Whole-file reads and replaces with Win32 calls: disk files only,
-// replaced by ReplaceFile, which keeps the old file's attributes and
-// access control list. Directories have no flush of their own on Windows;
+// replaced by ReplaceFile, which keeps the old file's access control list
+// and attributes. Directories have no flush of their own on Windows;
 // the rename is asked to reach the disk before it returns.
 #include <windows.h>
 
@@ -8,6 +8,10 @@
 
 namespace pelora {
 namespace {
+
+// The attributes a replaced file keeps.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 FileResult result(FileStatus status, std::string reason = {}) { return {status, std::move(reason)}; }
 
@@ -97,6 +101,8 @@ public:
                                   nullptr);
                 // Gone since it was looked at: a plain rename then.
                 if (!ok && GetLastError() == ERROR_FILE_NOT_FOUND) exists = false;
+                // Wine's ReplaceFile drops them.
+                if (ok) SetFileAttributesA(target.c_str(), attributes & kKeptAttributes);
             }
             if (!exists)
                 ok = MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
