@@ -40,12 +40,12 @@ inline constexpr std::array<int, 8> kSpeeds = {115200, 57600, 38400, 19200, 9600
 int run_finder(Finder& f);
 void find_radio(Finder& f);
 void probe_radio(Finder& f);
-enum class ConfigUpdate { none_found, written, not_written };
+enum class ConfigWrite { none_found, written, not_written };
 
 // Rewrites the first two lines of the configuration file found. A file that
 // exists but cannot be read whole (unreadable, not a regular file, too
 // large) is left as it is, and so is one that cannot be replaced
 // (read-only, or the directory does not allow it).
-ConfigUpdate update_configuration(Finder& f);
+ConfigWrite update_configuration(Finder& f);
 
 }  // namespace pelora

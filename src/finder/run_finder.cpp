@@ -24,7 +24,7 @@ void speak_digits(Finder& f, int n) {
 
 }  // namespace
 
-ConfigUpdate update_configuration(Finder& f) {
+ConfigWrite update_configuration(Finder& f) {
     f.config_choice = 0;
     std::string chosen_text;
     FileResult chosen_read;
@@ -39,12 +39,12 @@ ConfigUpdate update_configuration(Finder& f) {
         chosen_read = read;
     }
     for (Text& line : f.config_lines) line.clear();
-    if (f.config_choice == 0) return ConfigUpdate::none_found;
+    if (f.config_choice == 0) return ConfigWrite::none_found;
     const char* name = kConfigFiles[f.config_choice];
     // Rewritten from part of its lines, the file would lose the rest.
     if (!chosen_read.ok()) {
         report(f, file_problem(name, chosen_read) + ": it could not be read whole and is left as it is");
-        return ConfigUpdate::not_written;
+        return ConfigWrite::not_written;
     }
     std::vector<std::string> lines = split_lines(chosen_text);
     for (std::size_t n = 1; n <= 19 && n <= lines.size(); ++n) f.config_lines[n] = lines[n - 1];
@@ -62,9 +62,9 @@ ConfigUpdate update_configuration(Finder& f) {
     FileResult written = replace_file(f.files, f.file_dir + name, content);
     if (!written.ok()) {
         report(f, file_problem(name, written) + ": it was not rewritten");
-        return ConfigUpdate::not_written;
+        return ConfigWrite::not_written;
     }
-    return ConfigUpdate::written;
+    return ConfigWrite::written;
 }
 
 int run_finder(Finder& f) {
@@ -85,12 +85,12 @@ int run_finder(Finder& f) {
     speak_digits(f, f.found_speed);
     play(f, "baud");
     play(f, "delay");
-    ConfigUpdate update = update_configuration(f);
+    ConfigWrite update = update_configuration(f);
     play(f, "delay");
     // "Updated" only when it was.
-    if (update == ConfigUpdate::written) play(f, "cfuep");
-    if (update == ConfigUpdate::none_found) play(f, "cfgnf");
-    if (update == ConfigUpdate::not_written) play(f, "cfnw");
+    if (update == ConfigWrite::written) play(f, "cfuep");
+    if (update == ConfigWrite::none_found) play(f, "cfgnf");
+    if (update == ConfigWrite::not_written) play(f, "cfnw");
     return 0;
 }
 

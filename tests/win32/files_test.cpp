@@ -56,6 +56,15 @@ TEST(Win32Files, ReplaceKeepsAttributesAndLeavesReadOnlyFiles) {
     EXPECT_EQ(dir.read("locked"), "old");
     SetFileAttributesA(dir.file("locked").c_str(), FILE_ATTRIBUTE_NORMAL);
 
+    // The programs name their files without a directory.
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
+    FileResult relative = files->replace("fresh", "again");
+    SetCurrentDirectoryA(before);
+    EXPECT_TRUE(relative.ok()) << relative.reason;
+    EXPECT_EQ(dir.read("fresh"), "again");
+
     EXPECT_FALSE(dir.exists("fresh.new") || dir.exists("hidden.new") || dir.exists("locked.new"));
     SetFileAttributesA(dir.file("hidden").c_str(), FILE_ATTRIBUTE_NORMAL);
 }

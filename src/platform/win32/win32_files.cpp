@@ -32,6 +32,13 @@ FileResult system_error(DWORD error) {
     return result(is_missing(error) ? FileStatus::missing : FileStatus::failed, message_of(error));
 }
 
+// Wine's ReplaceFile refuses a name without a directory.
+std::string full_path(const std::string& path) {
+    char buffer[MAX_PATH * 2];
+    DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
+}
+
 // The file a symbolic link finally names; the path itself otherwise.
 std::string final_path(const std::string& path) {
     HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -65,10 +72,10 @@ public:
     }
 
     FileResult replace(const std::string& path, std::string_view content) override {
-        std::string target = path;
-        DWORD attributes = GetFileAttributesA(path.c_str());
+        std::string target = full_path(path);
+        DWORD attributes = GetFileAttributesA(target.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            target = final_path(path);
+            target = final_path(target);
             attributes = GetFileAttributesA(target.c_str());
         }
         bool exists = attributes != INVALID_FILE_ATTRIBUTES;
