@@ -1,13 +1,17 @@
 // Files the panel meets in a bad state: a configuration file that is no
-// regular file, and a debug log fed noise for hours.
+// regular file, a debug log that cannot be written, and one fed noise for
+// hours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include <sys/stat.h>
 
 #include "shell/debug_log.h"
 #include "shell/files.h"
+#include "support/file_size_limit.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -55,6 +59,57 @@ TEST(DebugLog, EscapesControlBytesInAnswers) {
     // The keys are written as they are.
     s.key('F');
     EXPECT_NE(s.read_file("debug.dat").find("\r\nF\r\n"), std::string::npos);
+}
+
+long count(const Strings& words, const std::string& word) { return std::count(words.begin(), words.end(), word); }
+
+TEST(DebugLog, ThatCannotBeCreatedIsLeftAloneSaidOnceAndTheRunGoesOn) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+        const char* problem;
+    } cases[] = {
+        // Opened to write, a FIFO waits for a reader for ever.
+        {"fifo", [](const std::filesystem::path& f) { mkfifo(f.c_str(), 0644); },
+         "debug.dat is not a regular file (a FIFO)"},
+        {"directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         "debug.dat is not a regular file (a directory)"},
+        {"read-only", [](const std::filesystem::path& f) {
+             std::ofstream(f) << "kept";
+             chmod(f.c_str(), 0444);
+         },
+         "debug.dat is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        c.make(s.dir() / "debug.dat");
+        auto kind = std::filesystem::status(s.dir() / "debug.dat").type();
+        logging(s).start();
+        s.connect();
+        EXPECT_EQ(s.panel.connected, 1);
+        s.key('F');
+        EXPECT_EQ(count(s.words(), "lognw"), 1);
+        EXPECT_NE(s.errors.str().find(c.problem), std::string::npos) << s.errors.str();
+        s.shutdown();
+        EXPECT_TRUE(s.file_exists("savmem.dat"));
+        EXPECT_EQ(std::filesystem::status(s.dir() / "debug.dat").type(), kind);
+    }
+}
+
+// A full disk: the first failed write is said, the rest are not tried.
+TEST(DebugLog, AWriteThatFailsIsSaidOnce) {
+    Scenario s;
+    logging(s).start_connected();
+    {
+        FileSizeLimit full(s.read_file("debug.dat").size() + 100);
+        ASSERT_TRUE(full.applied());
+        s.run_for(2000);
+        s.keys("FF");
+    }
+    EXPECT_EQ(count(s.words(), "lognw"), 1);
+    EXPECT_NE(s.errors.str().find("a write to debug.dat failed"), std::string::npos) << s.errors.str();
+    EXPECT_LE(s.read_file("debug.dat").size(), 2000u);
 }
 
 std::uintmax_t size_of(const Scenario& s, const char* name) { return std::filesystem::file_size(s.dir() / name); }

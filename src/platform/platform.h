@@ -163,6 +163,16 @@ struct FileResult {
     bool ok() const { return status == FileStatus::ok; }
 };
 
+// A file being written from its start, a few bytes at a time (the debug
+// log). Each write reaches the system before it returns, so a program that
+// is killed leaves the file whole up to its last write.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    // Appends every byte; false when the write failed.
+    virtual bool write(std::string_view bytes) = 0;
+};
+
 // Whole-file access to the small files of the working directory. No call
 // ever waits on another process: a FIFO or a device of that name is
 // reported as not_regular without being read.
@@ -179,6 +189,11 @@ public:
     // disk too. Whatever fails, the old file stays whole. A read-only file,
     // or a name that is not a regular file, is left as it is.
     virtual FileResult replace(const std::string& path, std::string_view content) = 0;
+    // Creates the file, or empties the one there (through a symbolic link),
+    // for writing from its start. A name that is not a regular file is left
+    // as it is (not_regular), and so is a read-only file (read_only); `file`
+    // is then empty.
+    virtual FileResult create(const std::string& path, std::unique_ptr<OutputFile>& file) = 0;
     // Renames an entry (a link itself, not its target), replacing `to`.
     virtual FileResult rename(const std::string& from, const std::string& to) = 0;
     // Deletes a file or a link; false when there was none or it stays.

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "shell/files.h"
+#include "speech/clip_player.h"
+
 namespace pelora {
 
 namespace {
@@ -15,11 +18,21 @@ std::string two(int n) {
 
 std::string path(const Panel& p, std::string_view name) { return p.file_dir + std::string(name); }
 
+// The log is given up at its first fault, which is said once.
+void give_up(Panel& p, const std::string& problem) {
+    p.debug_file.reset();
+    if (p.debug_log_failed == 1) return;
+    p.debug_log_failed = 1;
+    write_fault(p, problem + ": the debug log is not written during this run");
+    play_clip(p, "lognw");
+}
+
 void start_file(Panel& p) {
-    p.debug_file.close();
-    p.debug_file.clear();
-    p.debug_file.open(path(p, "debug.dat"), std::ios::binary | std::ios::trunc);
+    p.debug_file.reset();
     p.debug_file_bytes = 0;
+    FileResult created = p.files ? p.files->create(path(p, "debug.dat"), p.debug_file)
+                                 : FileResult{FileStatus::failed, "no file service"};
+    if (!created.ok()) return give_up(p, file_problem("debug.dat", created));
     LocalTime t = p.clock ? p.clock->local_time() : LocalTime{};
     char year[8];
     std::snprintf(year, sizeof year, "%04d", t.year % 10000);
@@ -33,7 +46,7 @@ void start_file(Panel& p) {
 // The full log becomes "debug.old"; when it cannot be renamed it is
 // started again all the same, so the log never outgrows the limit.
 void start_next_file(Panel& p) {
-    p.debug_file.close();
+    p.debug_file.reset();
     if (p.files) p.files->rename(path(p, "debug.dat"), path(p, "debug.old"));
     start_file(p);
 }
@@ -62,23 +75,20 @@ std::string escape_control_bytes(std::string_view bytes) {
 void open_debug_log(Panel& p) { start_file(p); }
 
 void write_debug_line(Panel& p, std::string_view text) {
-    if (p.debug_log != 1 || !p.debug_file.is_open()) return;
+    if (p.debug_log != 1 || !p.debug_file) return;
     std::string line = text.substr(0, 3) == "RX=" ? "RX=" + escape_control_bytes(text.substr(3)) : std::string(text);
     line += "\r\n";
     if (p.debug_file_bytes > 0 && p.debug_file_bytes + line.size() > kDebugLogLimit) {
         start_next_file(p);
-        if (!p.debug_file.is_open()) return;
+        if (!p.debug_file) return;
     }
-    p.debug_file.write(line.data(), static_cast<std::streamsize>(line.size()));
-    p.debug_file_bytes += line.size();
-    // Flushed per line, so the log is complete up to the last line even
+    // One write per line, so the log is complete up to the last line even
     // when the program is killed.
-    p.debug_file.flush();
+    if (!p.debug_file->write(line)) return give_up(p, "a write to debug.dat failed");
+    p.debug_file_bytes += line.size();
 }
 
-void close_debug_log(Panel& p) {
-    if (p.debug_file.is_open()) p.debug_file.close();
-}
+void close_debug_log(Panel& p) { p.debug_file.reset(); }
 
 void write_fault(Panel& p, std::string_view text) {
     if (p.errors) *p.errors << "pelora: " << text << std::endl;

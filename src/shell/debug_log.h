@@ -1,7 +1,10 @@
 // The optional debug log "debug.dat": a header, then every command sent,
 // every read and every key, one CR LF line each, and every fault the panel
 // met. Past kDebugLogLimit bytes the log is renamed "debug.old" (replacing
-// an older one) and a new "debug.dat" begins, with the header again.
+// an older one) and a new "debug.dat" begins, with the header again. A
+// "debug.dat" that is not a regular file, or one that cannot be written, is
+// left as it is: the fault is said once ("lognw") and the run goes on
+// without the log.
 #pragma once
 
 #include <cstddef>

@@ -5,7 +5,8 @@
 #pragma once
 
 #include <array>
-#include <fstream>
+#include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -42,8 +43,9 @@ struct Panel {
     // Directory that holds the panel's files, with a trailing "/"; empty for
     // the working directory, where the program keeps them.
     std::string file_dir;
-    std::ofstream debug_file;
+    std::unique_ptr<OutputFile> debug_file;  // "debug.dat" while it is written
     std::size_t debug_file_bytes = 0;
+    int debug_log_failed = 0;  // 1 once the log could not be written
 
     // ---- configuration and fixed texts
     Text version;

@@ -1,5 +1,5 @@
-// The POSIX file service: what it reads, what it refuses, and how a
-// replace treats links and permissions.
+// The POSIX file service: what it reads, what it refuses, how a replace
+// treats links and permissions, and what a file written piece by piece may be.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +113,41 @@ TEST(PosixFiles, ANewFileTakesTheUsualPermissions) {
     struct stat st {};
     stat(dir.file("fresh").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(PosixFiles, CreateEmptiesRegularFilesOnlyAndWritesEachPiece) {
+    TempDir dir;
+    test::write_bytes(dir.file("old"), "a longer old content");
+    symlink("old", dir.file("link").c_str());
+    test::write_bytes(dir.file("locked"), "kept");
+    chmod(dir.file("locked").c_str(), 0444);
+    mkfifo(dir.file("fifo").c_str(), 0644);
+    symlink("/dev/null", dir.file("null").c_str());
+    std::filesystem::create_directory(dir.file("dir"));
+    struct Case {
+        const char* name;
+        FileStatus status;
+    } cases[] = {{"fresh", FileStatus::ok},       {"link", FileStatus::ok},
+                 {"locked", FileStatus::read_only}, {"fifo", FileStatus::not_regular},
+                 {"null", FileStatus::not_regular}, {"dir", FileStatus::not_regular},
+                 {"no/dir", FileStatus::missing}};
+    auto files = make_file_system();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<OutputFile> file;
+        EXPECT_EQ(files->create(dir.file(c.name), file).status, c.status);
+        EXPECT_EQ(file != nullptr, c.status == FileStatus::ok);
+        if (!file) continue;
+        ASSERT_TRUE(file->write("one\r\n"));
+        // On the disk before the file is closed.
+        EXPECT_EQ(read_bytes(dir.file(c.name)), "one\r\n");
+        ASSERT_TRUE(file->write("two\r\n"));
+        EXPECT_EQ(read_bytes(dir.file(c.name)), "one\r\ntwo\r\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link")));
+    EXPECT_EQ(read_bytes(dir.file("old")), "one\r\ntwo\r\n");
+    EXPECT_EQ(read_bytes(dir.file("locked")), "kept");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo")));
 }
 
 }  // namespace

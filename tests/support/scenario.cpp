@@ -30,7 +30,7 @@ Scenario::Scenario(int radio_model) : radio(radio_model) {
 }
 
 Scenario::~Scenario() {
-    panel.debug_file.close();
+    panel.debug_file.reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
 }

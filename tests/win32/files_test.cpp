@@ -1,5 +1,6 @@
-// The Win32 file service: disk files only, bounded reads, and replaces
-// that keep the old file's attributes and leave read-only files alone.
+// The Win32 file service: disk files only, bounded reads, replaces that
+// keep the old file's attributes and leave read-only files alone, and
+// files written piece by piece.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,38 @@ TEST(Win32Files, ReplaceKeepsAttributesAndLeavesReadOnlyFiles) {
 
     EXPECT_FALSE(dir.exists("fresh.new") || dir.exists("hidden.new") || dir.exists("locked.new"));
     SetFileAttributesA(dir.file("hidden").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(Win32Files, CreateEmptiesDiskFilesOnlyAndWritesEachPiece) {
+    WinTempDir dir;
+    ASSERT_TRUE(dir.write("old", "a longer old content"));
+    ASSERT_TRUE(dir.write("locked", "kept"));
+    SetFileAttributesA(dir.file("locked").c_str(), FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(CreateDirectoryA(dir.file("sub").c_str(), nullptr));
+    struct Case {
+        std::string path;
+        FileStatus status;
+    } cases[] = {{dir.file("fresh"), FileStatus::ok},
+                 {dir.file("old"), FileStatus::ok},
+                 {dir.file("locked"), FileStatus::read_only},
+                 {dir.file("sub"), FileStatus::not_regular},
+                 {"NUL", FileStatus::not_regular}};
+    auto files = make_file_system();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::unique_ptr<OutputFile> file;
+        EXPECT_EQ(files->create(c.path, file).status, c.status);
+        EXPECT_EQ(file != nullptr, c.status == FileStatus::ok);
+        if (!file) continue;
+        ASSERT_TRUE(file->write("one\r\n"));
+        ASSERT_TRUE(file->write("two\r\n"));
+        file.reset();
+    }
+    EXPECT_EQ(dir.read("fresh"), "one\r\ntwo\r\n");
+    EXPECT_EQ(dir.read("old"), "one\r\ntwo\r\n");
+    EXPECT_EQ(dir.read("locked"), "kept");
+    SetFileAttributesA(dir.file("locked").c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryA(dir.file("sub").c_str());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Whole-file reads and replaces with POSIX calls: regular files only,
-// opened without waiting, replaced by rename with fsync before and after.
+// opened without waiting, replaced by rename with fsync before and after;
+// files written a piece at a time with one write() per piece.
 // Access control lists and extended attributes are not carried over.
 #include <cerrno>
 #include <cstring>
@@ -87,6 +88,23 @@ void sync_directory(const std::string& dir) {
     close(fd);
 }
 
+class PosixOutputFile : public OutputFile {
+public:
+    explicit PosixOutputFile(int fd) : fd_(fd) {}
+    PosixOutputFile(const PosixOutputFile&) = delete;
+    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+    ~PosixOutputFile() override { close(fd_); }
+    bool write(std::string_view bytes) override { return write_all(fd_, bytes); }
+
+private:
+    int fd_;
+};
+
+FileResult refused_write(int error) {
+    if (error == EACCES || error == EPERM || error == EROFS) return result(FileStatus::read_only, std::strerror(error));
+    return system_error(error);
+}
+
 class PosixFileSystem : public FileSystem {
 public:
     FileResult read(const std::string& path, std::size_t max_bytes, std::string& content) override {
@@ -147,6 +165,32 @@ public:
             return result(FileStatus::failed, std::strerror(saved));
         }
         sync_directory(directory_of(target));
+        return {};
+    }
+
+    FileResult create(const std::string& path, std::unique_ptr<OutputFile>& file) override {
+        file.reset();
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) return result(FileStatus::not_regular, kind_of(st.st_mode));
+            if ((st.st_mode & 0222) == 0) return result(FileStatus::read_only, "no write permission");
+        } else if (errno != ENOENT) {
+            return system_error(errno);
+        }
+        // Without O_NONBLOCK, a FIFO made under the name since the stat()
+        // would hold the open until a reader came.
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0) return refused_write(errno);
+        if (fstat(fd, &st) != 0) {
+            int error = errno;
+            close(fd);
+            return system_error(error);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            close(fd);
+            return result(FileStatus::not_regular, kind_of(st.st_mode));
+        }
+        file = std::make_unique<PosixOutputFile>(fd);
         return {};
     }
 

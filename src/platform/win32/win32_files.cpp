@@ -1,7 +1,8 @@
 // Whole-file reads and replaces with Win32 calls: disk files only,
 // replaced by ReplaceFile, which keeps the old file's access control list
 // and attributes. Directories have no flush of their own on Windows;
-// the rename is asked to reach the disk before it returns.
+// the rename is asked to reach the disk before it returns. Files written
+// a piece at a time take one WriteFile per piece.
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -54,6 +55,26 @@ std::string final_path(const std::string& path) {
     if (out.rfind("\\\\?\\", 0) == 0) return out.substr(4);
     return out;
 }
+
+class Win32OutputFile : public OutputFile {
+public:
+    explicit Win32OutputFile(HANDLE h) : h_(h) {}
+    Win32OutputFile(const Win32OutputFile&) = delete;
+    Win32OutputFile& operator=(const Win32OutputFile&) = delete;
+    ~Win32OutputFile() override { CloseHandle(h_); }
+    bool write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            DWORD chunk = bytes.size() > 1u << 20 ? 1u << 20 : static_cast<DWORD>(bytes.size());
+            DWORD written = 0;
+            if (!WriteFile(h_, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+            bytes.remove_prefix(written);
+        }
+        return true;
+    }
+
+private:
+    HANDLE h_;
+};
 
 class Win32FileSystem : public FileSystem {
 public:
@@ -119,6 +140,37 @@ public:
             DeleteFileA(temp.c_str());
             return result(FileStatus::failed, message_of(error));
         }
+        return {};
+    }
+
+    FileResult create(const std::string& path, std::unique_ptr<OutputFile>& file) override {
+        file.reset();
+        DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            if (attributes & FILE_ATTRIBUTE_DIRECTORY) return result(FileStatus::not_regular, "a directory");
+            if (attributes & FILE_ATTRIBUTE_READONLY) return result(FileStatus::read_only, "read-only attribute");
+        } else if (!is_missing(GetLastError())) {
+            return system_error(GetLastError());
+        }
+        // OPEN_ALWAYS and then an explicit truncation: CREATE_ALWAYS would
+        // empty a device or pipe of that name before its type is known.
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            DWORD error = GetLastError();
+            if (error == ERROR_ACCESS_DENIED) return result(FileStatus::read_only, message_of(error));
+            return system_error(error);
+        }
+        if (GetFileType(h) != FILE_TYPE_DISK) {
+            CloseHandle(h);
+            return result(FileStatus::not_regular, "a device");
+        }
+        if (!SetEndOfFile(h)) {
+            DWORD error = GetLastError();
+            CloseHandle(h);
+            return result(FileStatus::failed, message_of(error));
+        }
+        file = std::make_unique<Win32OutputFile>(h);
         return {};
     }
 
