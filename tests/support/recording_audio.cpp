@@ -33,8 +33,12 @@ std::vector<std::string> vocabulary_names() {
 }
 
 std::set<std::string> clip_set_files() {
-    std::set<std::string> files;
-    for (const std::string& name : vocabulary_names()) files.insert(file_of_name(name));
+    // Read once: the fuzz targets make a sink thousands of times a second.
+    static const std::set<std::string> files = [] {
+        std::set<std::string> set;
+        for (const std::string& name : vocabulary_names()) set.insert(file_of_name(name));
+        return set;
+    }();
     return files;
 }
 

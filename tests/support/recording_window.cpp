@@ -22,9 +22,10 @@ std::vector<WindowEvent> RecordingWindow::wait_events() {
 }
 
 int RecordingWindow::draw_text(int x, int y, const FontSpec& font, std::string_view text) {
-    draws_.push_back({x, y, font, std::string(text)});
     int w = cell_width(font);
     int end = x + w * static_cast<int>(text.size());
+    if (!keeps_draws) return end - x;
+    draws_.push_back({x, y, font, std::string(text)});
     auto& row = rows_[y];
     // Remove every cell the new text covers, also one that starts further left.
     for (auto it = row.begin(); it != row.end();) {

@@ -41,6 +41,8 @@ public:
     // Events handed out by wait_events, in order; when none are left it
     // hands out a close request, so a loop under test always ends.
     std::deque<WindowEvent> queued;
+    // False: texts are measured but not kept (the fuzz targets draw millions).
+    bool keeps_draws = true;
 
     WindowSpec spec;
     bool opened = false;

@@ -6,6 +6,8 @@
 
 #include "shell/startup.h"
 #include "shell/window_events.h"
+#include "support/memory_files.h"
+#include "support/seed_recorder.h"
 
 namespace pelora::testing {
 
@@ -15,11 +17,16 @@ std::vector<std::string> default_config() {
     return {"com=3", "speed=9600", "power=100", "swr=0", "tun=0", "topband=7", "switch=0", "debug=0"};
 }
 
-Scenario::Scenario(int radio_model) : radio(radio_model) {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("pelora-test-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
-    panel.file_dir = dir_.string() + "/";
+Scenario::Scenario(int radio_model, FileStore store) : radio(radio_model), store_(store) {
+    if (store == FileStore::disk) {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("pelora-test-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(dir_);
+        panel.file_dir = dir_.string() + "/";
+        files = make_file_system();
+    } else {
+        files = std::make_unique<MemoryFiles>();
+    }
     panel.main_window.native = &window;
     panel.port = &port;
     panel.audio = &audio;
@@ -27,27 +34,55 @@ Scenario::Scenario(int radio_model) : radio(radio_model) {
     panel.files = files.get();
     panel.errors = &errors;
     port.attach(kRadioPort, SimLine{&radio, 20});
+    if (recording_seeds()) {
+        port.on_incoming = [this](std::int64_t due_ms, std::string_view bytes, bool from_radio) {
+            if (!answers_script_.begun()) return;
+            for (ScriptWriter* w : {&keys_script_, &answers_script_}) {
+                if (from_radio && w == &keys_script_) continue;
+                w->time_to(clock.now_ms);
+                w->bytes(bytes, due_ms - clock.now_ms);
+            }
+        };
+    }
 }
 
 Scenario::~Scenario() {
     panel.debug_file.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    if (answers_script_.begun()) {
+        keys_script_.time_to(clock.now_ms);
+        answers_script_.time_to(clock.now_ms);
+        record_seed("keys", keys_script_.script());
+        record_seed("answers", answers_script_.script());
+    }
+    if (store_ == FileStore::disk) {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
 }
 
 void Scenario::write_file(const std::string& name, const std::string& content) {
+    if (name == "pelora.cfg") record_seed("config", content);
+    if (name == "savmem.dat") record_seed("memory_file", content);
+    if (store_ == FileStore::memory) {
+        static_cast<MemoryFiles&>(*files).put(name, content);
+        return;
+    }
     std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
     out << content;
 }
 
 std::string Scenario::read_file(const std::string& name) const {
+    if (store_ == FileStore::memory) return static_cast<const MemoryFiles&>(*files).content(name);
     std::ifstream in(dir_ / name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-bool Scenario::file_exists(const std::string& name) const { return fs::exists(dir_ / name); }
+bool Scenario::file_exists(const std::string& name) const {
+    if (store_ == FileStore::memory) return static_cast<const MemoryFiles&>(*files).exists(name);
+    return fs::exists(dir_ / name);
+}
 
 void Scenario::write_config(const std::vector<std::string>& lines) {
     std::string text;
@@ -60,6 +95,10 @@ bool Scenario::start(bool write_default) {
     bool started = start_panel(panel);
     panel.running = 1;
     next_tick_ms_ = clock.now_ms + kTickMs;
+    if (started && recording_seeds()) {
+        keys_script_.begin(panel, radio.state().model_id);
+        answers_script_.begin(panel, radio.state().model_id);
+    }
     return started;
 }
 
@@ -77,9 +116,23 @@ void Scenario::start_connected() {
 
 void Scenario::shutdown() { shutdown_panel(panel); }
 
-void Scenario::key_down(int code) { handle_window_event(panel, {EventKind::key_down, code}); }
+void Scenario::record_event(const WindowEvent& event) {
+    if (!answers_script_.begun()) return;
+    for (ScriptWriter* w : {&keys_script_, &answers_script_}) {
+        w->time_to(clock.now_ms);
+        w->event(event);
+    }
+}
 
-void Scenario::key_up(int code) { handle_window_event(panel, {EventKind::key_up, code}); }
+void Scenario::key_down(int code) {
+    record_event({EventKind::key_down, code});
+    handle_window_event(panel, {EventKind::key_down, code});
+}
+
+void Scenario::key_up(int code) {
+    record_event({EventKind::key_up, code});
+    handle_window_event(panel, {EventKind::key_up, code});
+}
 
 void Scenario::key(int code) {
     key_down(code);
@@ -90,7 +143,10 @@ void Scenario::keys(std::string_view letters) {
     for (char c : letters) key(static_cast<unsigned char>(c));
 }
 
-void Scenario::close_request() { handle_window_event(panel, {EventKind::close_request, 0}); }
+void Scenario::close_request() {
+    record_event({EventKind::close_request, 0});
+    handle_window_event(panel, {EventKind::close_request, 0});
+}
 
 void Scenario::tick() { handle_window_event(panel, {EventKind::timer, 0}); }
 

@@ -11,6 +11,7 @@
 
 #include "radio.h"
 #include "shell/panel.h"
+#include "support/fuzz_script.h"
 #include "support/recording_audio.h"
 #include "support/recording_window.h"
 #include "support/sim_clock.h"
@@ -23,12 +24,16 @@ namespace pelora::testing {
 // switching, no debug log.
 std::vector<std::string> default_config();
 
+// Where the working directory's files live: a temporary directory with the
+// real file service, or the file service in memory (no directory at all).
+enum class FileStore { disk, memory };
+
 class Scenario {
 public:
     static constexpr int kRadioPort = 3;
     static constexpr int kTickMs = 50;
 
-    explicit Scenario(int radio_model = 21);
+    explicit Scenario(int radio_model = 21, FileStore store = FileStore::disk);
     ~Scenario();
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
@@ -38,7 +43,7 @@ public:
     std::string read_file(const std::string& name) const;
     bool file_exists(const std::string& name) const;
     void write_config(const std::vector<std::string>& lines);  // CR LF lines
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return dir_; }  // empty with FileStore::memory
 
     // Start-up as the program runs it; false when the configuration file
     // was missing. Writes the default configuration first unless one exists
@@ -73,13 +78,19 @@ public:
     RecordingWindow window;
     SimSerial port{clock};
     FixedClock local_clock;
-    std::unique_ptr<FileSystem> files = make_file_system();  // the real one
+    std::unique_ptr<FileSystem> files;  // the real one, or MemoryFiles
     std::ostringstream errors;                               // standard error
     Panel panel;
 
 private:
+    void record_event(const WindowEvent& event);
+
+    FileStore store_;
     std::filesystem::path dir_;
     std::int64_t next_tick_ms_ = 0;
+    // The session as fuzz scripts, while seeds are recorded: with the
+    // radio's answers left to the radio, and with every byte written out.
+    ScriptWriter keys_script_, answers_script_;
 };
 
 }  // namespace pelora::testing

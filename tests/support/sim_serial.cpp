@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "support/seed_recorder.h"
+
 namespace pelora::testing {
 
 bool SimSerial::open(int port_number) {
@@ -31,6 +33,7 @@ bool SimSerial::set_line(int b, int bits, Parity par, int stops) {
 }
 
 void SimSerial::deliver(std::string bytes, int delay_ms) {
+    if (on_incoming) on_incoming(clock_.now_ms + delay_ms, bytes, false);
     incoming_.push_back({clock_.now_ms + delay_ms, std::move(bytes)});
 }
 
@@ -48,7 +51,9 @@ bool SimSerial::write(std::string_view bytes) {
     const SimLine& line = lines_[open_port_];
     if (!line.radio) return true;
     std::string answer = line.radio->receive(bytes, baud);
-    if (!answer.empty()) incoming_.push_back({clock_.now_ms + line.latency_ms, answer});
+    if (answer.empty()) return true;
+    if (on_incoming) on_incoming(clock_.now_ms + line.latency_ms, answer, true);
+    incoming_.push_back({clock_.now_ms + line.latency_ms, answer});
     return true;
 }
 
@@ -74,6 +79,12 @@ int SimSerial::waiting() {
 }
 
 std::string SimSerial::read(int max_bytes) {
+    std::string out = read_line(max_bytes);
+    record_seed("reads", out);
+    return out;
+}
+
+std::string SimSerial::read_line(int max_bytes) {
     if (!is_open() || max_bytes <= 0) return {};
     std::size_t max = static_cast<std::size_t>(max_bytes);
     std::string out = take_due(max);

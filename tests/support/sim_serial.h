@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,12 +47,16 @@ public:
     Parity parity = Parity::none;
     ReadTimeouts timeouts;
     std::vector<int> write_bauds;  // line speed of every write
+    // Told of every chunk of bytes that will arrive on the open line: when,
+    // and whether the radio sent it.
+    std::function<void(std::int64_t due_ms, std::string_view bytes, bool from_radio)> on_incoming;
 
 private:
     struct Chunk {
         std::int64_t due_ms;
         std::string bytes;
     };
+    std::string read_line(int max_bytes);
     void bring_radio_time();
     std::string take_due(std::size_t max);
 
