@@ -105,6 +105,34 @@ TEST(Shutdown, CloseRequestAndQuitKeyEndTheLoopAlike) {
     EXPECT_EQ(by_key.words(), (Strings{"quit"}));
 }
 
+// The session or the display going away ends the panel like its close box,
+// said once; the shutdown then stores the session's band record.
+TEST(Shutdown, AnEndNobodyAskedForIsSaidAndShutsDownAlike) {
+    struct Case {
+        CloseReason reason;
+        Strings words;
+        const char* fault;
+    } cases[] = {
+        {CloseReason::close_box, {}, ""},
+        {CloseReason::hangup, {"hangup"}, "pelora: the terminal or session has closed (hangup): shutting down\n"},
+        {CloseReason::display_lost, {"displost"}, "pelora: the connection to the display was lost: shutting down\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Scenario s;
+        s.start_connected();
+        s.radio.move_dial(50000);  // 7.150 MHz
+        s.run_for(500);
+        s.clear();
+        s.window.queued = {{EventKind::close_request, 0, c.reason}, {EventKind::close_request, 0, c.reason}};
+        run_event_loop(s.panel);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.errors.str(), c.fault);
+        s.shutdown();
+        EXPECT_NE(s.read_file("savmem.dat").find("01A00007150000B00007100000999"), std::string::npos);
+    }
+}
+
 TEST(EventLoop, HandsOverEveryQueuedEventThenShutsDown) {
     Scenario s;
     ASSERT_TRUE(s.start());

@@ -17,9 +17,15 @@ namespace pelora {
 // Key codes are Windows virtual-key codes on every platform.
 enum class EventKind { close_request, key_down, key_up, timer, other };
 
+// Why the program is asked to close: the window's close box (or the
+// system's own close command), the end of the terminal or session it runs
+// in, or the loss of the display (nothing may be drawn any more).
+enum class CloseReason { close_box, hangup, display_lost };
+
 struct WindowEvent {
     EventKind kind = EventKind::other;
     int key = 0;  // virtual-key code for key_down and key_up
+    CloseReason reason = CloseReason::close_box;  // for close_request
 };
 
 struct FontSpec {

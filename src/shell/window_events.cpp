@@ -2,13 +2,24 @@
 
 #include "keys/key_dispatcher.h"
 #include "link/polling.h"
+#include "shell/debug_log.h"
+#include "speech/clip_player.h"
 
 namespace pelora {
 
 void handle_window_event(Panel& p, const WindowEvent& event) {
     switch (event.kind) {
         case EventKind::close_request:
-            // The window stays until the shutdown closes it.
+            // The window stays until the shutdown closes it. An end the
+            // operator did not ask for is said; the shutdown saves all the same.
+            if (p.running != 0 && event.reason == CloseReason::hangup) {
+                write_fault(p, "the terminal or session has closed (hangup): shutting down");
+                play_clip(p, "hangup");
+            }
+            if (p.running != 0 && event.reason == CloseReason::display_lost) {
+                write_fault(p, "the connection to the display was lost: shutting down");
+                play_clip(p, "displost");
+            }
             p.running = 0;
             break;
         case EventKind::key_down:

@@ -109,17 +109,27 @@ bool SdlWindow::open(const WindowSpec& request) {
     }
     paint_all();
     x11_ = x11_link(window_);
+    display_lost_ = false;
+    x11_survive_lost_display(x11_, &display_lost_);
+    hangup_.start(waits_);
     return true;
 }
 
 void SdlWindow::close() {
     if (!window_) return;
     stop_timer();
+    hangup_.stop();
     cells_.clear();
     fonts_.clear();
     drawn_.clear();
     surface_ = nullptr;
     x11_ = X11Link{};
+    // Without its display, SDL's clean-up would talk to it: the window and
+    // the connection are left to the end of the process.
+    if (display_lost_) {
+        window_ = nullptr;
+        return;
+    }
     SDL_DestroyWindow(window_);  // frees the window's image too
     window_ = nullptr;
     TTF_Quit();
@@ -129,6 +139,7 @@ void SdlWindow::close() {
 // ---------------------------------------------------------------- drawing
 
 int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view text) {
+    if (display_lost_) return 0;
     SDL_Surface* surface = current_surface();
     if (!surface) return 0;
     std::string utf8 = screen_text(text);
@@ -199,6 +210,7 @@ void SdlWindow::paint_all() {
 }
 
 void SdlWindow::show(const SDL_Rect& rect) {
+    if (display_lost_) return;
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     ++screen_updates_;
 }
@@ -221,8 +233,13 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
     if (!window_) return out;
     wait_for_speech();
     while (true) {
-        SDL_PumpEvents();
+        if (!display_lost_) SDL_PumpEvents();
         take_queued(out);
+        if (hangup_.take()) add_close_request(out, CloseReason::hangup);
+        if (display_lost_) {
+            add_close_request(out, CloseReason::display_lost);
+            return out;
+        }
         // After the keys: a tick that fell due while the program was busy
         // is the last event of its batch.
         if (ticker_.take(Ticker::Clock::now())) out.push_back({EventKind::timer, 0});
@@ -230,6 +247,12 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
         if (!out.empty()) return out;
         if (sleep_until_something()) return out;
     }
+}
+
+void SdlWindow::add_close_request(std::vector<WindowEvent>& out, CloseReason reason) {
+    for (const WindowEvent& e : out)
+        if (e.kind == EventKind::close_request && e.reason == reason) return;
+    out.push_back({EventKind::close_request, 0, reason});
 }
 
 void SdlWindow::take_queued(std::vector<WindowEvent>& out) {

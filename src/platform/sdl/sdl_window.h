@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "platform/platform.h"
+#include "platform/posix/hangup.h"
 #include "platform/posix/wait_set.h"
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/text_cells.h"
@@ -33,6 +34,8 @@ public:
     // arrived while the program was busy come before the tick that fell
     // due meanwhile, as on Windows, whose timer message is the queue's
     // last. Returns no event when a wait-set handler asked to end the wait.
+    // SIGHUP and a lost display each come as a close request with their
+    // reason; after the display is lost, the window never touches it again.
     std::vector<WindowEvent> wait_events() override;
     void start_timer(int interval_ms) override;
     void stop_timer() override;
@@ -51,6 +54,7 @@ public:
     SDL_Window* native() const { return window_; }
     // True when the wait sleeps on the X connection itself.
     bool waits_on_display() const { return x11_.fd >= 0; }
+    bool display_lost() const { return display_lost_; }
 
 private:
     // A text on screen, kept so that the window can paint itself again
@@ -64,6 +68,7 @@ private:
     };
 
     void take_queued(std::vector<WindowEvent>& out);
+    void add_close_request(std::vector<WindowEvent>& out, CloseReason reason);
     bool sleep_until_something();
     bool translate(const SDL_Event& ev, std::vector<WindowEvent>& out);
     // The window's image; when the system made a new one, paints it again.
@@ -78,6 +83,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     X11Link x11_;
+    bool display_lost_ = false;  // set by Xlib when the connection broke
+    HangupWatch hangup_;
     FontCache fonts_;
     TextCells cells_;
     std::vector<DrawnText> drawn_;

@@ -20,5 +20,9 @@ bool x11_events_buffered(const X11Link& link);
 // Sends requests still buffered, so the server is not left waiting on them
 // while the program sleeps.
 void x11_flush(const X11Link& link);
+// Xlib ends the whole program (exit code 1) when the connection to the
+// display breaks. From this call on it sets *lost instead, and every later
+// Xlib call on that display returns at once without doing anything.
+void x11_survive_lost_display(const X11Link& link, bool* lost);
 
 }  // namespace pelora
