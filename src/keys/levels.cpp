@@ -35,6 +35,9 @@ int held(int value, int low, int high) { return value < low ? low : (value > hig
 // The menu numbering: three digits, or five on the model 024 radios,
 // whose commands carry a blank where the others carry "0000".
 bool five_digit_menu(const Panel& p) { return p.radio_id == 24; }
+// The longest menu value the radios take; a longer one is a typing slip,
+// which the radio would refuse or take cut short.
+constexpr std::size_t kMaxMenuValueDigits = 8;
 std::string_view menu_filler(const Panel& p) { return five_digit_menu(p) ? " " : "0000"; }
 
 }  // namespace
@@ -148,6 +151,8 @@ void finish_menu_value(Panel& p) {
             else if (c >= '0' && c <= '9')
                 play_clip(p, digit_clip(c - '0'));
         }
+    } else if (p.menu_value.size() > kMaxMenuValueDigits) {
+        play_clip(p, "invalid");
     } else {
         send(p, item + p.menu_value);
         play_clip(p, "ok");

@@ -174,6 +174,11 @@ TEST(MenuItems, ReadOrSetByNumberInTheModelsForm) {
         {21, "N 0 0 0 3 1 Enter", {}, {"mn", "0", "0", "0", "3", "1", "invalid"}},
         {24, "N 0 3 1 Enter", {}, {"mn", "0", "3", "1", "invalid"}},
         {21, "N Enter", {}, {"mn", "invalid"}},
+        // A value of more digits than any menu item takes.
+        {21, "N 0 3 1 Enter 1 2 3 4 5 6 7 8 Enter", {"EX031000012345678;"},
+         {"mn", "0", "3", "1", "mp", "1", "2", "3", "4", "5", "6", "7", "8", "ok"}},
+        {21, "N 0 3 1 Enter 1 2 3 4 5 6 7 8 9 Enter", {},
+         {"mn", "0", "3", "1", "mp", "1", "2", "3", "4", "5", "6", "7", "8", "9", "invalid"}},
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.model) + ": " + c.keys);

@@ -12,9 +12,9 @@
 
 namespace pelora::testing {
 
-// The longest command the panel has reason to send: a five-digit menu item
-// with its blank and an eight-digit value ("EX12345 12345678;").
-inline constexpr std::size_t kMaxCommandBytes = 17;
+// The longest command the panel has reason to send: a menu item with the
+// longest value the radios take ("EX031" + "0000" + 8 digits + ";").
+inline constexpr std::size_t kMaxCommandBytes = 18;
 
 // Why the bytes of one write are not one well-formed command; empty when
 // they are: two letters first, printable ASCII, one ";" and only at the end,
