@@ -7,10 +7,12 @@ int main() {
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();
     auto clock = pelora::make_clock();
+    auto rigctl_listener = pelora::make_tcp_listener();
     pelora::Panel panel;
     panel.main_window.native = window.get();
     panel.port = port.get();
     panel.audio = audio.get();
     panel.clock = clock.get();
+    panel.rigctl_listener = rigctl_listener.get();
     return pelora::run_panel(panel);
 }

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/text.h"
@@ -20,6 +22,15 @@ struct MainWindow {
     bool is_open = false;
     int x = 0, y = 0;
     FontSpec font;  // empty face: the system's default window font
+};
+
+// A program connected to the network control port.
+struct RigctlClient {
+    std::unique_ptr<TcpConnection> link;
+    int id = 0;
+    std::string input;     // received, not yet a whole request
+    std::string output;    // answers the system has not taken yet
+    bool leaving = false;  // asked to quit: closed once its answers are out
 };
 
 struct Panel {
@@ -112,6 +123,15 @@ struct Panel {
     int channel_bank = 0;
     int browse_bank = 99;
     int browse_slot = 0;
+
+    // ---- network control port (configuration lines 9 and 10)
+    TcpListener* rigctl_listener = nullptr;  // platform service; listens only when line 9 asks
+    int rigctl_port = 0;                     // 0: off
+    Text rigctl_address;                     // empty: 127.0.0.1
+    std::vector<RigctlClient> rigctl_clients;
+    int rigctl_next_client = 1;
+    int rigctl_transmitter = 0;  // the client that keyed the transmitter; 0 none
+    int rigctl_sets = 0;         // requests that reached the radio since the last tick
 };
 
 // The panel's version and the texts derived from it.

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <poll.h>
+
+#include "platform/posix/socket_watch.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_text.h"
 
@@ -90,13 +93,16 @@ bool SdlWindow::open(const WindowSpec& request) {
     }
     SDL_FillRect(image_, nullptr, SDL_MapRGB(image_->format, white.r, white.g, white.b));
     show(SDL_Rect{0, 0, w, h});
-    timer_event_ = SDL_RegisterEvents(1);
+    timer_event_ = SDL_RegisterEvents(2);
+    network_event_ = timer_event_ == static_cast<Uint32>(-1) ? 0 : timer_event_ + 1;
+    if (timer_event_ == static_cast<Uint32>(-1)) timer_event_ = 0;
     return true;
 }
 
 void SdlWindow::close() {
     if (!window_) return;
     stop_timer();
+    stop_socket_watch();
     fonts_.clear();
     drawn_.clear();
     if (image_) SDL_FreeSurface(image_);
@@ -183,6 +189,7 @@ int SdlWindow::pixels_per_inch() {
 std::vector<WindowEvent> SdlWindow::wait_events() {
     std::vector<WindowEvent> out;
     if (!window_) return out;
+    arm_socket_watch();
     SDL_Event ev;
     // Events the panel does not use (mouse, focus) do not end the wait.
     while (out.empty()) {
@@ -203,6 +210,10 @@ bool SdlWindow::translate(const SDL_Event& ev, std::vector<WindowEvent>& out) {
     if (ev.type == timer_event_ && timer_event_ != 0) {
         gate_.take();
         out.push_back({EventKind::timer, 0});
+        return true;
+    }
+    if (ev.type == network_event_ && network_event_ != 0) {
+        out.push_back({EventKind::network, 0});
         return true;
     }
     switch (ev.type) {
@@ -275,6 +286,62 @@ void SdlWindow::run_timer(int interval_ms) {
         next += period;
         auto now = clock::now();
         if (next < now) next = now + period;
+    }
+}
+
+// ---------------------------------------------------------------- sockets
+
+void SdlWindow::arm_socket_watch() {
+    if (network_event_ == 0) return;
+    if (!watch_thread_.joinable()) {
+        if (SocketWatch::instance().empty()) return;
+        watch_stop_ = false;
+        watch_thread_ = std::thread(&SdlWindow::run_socket_watch, this);
+    }
+    {
+        std::lock_guard<std::mutex> lock(watch_mutex_);
+        watch_armed_ = true;
+    }
+    watch_wake_.notify_all();
+}
+
+void SdlWindow::stop_socket_watch() {
+    if (!watch_thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(watch_mutex_);
+        watch_stop_ = true;
+    }
+    watch_wake_.notify_all();
+    SocketWatch::instance().notify();
+    watch_thread_.join();
+    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvent(network_event_);
+}
+
+void SdlWindow::run_socket_watch() {
+    SocketWatch& watch = SocketWatch::instance();
+    std::unique_lock<std::mutex> lock(watch_mutex_);
+    while (true) {
+        watch_wake_.wait(lock, [this] { return watch_stop_ || watch_armed_; });
+        if (watch_stop_) return;
+        lock.unlock();
+        std::vector<pollfd> fds = watch.descriptors();
+        fds.push_back({watch.change_descriptor(), POLLIN, 0});
+        int ready = poll(fds.data(), static_cast<nfds_t>(fds.size()), -1);
+        lock.lock();
+        if (watch_stop_) return;
+        if (ready <= 0) continue;
+        // A changed set: poll again with the new one.
+        if (fds.back().revents != 0) watch.drain();
+        fds.pop_back();
+        bool active = false;
+        for (const pollfd& p : fds) active = active || p.revents != 0;
+        if (!active) continue;
+        // Level-triggered: the socket stays ready until the panel has
+        // served it, so nothing is polled until the next wait arms again.
+        watch_armed_ = false;
+        SDL_Event ev{};
+        ev.type = network_event_;
+        SDL_PushEvent(&ev);
     }
 }
 

@@ -53,6 +53,9 @@ private:
     };
 
     void run_timer(int interval_ms);
+    void arm_socket_watch();
+    void stop_socket_watch();
+    void run_socket_watch();
     void show(const SDL_Rect& rect);
     void forget_drawn(const SDL_Rect& rect);
     bool translate(const SDL_Event& ev, std::vector<WindowEvent>& out);
@@ -70,6 +73,16 @@ private:
     std::mutex timer_mutex_;
     std::condition_variable timer_wake_;
     bool timer_stop_ = false;
+
+    // The sockets of the TCP service wake the wait through a thread that
+    // polls them and queues one network event, then waits to be armed
+    // again by the next wait_events.
+    Uint32 network_event_ = 0;
+    std::thread watch_thread_;
+    std::mutex watch_mutex_;
+    std::condition_variable watch_wake_;
+    bool watch_armed_ = false;
+    bool watch_stop_ = false;
 };
 
 }  // namespace pelora
