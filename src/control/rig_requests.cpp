@@ -205,6 +205,10 @@ Served serve_request(Panel& p, const Request& r, int client) {
         case Command::get_powerstat:
             s.answer = values({p.connected ? "1" : "0"});
             return s;
+        case Command::get_lock_mode:
+            // The panel never locks the radio's mode.
+            s.answer = values({"0"});
+            return s;
         case Command::none:
         case Command::unknown:
         case Command::chk_vfo:

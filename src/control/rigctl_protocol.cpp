@@ -10,7 +10,9 @@ struct CommandForm {
     char letter;  // 0: reached by its long name only
     std::string_view name;
     Command command;
-    bool reads;  // answers with values; a set answers with its result
+    // A plain answer is the values alone; without this flag "RPRT 0"
+    // follows them, as it follows a set.
+    bool reads;
     Args args;
     // Labels of the values in the extended answer; none for get_level,
     // whose extended answer carries the bare value.
@@ -33,6 +35,10 @@ const std::vector<CommandForm>& command_forms() {
         {'S', "set_split_vfo", Command::set_split_vfo, false, Args::split, {}},
         {'l', "get_level", Command::get_level, true, Args::level, {}},
         {0, "get_powerstat", Command::get_powerstat, true, Args::none, {"Power Status"}},
+        // Hamlib 4.5's model 2 asks this before every mode set and skips
+        // the set unless the first line reads 0; rigctld follows it with
+        // "RPRT 0" even in the plain form.
+        {0, "get_lock_mode", Command::get_lock_mode, false, Args::none, {"Locked"}},
         {0, "dump_state", Command::dump_state, true, Args::none, {}},
         {0, "chk_vfo", Command::chk_vfo, true, Args::none, {}},
         {'q', "", Command::quit, false, Args::none, {}},

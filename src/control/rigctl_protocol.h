@@ -40,6 +40,7 @@ enum class Command {
     set_split_vfo,
     get_level,
     get_powerstat,
+    get_lock_mode,
     dump_state,
     chk_vfo,
     quit,

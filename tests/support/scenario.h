@@ -10,6 +10,7 @@
 
 #include "radio.h"
 #include "shell/panel.h"
+#include "support/fake_network.h"
 #include "support/recording_audio.h"
 #include "support/recording_window.h"
 #include "support/sim_clock.h"
@@ -56,6 +57,9 @@ public:
     void keys(std::string_view letters);  // each character a key (upper case)
     void close_request();
     void tick();  // one timer event, now
+    void network_event();  // the window's wait saw socket activity
+    // Sends one request line and returns what the panel answered at once.
+    std::string ask(FakeClient& client, std::string_view line);
     // Runs for ms of simulated time: a timer event every 50 ms; one that
     // falls due while the panel is busy comes once, late.
     void run_for(int ms);
@@ -72,6 +76,7 @@ public:
     RecordingWindow window;
     SimSerial port{clock};
     FixedClock local_clock;
+    FakeTcpListener network;
     Panel panel;
 
 private:
