@@ -1,7 +1,6 @@
 #include "control/control_port.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "control/rig_requests.h"
 #include "control/rigctl_protocol.h"
@@ -22,8 +21,7 @@ constexpr const char* kDefaultAddress = "127.0.0.1";
 void log(Panel& p, const std::string& text) { write_debug_line(p, "NET=" + text); }
 
 void fault(Panel& p, const std::string& text) {
-    std::fprintf(stderr, "pelora: network control port: %s\n", text.c_str());
-    log(p, "not opened: " + text);
+    write_fault(p, "network control port not opened: " + text);
     play_clip(p, "netfail");
 }
 
@@ -60,13 +58,14 @@ void flush(Panel& p, RigctlClient& c) {
         if (static_cast<std::size_t>(n) == 0) break;
     }
     if (c.output.size() > kMaxRigctlBacklog) return drop(p, c, "dropped: more than 64 KiB of answers unread");
-    if (c.leaving && c.output.empty()) drop(p, c, "closed");
 }
+
+bool whole_line_waiting(const RigctlClient& c) { return c.input.find('\n') != std::string::npos; }
 
 // Serves the whole lines the client has sent, in order, while the set
 // allowance lasts.
 void serve_lines(Panel& p, RigctlClient& c) {
-    while (c.link && !c.leaving) {
+    while (c.link) {
         std::size_t end = c.input.find('\n');
         if (end == std::string::npos) break;
         if (end > rigctl::kMaxLine) return drop(p, c, "dropped: a line longer than 1024 bytes");
@@ -78,22 +77,24 @@ void serve_lines(Panel& p, RigctlClient& c) {
         c.input.erase(0, end + 1);
         Served served = serve_request(p, request, c.id);
         c.output += rigctl::format_answer(request, served.answer);
-        if (request.command == rigctl::Command::quit) c.leaving = true;
+        if (request.command == rigctl::Command::quit) {
+            flush(p, c);
+            return drop(p, c, "closed");
+        }
         if (served.announcement != Announcement::none) {
             // The answer goes out before the words, which hold the panel.
             flush(p, c);
             make_announcement(p, served.announcement);
         }
     }
-    if (c.link && c.input.find('\n') == std::string::npos && c.input.size() > rigctl::kMaxLine)
+    if (c.link && !whole_line_waiting(c) && c.input.size() > rigctl::kMaxLine)
         drop(p, c, "dropped: a line longer than 1024 bytes");
 }
 
 void read_client(RigctlClient& c) {
     // Whole requests still waiting (for the set allowance) are served
     // before more is read.
-    if (!c.link || c.leaving || c.input.find('\n') != std::string::npos) return;
-    c.input += c.link->read(kReadChunk);
+    if (c.link && !whole_line_waiting(c)) c.input += c.link->read(kReadChunk);
 }
 
 void accept_clients(Panel& p) {
@@ -111,13 +112,19 @@ void accept_clients(Panel& p) {
     }
 }
 
-void serve_clients(Panel& p, bool read) {
+void serve_clients(Panel& p) {
     for (RigctlClient& c : p.rigctl_clients) {
-        if (read) read_client(c);
+        read_client(c);
         serve_lines(p, c);
         flush(p, c);
+        if (!c.link) continue;
         // A client gone mid-line leaves its last bytes unserved.
-        if (c.link && !c.link->is_open()) drop(p, c, "closed by the client");
+        if (!c.link->is_open()) {
+            drop(p, c, "closed by the client");
+            continue;
+        }
+        // What comes while requests wait for the allowance is read later.
+        c.link->pause_reading(whole_line_waiting(c));
     }
     p.rigctl_clients.erase(std::remove_if(p.rigctl_clients.begin(), p.rigctl_clients.end(),
                                           [](const RigctlClient& c) { return !c.link; }),
@@ -139,12 +146,13 @@ void open_control_port(Panel& p) {
 void serve_control_port(Panel& p) {
     if (!p.rigctl_listener || p.rigctl_listener->port() == 0) return;
     accept_clients(p);
-    serve_clients(p, true);
+    serve_clients(p);
 }
 
 void control_port_tick(Panel& p) {
     p.rigctl_sets = 0;
-    if (!p.rigctl_clients.empty()) serve_clients(p, false);
+    // Reading here too: Winsock reports more bytes only after a read.
+    if (!p.rigctl_clients.empty()) serve_clients(p);
 }
 
 void close_control_port(Panel& p) {

@@ -19,12 +19,12 @@ inline constexpr std::size_t kMaxRigctlBacklog = 64 * 1024;  // answers a client
 inline constexpr int kRigctlSetsPerTick = 4;
 
 // At start: listens when `rigctl_port` is not 0. A failure is said aloud
-// once ("netfail"), written to standard error and to the debug log.
+// once ("netfail") and written as a fault (standard error, debug log).
 void open_control_port(Panel& p);
 // A network event: takes new clients, reads, answers.
 void serve_control_port(Panel& p);
-// Every timer tick: a new allowance of sets, and the requests that waited
-// for it.
+// Every timer tick: a new allowance of sets, the requests that waited for
+// it, and anything the clients sent meanwhile.
 void control_port_tick(Panel& p);
 // At shutdown: every client goes; a transmitter a client keyed is let go.
 void close_control_port(Panel& p);

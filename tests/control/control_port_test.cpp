@@ -83,7 +83,9 @@ TEST(ControlPortConfig, AFailureToListenIsSaidOnceAndLogged) {
         // Said during start-up, before the first tune speaks nothing more.
         EXPECT_EQ(Strings(words.begin(), words.begin() + 5), (Strings{"pel", "2", "point", "9", "netfail"}));
         s.shutdown();
-        EXPECT_NE(s.read_file("debug.dat").find("NET=not opened: "), std::string::npos) << line9;
+        EXPECT_NE(s.read_file("debug.dat").find("ERR=network control port not opened: "), std::string::npos)
+            << line9;
+        EXPECT_NE(s.errors.str().find("pelora: network control port not opened: "), std::string::npos);
     }
 }
 
@@ -275,8 +277,11 @@ TEST_F(ControlPort, SetsBeyondTheAllowanceWaitForTheNextTicks) {
     client->send(requests);
     s.network_event();
     EXPECT_EQ(s.sent().size(), static_cast<std::size_t>(kRigctlSetsPerTick));
+    // Nothing more is read, and nothing wakes the panel for it, meanwhile.
+    EXPECT_TRUE(client->reading_paused());
     std::string answers = client->take();
     s.run_for(200);
+    EXPECT_FALSE(client->reading_paused());
     answers += client->take();
     Strings frequencies;
     for (const std::string& c : s.sent())

@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/socket_watch.h"
+#include "platform/posix/network_activity.h"
+#include "platform/posix/wait_set.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace pelora {
@@ -129,11 +130,13 @@ TEST_F(TcpSocket, AFullBufferTakesPartOfAWriteAndAGonePeerFailsIt) {
     ASSERT_GE(n, 0);
     taken += static_cast<std::size_t>(n);
     EXPECT_LT(static_cast<std::size_t>(n), block.size());
+    c->pause_reading(true);
+    take_network_activity();
+    EXPECT_FALSE(main_wait_set().poll_now().woken);
     // Room to write is watched while part of a write waits.
-    bool watched_for_room = false;
-    for (const pollfd& p : SocketWatch::instance().descriptors()) watched_for_room |= (p.events & POLLOUT) != 0;
-    EXPECT_TRUE(watched_for_room);
     EXPECT_EQ(client.receive(taken).size(), taken);
+    EXPECT_TRUE(within(2000, [] { return main_wait_set().poll_now().woken; }));
+    EXPECT_TRUE(take_network_activity());
     client.reset();
     // No SIGPIPE ends the test program: the write fails instead.
     EXPECT_TRUE(within(2000, [&] { return c->write(block) < 0; }));
@@ -151,7 +154,22 @@ TEST_F(TcpSocket, ListeningNeedsAFreePortAndANumericAddress) {
     EXPECT_EQ(second.port(), 0);
     listener.close();
     EXPECT_EQ(listener.port(), 0);
-    EXPECT_TRUE(SocketWatch::instance().empty());
+    EXPECT_FALSE(main_wait_set().watching());
+}
+
+TEST_F(TcpSocket, BytesWakeTheWaitUnlessReadingIsPaused) {
+    Client client(listener.port());
+    auto c = accept_one();
+    ASSERT_NE(c, nullptr);
+    take_network_activity();
+    c->pause_reading(true);
+    client.send("f\n");
+    EXPECT_FALSE(main_wait_set().wait(-1, WaitSet::Clock::now() + std::chrono::milliseconds(50)).woken);
+    EXPECT_FALSE(take_network_activity());
+    c->pause_reading(false);
+    EXPECT_TRUE(main_wait_set().poll_now().woken);
+    EXPECT_TRUE(take_network_activity());
+    EXPECT_EQ(c->read(100), "f\n");
 }
 
 TEST(TcpWindowWait, SocketActivityEndsTheWaitAsOneNetworkEvent) {

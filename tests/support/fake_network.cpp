@@ -35,6 +35,7 @@ public:
         pipe_->panel_closed = true;
     }
     std::string peer() const override { return peer_; }
+    void pause_reading(bool paused) override { pipe_->reading_paused = paused; }
 
 private:
     std::shared_ptr<FakePipe> pipe_;

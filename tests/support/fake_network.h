@@ -19,6 +19,7 @@ struct FakePipe {
     std::string from_panel;  // written by the panel, not yet taken by the client
     bool client_closed = false;
     bool panel_closed = false;
+    bool reading_paused = false;
     // How many more bytes the panel's writes may put in: a client that
     // reads nothing fills the system's buffer.
     std::size_t room = std::numeric_limits<std::size_t>::max();
@@ -33,6 +34,7 @@ public:
     std::string take();
     void close() { pipe_->client_closed = true; }
     bool closed_by_panel() const { return pipe_->panel_closed; }
+    bool reading_paused() const { return pipe_->reading_paused; }
     void set_room(std::size_t bytes) { pipe_->room = bytes; }
 
 private:

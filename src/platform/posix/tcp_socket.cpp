@@ -7,16 +7,27 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/posix/socket_watch.h"
+#include "platform/posix/network_activity.h"
+#include "platform/posix/wait_set.h"
 
 namespace pelora {
 namespace {
 
 // Connections waiting to be accepted; more are refused by the system.
 constexpr int kListenQueue = 4;
+
+bool activity = false;
+
+// Readiness lasts until the panel has served the socket: every wait until
+// then ends at once, unless the panel pauses reading.
+bool wake_for_network(short) {
+    note_network_activity();
+    return true;
+}
 
 std::string address_text(const sockaddr_storage& addr) {
     char host[INET6_ADDRSTRLEN] = "?";
@@ -38,10 +49,34 @@ std::string address_text(const sockaddr_storage& addr) {
 
 }  // namespace
 
+void note_network_activity() { activity = true; }
+
+bool take_network_activity() {
+    bool was = activity;
+    activity = false;
+    return was;
+}
+
 // ---------------------------------------------------------------- connection
 
 PosixTcpConnection::PosixTcpConnection(int fd, std::string peer) : fd_(fd), peer_(std::move(peer)) {
-    SocketWatch::instance().add(fd_);
+    update_watch();
+}
+
+void PosixTcpConnection::update_watch() {
+    if (fd_ < 0) return;
+    short events = static_cast<short>((paused_ ? 0 : POLLIN) | (wants_write_ ? POLLOUT : 0));
+    // With nothing asked for, even a hang-up waits until reading resumes.
+    if (events == 0)
+        main_wait_set().remove(fd_);
+    else
+        main_wait_set().add(fd_, events, wake_for_network);
+}
+
+void PosixTcpConnection::pause_reading(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    update_watch();
 }
 
 std::string PosixTcpConnection::read(int max_bytes) {
@@ -79,14 +114,14 @@ int PosixTcpConnection::write(std::string_view bytes) {
     bool wants = sent < bytes.size();
     if (wants != wants_write_) {
         wants_write_ = wants;
-        SocketWatch::instance().want_write(fd_, wants);
+        update_watch();
     }
     return static_cast<int>(sent);
 }
 
 void PosixTcpConnection::close() {
     if (fd_ < 0) return;
-    SocketWatch::instance().remove(fd_);
+    main_wait_set().remove(fd_);
     ::close(fd_);
     fd_ = -1;
 }
@@ -134,7 +169,7 @@ bool PosixTcpListener::listen(const std::string& address, int port, std::string&
     port_ = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6&>(bound).sin6_port)
                                         : ntohs(reinterpret_cast<sockaddr_in&>(bound).sin_port);
     fd_ = fd;
-    SocketWatch::instance().add(fd_);
+    main_wait_set().add(fd_, POLLIN, wake_for_network);
     return true;
 }
 
@@ -152,7 +187,7 @@ std::unique_ptr<TcpConnection> PosixTcpListener::accept() {
 
 void PosixTcpListener::close() {
     if (fd_ < 0) return;
-    SocketWatch::instance().remove(fd_);
+    main_wait_set().remove(fd_);
     ::close(fd_);
     fd_ = -1;
     port_ = 0;

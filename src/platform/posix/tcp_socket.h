@@ -1,6 +1,6 @@
-// TCP sockets on POSIX: non-blocking, close-on-exec, each registered with
-// the socket watch so that the window's wait wakes for it. Numeric
-// addresses only: no name is ever looked up.
+// TCP sockets on POSIX: non-blocking, close-on-exec, each watched by the
+// window's wait set, whose handler notes network activity for the window
+// to report. Numeric addresses only: no name is ever looked up.
 #pragma once
 
 #include <string>
@@ -21,11 +21,15 @@ public:
     bool is_open() const override { return fd_ >= 0; }
     void close() override;
     std::string peer() const override { return peer_; }
+    void pause_reading(bool paused) override;
 
 private:
+    void update_watch();
+
     int fd_;
     std::string peer_;
     bool wants_write_ = false;
+    bool paused_ = false;
 };
 
 class PosixTcpListener : public TcpListener {

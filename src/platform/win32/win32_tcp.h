@@ -26,6 +26,9 @@ public:
     bool is_open() const override { return socket_ != INVALID_SOCKET; }
     void close() override;
     std::string peer() const override { return peer_; }
+    // Winsock signals FD_READ again only after a recv: not reading is
+    // enough to hear nothing more.
+    void pause_reading(bool) override {}
 
 private:
     SOCKET socket_;
