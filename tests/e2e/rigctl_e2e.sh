@@ -7,10 +7,7 @@
 source "$(dirname "$0")/../support/e2e.sh"
 need rigctl python3
 
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-PORT=$(free_port)
+PORT=$(free_tcp_port)
 rig() { timeout 20 rigctl -m 2 -r "127.0.0.1:$PORT" "$@" 2>"$E2E_DIR/rigctl.err"; }
 debug_has() { grep -q -- "$1" "$E2E_DIR/debug.dat"; }
 polls_per_second() {

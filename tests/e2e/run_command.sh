@@ -4,7 +4,7 @@
 # answers a key, and serves Hamlib's network control.
 source "$(dirname "$0")/../support/e2e.sh"
 need espeak-ng sox python3
-RIGCTL_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+RIGCTL_PORT=$(free_tcp_port)
 
 start_xvfb
 rm -f "$E2E_DIR/pelora.cfg"

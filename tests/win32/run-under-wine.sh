@@ -108,7 +108,7 @@ echo "test program: $((SECONDS - unit_start)) s"
 panel_start=$SECONDS
 rm -f "$PELORA_CLIP_LOG"
 write_config 1 0
-rigctl_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' 2>/dev/null)
+rigctl_port=$(free_tcp_port 2>/dev/null)
 [ -n "$rigctl_port" ] && printf 'rigctl=%s\r\n' "$rigctl_port" >>"$E2E_DIR/pelora.cfg"
 start_radio
 (cd "$E2E_DIR" && exec "$WINE64" "$WIN32_BUILD/pelora.exe") >"$E2E_DIR/pelora.out" 2>&1 &
