@@ -1,12 +1,22 @@
 // The rigctld protocol as text: requests parsed from lines, answers
 // formatted. The expected bytes are those Debian's rigctld (Hamlib 4.5.4)
 // sends for the same requests.
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "control/rigctl_protocol.h"
 
 namespace pelora::rigctl {
 namespace {
+
+// A test name from a request line: its letters and digits, and its place.
+std::string line_name(const char* line, std::size_t index) {
+    std::string name;
+    for (const char* c = line; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name + "_" + std::to_string(index);
+}
 
 struct ParseCase {
     const char* line;
@@ -51,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"\\set_powerstat 0", Command::unknown, true}, ParseCase{"\\", Command::unknown, true},
         ParseCase{"+", Command::unknown, true, true}, ParseCase{"\x01\xff", Command::unknown, true},
         ParseCase{"q", Command::quit, true}, ParseCase{"Q now", Command::quit, true},
-        ParseCase{"", Command::none, true}, ParseCase{" \t\r", Command::none, true}));
+        ParseCase{"", Command::none, true}, ParseCase{" \t\r", Command::none, true}),
+    [](const ::testing::TestParamInfo<ParseCase>& param) { return line_name(param.param.line, param.index); });
 
 TEST(ParseArguments, TakeHamlibsForms) {
     EXPECT_EQ(parse_request("F 14074000").hz, 14074000);
@@ -120,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"f", failed(-5), "RPRT -5\n"}, FormatCase{"+f", failed(-5), "get_freq:\nRPRT -5\n"},
         FormatCase{"+t", failed(-11), "get_ptt:\nRPRT -11\n"},
         FormatCase{"xyz", {}, "RPRT -11\n"}, FormatCase{"+xyz", {}, "RPRT -11\n"},
-        FormatCase{"q", {}, "RPRT 0\n"}, FormatCase{"", {}, ""}));
+        FormatCase{"q", {}, "RPRT 0\n"}, FormatCase{"", {}, ""}),
+    [](const ::testing::TestParamInfo<FormatCase>& param) { return line_name(param.param.line, param.index); });
 
 TEST(FormatAnswer, DumpStateIsItsTextAlonePlainAndFramedExtended) {
     Answer a;
