@@ -33,6 +33,7 @@ Scenario::Scenario(int radio_model, FileStore store) : radio(radio_model), store
     panel.clock = &local_clock;
     panel.files = files.get();
     panel.errors = &errors;
+    panel.rigctl_listener = &network;
     port.attach(kRadioPort, SimLine{&radio, 20});
     if (recording_seeds()) {
         port.on_incoming = [this](std::int64_t due_ms, std::string_view bytes, bool from_radio) {
@@ -149,6 +150,14 @@ void Scenario::close_request() {
 }
 
 void Scenario::tick() { handle_window_event(panel, {EventKind::timer, 0}); }
+
+void Scenario::network_event() { handle_window_event(panel, {EventKind::network, 0}); }
+
+std::string Scenario::ask(FakeClient& client, std::string_view line) {
+    client.send(std::string(line) + "\n");
+    network_event();
+    return client.take();
+}
 
 void Scenario::run_for(int ms) {
     std::int64_t end = clock.now_ms + ms;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/network_activity.h"
 #include "platform/posix/speech_wait.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_text.h"
@@ -235,6 +236,7 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
     while (true) {
         if (!display_lost_) SDL_PumpEvents();
         take_queued(out);
+        if (take_network_activity()) out.push_back({EventKind::network, 0});
         if (hangup_.take()) add_close_request(out, CloseReason::hangup);
         if (display_lost_) {
             add_close_request(out, CloseReason::display_lost);
@@ -245,7 +247,10 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
         if (ticker_.take(Ticker::Clock::now())) out.push_back({EventKind::timer, 0});
         // Events the panel does not use (mouse, focus) do not end the wait.
         if (!out.empty()) return out;
-        if (sleep_until_something()) return out;
+        if (sleep_until_something()) {
+            if (take_network_activity()) out.push_back({EventKind::network, 0});
+            return out;
+        }
     }
 }
 
