@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "support/seed_recorder.h"
+
 namespace pelora::testing {
 
 namespace {
@@ -44,6 +46,12 @@ private:
 };
 
 }  // namespace
+
+void FakeClient::send(std::string_view bytes) {
+    // A seed of the control port's fuzz target: one piece of 64 bytes.
+    record_seed("rigctl", "\x3f" + std::string(bytes));
+    pipe_->to_panel += bytes;
+}
 
 std::string FakeClient::take() {
     std::string bytes;

@@ -29,7 +29,7 @@ struct FakePipe {
 class FakeClient {
 public:
     explicit FakeClient(std::shared_ptr<FakePipe> pipe) : pipe_(std::move(pipe)) {}
-    void send(std::string_view bytes) { pipe_->to_panel += bytes; }
+    void send(std::string_view bytes);
     // What the panel has written since the last take.
     std::string take();
     void close() { pipe_->client_closed = true; }

@@ -81,6 +81,8 @@ void run_script(Scenario& s, std::string_view script, const ScriptOptions& optio
             s.port.deliver(in.bytes(o - op::first_bytes));
         } else if (o >= op::first_wait) {
             s.run_for((o - op::first_wait + 1) * op::wait_step_ms);
+            // Nobody reads the radio's log here; it only grows.
+            s.radio.clear_log();
         } else {
             switch (o) {
             case op::key_down: s.key_down(kScriptKeys[in.byte() % kScriptKeys.size()]); break;
