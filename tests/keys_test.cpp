@@ -1,8 +1,11 @@
 // The key dispatcher: filtering, normalising, logging, and the key table's
 // order with its stop and go-on rules.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "keys/vk.h"
+#include "shell/window_events.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -315,6 +318,63 @@ TEST_F(Keys, SixMetreKeyInBandChoice) {
     EXPECT_EQ(s.panel.band, 11);
     EXPECT_EQ(s.panel.adjust_state, 0);
     EXPECT_EQ(s.sent()[0], "FA00050150000;");
+}
+
+
+// ---- keys typed ahead of the speech
+
+std::vector<WindowEvent> presses(int key, int n) {
+    std::vector<WindowEvent> events;
+    for (int i = 0; i < n; ++i) {
+        events.push_back({EventKind::key_down, key});
+        events.push_back({EventKind::key_up, key});
+    }
+    return events;
+}
+
+long count(const Strings& list, const std::string& item) { return std::count(list.begin(), list.end(), item); }
+
+TEST_F(Keys, TypedAheadUpToTheBoundAllAct) {
+    s.events(presses(vk::f1, kMaxKeysAhead));
+    EXPECT_EQ(count(s.sent(), "PA1;") + count(s.sent(), "PA0;"), kMaxKeysAhead);
+    EXPECT_EQ(count(s.words(), "keysdrop"), 0);
+    EXPECT_EQ(s.errors.str(), "");
+}
+
+TEST_F(Keys, AFloodKeepsItsFirstKeysAndDropsTheRestUntilNoneWait) {
+    s.events(presses(vk::f1, kMaxKeysAhead + 1));
+    // The first keys act, then the drop is said, once.
+    EXPECT_EQ(count(s.sent(), "PA1;") + count(s.sent(), "PA0;"), kMaxKeysAhead);
+    Strings words = s.words();
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back(), "keysdrop");
+    EXPECT_EQ(count(words, "keysdrop"), 1);
+    EXPECT_NE(s.errors.str().find("more than 16 keys typed ahead"), std::string::npos) << s.errors.str();
+
+    // Keys still queueing behind the flood are dropped, however few.
+    s.clear();
+    s.events(presses(vk::f1, 3));
+    s.events(presses('O', 1));
+    EXPECT_EQ(count(s.sent(), "PA1;") + count(s.sent(), "PA0;"), 0);
+    EXPECT_TRUE(s.words().empty());
+
+    // A wait with no key waiting ends the drop; keys act again.
+    s.events({{EventKind::timer, 0}});
+    EXPECT_NE(s.errors.str().find("5 keys typed ahead of the speech were dropped"), std::string::npos)
+        << s.errors.str();
+    s.clear();
+    s.events(presses(vk::f1, 1));
+    EXPECT_EQ(s.sent().size(), 1u);
+    EXPECT_EQ(count(s.words(), "keysdrop"), 0);
+}
+
+TEST_F(Keys, QuitIsNeverDropped) {
+    std::vector<WindowEvent> flood = presses('O', kMaxKeysAhead + 10);
+    std::vector<WindowEvent> quit = presses('Q', 1);
+    flood.insert(flood.end() - 4, quit.begin(), quit.end());
+    s.events(flood);
+    EXPECT_EQ(s.panel.running, 0);
+    EXPECT_EQ(count(s.words(), "quit"), 1);
 }
 
 }  // namespace

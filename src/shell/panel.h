@@ -119,6 +119,8 @@ struct Panel {
     // ---- keyboard entry
     int key = 0;
     int key_held = 0;
+    int keys_dropping = 0;  // 1 while keys typed ahead are dropped
+    int keys_dropped = 0;   // how many since the dropping began
     int adjust_state = 0;
     int freq_entry = 0;
     int entry_mhz = 999;

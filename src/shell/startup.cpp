@@ -98,7 +98,7 @@ void run_event_loop(Panel& p) {
     window->start_timer(kTimerMs);
     p.running = 1;
     while (p.running != 0) {
-        for (const WindowEvent& event : window->wait_events()) handle_window_event(p, event);
+        handle_window_events(p, window->wait_events());
     }
     window->stop_timer();
 }

@@ -8,6 +8,44 @@
 
 namespace pelora {
 
+namespace {
+
+bool droppable(const WindowEvent& event) { return event.kind == EventKind::key_down && event.key != 'Q'; }
+
+void end_dropping(Panel& p) {
+    if (p.keys_dropped > 0)
+        write_fault(p, std::to_string(p.keys_dropped) + " keys typed ahead of the speech were dropped");
+    p.keys_dropping = 0;
+    p.keys_dropped = 0;
+}
+
+}  // namespace
+
+void handle_window_events(Panel& p, const std::vector<WindowEvent>& events) {
+    int presses = 0;
+    for (const WindowEvent& event : events) presses += droppable(event) ? 1 : 0;
+    if (p.keys_dropping == 1 && presses == 0) end_dropping(p);
+    // A batch that overflows keeps its first keys; a batch that comes while
+    // the panel is still dropping keeps none.
+    int keep = p.keys_dropping == 1 ? 0 : presses > kMaxKeysAhead ? kMaxKeysAhead : presses;
+    for (const WindowEvent& event : events) {
+        if (droppable(event)) {
+            if (keep == 0) {
+                if (p.keys_dropping == 0) {
+                    p.keys_dropping = 1;
+                    write_fault(p, "more than " + std::to_string(kMaxKeysAhead) +
+                                       " keys typed ahead of the speech: keys are dropped until none wait");
+                    play_clip(p, "keysdrop");
+                }
+                ++p.keys_dropped;
+                continue;
+            }
+            --keep;
+        }
+        handle_window_event(p, event);
+    }
+}
+
 void handle_window_event(Panel& p, const WindowEvent& event) {
     switch (event.kind) {
         case EventKind::close_request:

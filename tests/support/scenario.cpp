@@ -144,6 +144,21 @@ void Scenario::keys(std::string_view letters) {
     for (char c : letters) key(static_cast<unsigned char>(c));
 }
 
+std::vector<WindowEvent> typed(std::string_view letters) {
+    std::vector<WindowEvent> events;
+    for (char c : letters) {
+        int code = static_cast<unsigned char>(c);
+        events.push_back({EventKind::key_down, code});
+        events.push_back({EventKind::key_up, code});
+    }
+    return events;
+}
+
+void Scenario::events(const std::vector<WindowEvent>& batch) {
+    for (const WindowEvent& event : batch) record_event(event);
+    handle_window_events(panel, batch);
+}
+
 void Scenario::close_request() {
     record_event({EventKind::close_request, 0});
     handle_window_event(panel, {EventKind::close_request, 0});

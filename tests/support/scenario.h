@@ -25,6 +25,9 @@ namespace pelora::testing {
 // switching, no debug log.
 std::vector<std::string> default_config();
 
+// A key-down and a key-up for each character (upper case), as typed.
+std::vector<WindowEvent> typed(std::string_view letters);
+
 // Where the working directory's files live: a temporary directory with the
 // real file service, or the file service in memory (no directory at all).
 enum class FileStore { disk, memory };
@@ -62,6 +65,9 @@ public:
     void key_up(int code);
     void keys(std::string_view letters);  // each character a key (upper case)
     void close_request();
+    // Events that queued up while the panel was busy, handed over in one
+    // batch as the event loop does.
+    void events(const std::vector<WindowEvent>& batch);
     void tick();  // one timer event, now
     void network_event();  // the window's wait saw socket activity
     // Sends one request line and returns what the panel answered at once.
