@@ -26,12 +26,32 @@ no_busy_loop() {
 
 alive() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" | cut -c1)" != Z ]; }
 
-# answers_keys: F still speaks the frequency (its last word is "mhz").
+# speech_settles SECONDS: waits until no clip has been played for a second
+# (the panel has worked through what it was given).
+speech_settles() {
+    local last=-1 same_since=$SECONDS now
+    local end=$((SECONDS + $1))
+    while [ $SECONDS -lt $end ]; do
+        now=$(clip_count)
+        if [ "$now" != "$last" ]; then
+            last=$now
+            same_since=$SECONDS
+        elif [ $((SECONDS - same_since)) -ge 2 ]; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# answers_keys: once the panel is quiet, O is answered with speech (the
+# options, or "ton" while the tune key holds the panel).
 answers_keys() {
     local before
+    speech_settles 120 || fail "the panel never fell quiet"
     before=$(clip_count)
-    send_keys f
-    wait_for 30 eval '[ "$(clips_since $((before + 1)) | grep -c -x mhz)" -ge 1 ]' || fail "F was not answered"
+    send_keys o
+    wait_for 20 eval '[ -n "$(clips_since $((before + 1)) | grep -vx delay)" ]' || fail "O was not answered"
 }
 
 # memory_file_whole FILE: the header and 113 records, CR LF ended.
@@ -45,3 +65,59 @@ memory_file_whole() {
 
 # band_record N FILE: the record of band N (line N + 1) of a memory file.
 band_record() { sed -n "$(($1 + 1))p" "$2" | tr -d '\r'; }
+
+# Keysyms of the whole key map for xdotool, Q left out (it quits): letters,
+# digits, Enter, the arrows, page keys, F1-F12 (F10 is the system's), the
+# plus, minus, full stop and bracket keys, Escape and Space.
+KEYMAP_KEYS=(a b c d e f g h i j k l m n o p r s t u v w x y z 0 1 2 3 4 5 6 7 8 9
+    Return Up Down Left Right Prior Next F1 F2 F3 F4 F5 F6 F7 F8 F9 F11 F12
+    equal minus period bracketleft bracketright Escape space)
+
+# random_keys N: N keysyms drawn from the key map.
+random_keys() {
+    local i
+    for ((i = 0; i < $1; i++)); do echo "${KEYMAP_KEYS[RANDOM % ${#KEYMAP_KEYS[@]}]}"; done
+}
+
+# rss_kb PID, fds PID, threads PID: the process's resident memory in KiB,
+# open descriptors and threads.
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
+fds() { ls "/proc/$1/fd" 2>/dev/null | wc -l; }
+threads() { awk '/^Threads:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
+
+# A panel against the simulated radio, connected and answering keys.
+start_connected_panel() {
+    start_xvfb
+    make_quick_clips
+    write_config "${1:-1}" "${2:-0}"
+    start_radio "${@:3}"
+    start_pelora
+    wait_for 20 has_window || fail "no window"
+    wait_for 30 clip_log_has connected || fail "no first contact"
+}
+
+# survived: the panel still runs, does not spin, and answers a key.
+survived() {
+    alive "$PELORA_PID" || fail "the panel ended: $(tail -n 5 "$E2E_DIR/pelora.out")"
+    no_busy_loop "$PELORA_PID"
+    answers_keys
+}
+
+# closes_cleanly: the close box ends the panel with exit code 0 and a whole
+# memory file.
+closes_cleanly() {
+    "$E2E_BUILD/x11_close" "$(pelora_window)" || send_keys q
+    wait_exit "$PELORA_PID" 30 || fail "the panel did not end"
+    [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+    memory_file_whole "$E2E_DIR/savmem.dat" || fail "savmem.dat is not whole"
+}
+
+# radio_state: the simulated radio's settings (power, model, VFOs, mode)
+# from its status line.
+radio_state() {
+    local before
+    before=$(grep -c '^status:' "$E2E_DIR/sim.out")
+    radio_control status
+    wait_for 5 eval '[ "$(grep -c "^status:" "$E2E_DIR/sim.out")" -gt '"$before"' ]' || fail "radiosim gave no status"
+    grep '^status:' "$E2E_DIR/sim.out" | tail -n 1 | sed 's/^status: hangup [a-z]*, //; s/, answers waiting.*//'
+}
