@@ -121,3 +121,20 @@ radio_state() {
     wait_for 5 eval '[ "$(grep -c "^status:" "$E2E_DIR/sim.out")" -gt '"$before"' ]' || fail "radiosim gave no status"
     grep '^status:' "$E2E_DIR/sim.out" | tail -n 1 | sed 's/^status: hangup [a-z]*, //; s/, answers waiting.*//'
 }
+
+# sample_memory_file [LINE_END]: a whole memory file (band 6, one channel
+# used), with CR LF line ends unless another is given.
+sample_memory_file() {
+    local end=${1:-$'\r\n'} line
+    {
+        echo "PELORA v2.3c   2.9f 6"
+        for line in 01A00001900000B00001900000999 01A00003600000B00003600000999 02A00005400000B00005400000999 \
+            01A00007100000B00007100000999 03A00010100000B00010100000999 02A00014200000B00014200000999 \
+            02A00018100000B00018100000999 02A00021200000B00021200000999 02A00024890000B00024890000999 \
+            02A00028500000B00028500000999 02A00050150000B00050150000999 05A00145000000B00145000000999 \
+            05A00432000000B00432000000999 0206A00014074000B00014074000999; do
+            echo "$line"
+        done
+        for _ in $(seq 2 100); do echo 9; done
+    } | while IFS= read -r line; do printf '%s%s' "$line" "$end"; done
+}

@@ -6,7 +6,8 @@
 //                               in ".new" (a save's temporary file) creates
 //                               FILE before it sleeps: a save has begun
 //   PELORA_FULL_DISK_DIR=DIR    every write() to a file under DIR fails with
-//                               ENOSPC, as on a full disk
+//                               ENOSPC, as on a full disk; with
+//   PELORA_FULL_DISK_WHEN=FILE  only while FILE exists
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,7 +35,9 @@ std::string path_of(int fd) {
 
 bool under_full_dir(int fd) {
     static const char* dir = std::getenv("PELORA_FULL_DISK_DIR");
+    static const char* when = std::getenv("PELORA_FULL_DISK_WHEN");
     if (!dir || !*dir) return false;
+    if (when && *when && access(when, F_OK) != 0) return false;
     std::string path = path_of(fd);
     std::size_t len = std::strlen(dir);
     return path.compare(0, len, dir) == 0 && (path.size() == len || path[len] == '/');
