@@ -154,4 +154,9 @@ std::unique_ptr<AudioPlayer> make_audio_player();
 std::unique_ptr<Clock> make_clock();
 std::unique_ptr<Console> make_console();
 
+// Text for whoever started the program (--help, --version, a refused
+// argument), written at once: standard output, or standard error when
+// `error` is set. Opens no window and no console of its own.
+void write_program_text(std::string_view text, bool error);
+
 }  // namespace pelora
