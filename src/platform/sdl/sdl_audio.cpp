@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "platform/clip_folder.h"
 #include "platform/sdl/wav_file.h"
 
 namespace pelora {
@@ -41,7 +42,7 @@ void SdlAudioPlayer::open_device() {
 }
 
 const SdlAudioPlayer::Prepared* SdlAudioPlayer::prepare(const Clip& clip) {
-    std::string file = native_clip_path(clip.path);
+    std::string file = clip_file(clip.path);
     auto cached = cache_.find(file);
     if (cached != cache_.end()) return &cached->second;
 
