@@ -68,6 +68,27 @@ TEST(ConfigFile, ReadsTheSameWithAnyLineEnd) {
     }
 }
 
+// The commented example shipped with the programs: its settings read as its
+// comments say, and Koravin's rewrite (which keeps lines 3 to 19 and drops
+// empty ones) keeps every comment line.
+TEST(ConfigFile, TheShippedExampleReadsAsItsCommentsSay) {
+    std::string text;
+    ASSERT_TRUE(read_file(PELORA_SAMPLE_CONFIG, text, 65536));
+    std::vector<std::string> lines = split_lines(text);
+    Panel p;
+    apply_configuration(p, lines);
+    EXPECT_EQ(p.com_port, 1);
+    EXPECT_EQ(p.baud_rate, 9600);
+    EXPECT_EQ(p.power_watts, 100);
+    EXPECT_EQ(p.swr_speech, 1);
+    EXPECT_EQ(p.tuner_mode, 0);
+    EXPECT_EQ(p.top_band_code, "7");
+    EXPECT_EQ(p.power_switching, 0);
+    EXPECT_EQ(p.debug_log, 0);
+    EXPECT_LE(lines.size(), 19u);
+    for (const std::string& line : lines) EXPECT_FALSE(line.empty());
+}
+
 TEST(ConfigFile, MissingFileSpeaksAndTouchesNothing) {
     Scenario s;
     EXPECT_FALSE(s.start(false));
