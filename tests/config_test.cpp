@@ -1,6 +1,9 @@
 // Reading pelora.cfg: eight lines by position, any line end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "shell/config.h"
 #include "support/scenario.h"
 
@@ -72,8 +75,9 @@ TEST(ConfigFile, ReadsTheSameWithAnyLineEnd) {
 // comments say, and Koravin's rewrite (which keeps lines 3 to 19 and drops
 // empty ones) keeps every comment line.
 TEST(ConfigFile, TheShippedExampleReadsAsItsCommentsSay) {
-    std::string text;
-    ASSERT_TRUE(read_file(PELORA_SAMPLE_CONFIG, text, 65536));
+    std::ifstream file(PELORA_SAMPLE_CONFIG, std::ios::binary);
+    ASSERT_TRUE(file);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<std::string> lines = split_lines(text);
     Panel p;
     apply_configuration(p, lines);
