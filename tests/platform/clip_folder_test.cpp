@@ -39,6 +39,8 @@ TEST(ClipFolder, OnlyTheLeadingClipFolderIsReplaced) {
         const char* file;
     } cases[] = {
         {"wave\\on.wav", "wave", '/', "wave/on.wav"},
+        {"wave\\ .wav", "wave", '/', "wave/ .wav"},
+        {"a\\b\\c", "wave", '/', "a/b/c"},
         {"wave\\on.wav", "/usr/share/pelora/wave", '/', "/usr/share/pelora/wave/on.wav"},
         {"wave\\on.wav", "C:\\Pelora\\wave", '\\', "C:\\Pelora\\wave\\on.wav"},
         {"waves\\on.wav", "/opt/wave", '/', "waves/on.wav"},
