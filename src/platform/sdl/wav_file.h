@@ -1,5 +1,5 @@
-// Finding and decoding clip files. Decoding leaves out playback; the
-// player converts the samples to its device's format.
+// Decoding clip files (the clip folder lookup is clip_folder.h). Decoding
+// leaves out playback; the player converts the samples to its device's format.
 #pragma once
 
 #include <cstddef>
