@@ -89,6 +89,8 @@ TEST(ConfigFile, TheShippedExampleReadsAsItsCommentsSay) {
     EXPECT_EQ(p.top_band_code, "7");
     EXPECT_EQ(p.power_switching, 0);
     EXPECT_EQ(p.debug_log, 0);
+    EXPECT_EQ(p.rigctl_port, 0);
+    EXPECT_EQ(p.rigctl_address, "127.0.0.1");
     EXPECT_LE(lines.size(), 19u);
     for (const std::string& line : lines) EXPECT_FALSE(line.empty());
 }
