@@ -34,14 +34,14 @@ int main(int argc, char** argv) {
     timespec next{};
     clock_gettime(CLOCK_MONOTONIC, &next);
     for (unsigned tick = 0;; ++tick) {
+        ssize_t got = read(fd, answer, sizeof answer);  // nothing waiting is normal
+        (void)got;
+        if (write(fd, queries[tick % 2], static_cast<size_t>(lengths[tick % 2])) < 0) return 1;
         next.tv_nsec += 50000000;
         if (next.tv_nsec >= 1000000000) {
             next.tv_nsec -= 1000000000;
             ++next.tv_sec;
         }
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        ssize_t got = read(fd, answer, sizeof answer);  // nothing waiting is normal
-        (void)got;
-        if (write(fd, queries[tick % 2], static_cast<size_t>(lengths[tick % 2])) < 0) return 1;
     }
 }

@@ -41,7 +41,16 @@ FontFile find_font_file(const std::string& family, int weight) {
     return found;
 }
 
+void FontCache::warm_up() {
+    if (!warm_up_.joinable()) warm_up_ = std::thread([] { FcInit(); });
+}
+
+void FontCache::finish_warm_up() {
+    if (warm_up_.joinable()) warm_up_.join();
+}
+
 TTF_Font* FontCache::get(const FontSpec& wanted) {
+    finish_warm_up();
     // The default font has one size; its requested height does not matter.
     FontSpec key = wanted;
     if (key.face.empty()) key = FontSpec{"", default_height_px, 400};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL_ttf.h>
@@ -31,7 +32,15 @@ public:
     FontCache() = default;
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
-    ~FontCache() { clear(); }
+    ~FontCache() {
+        finish_warm_up();
+        clear();
+    }
+
+    // Reads fontconfig's configuration and caches on a thread of its own
+    // (about 10 ms), while the window is being made; the first get() waits
+    // for it.
+    void warm_up();
 
     // The open font for this face, height and weight, or nullptr when no font can be opened.
     // Needs TTF_Init.
@@ -39,11 +48,14 @@ public:
     void clear();
 
 private:
+    void finish_warm_up();
+
     struct Entry {
         FontSpec key;
         TTF_Font* font;
     };
     std::vector<Entry> fonts_;
+    std::thread warm_up_;
 };
 
 }  // namespace pelora

@@ -66,6 +66,7 @@ bool SdlWindow::open(const WindowSpec& request) {
     // The panel takes keys, never text: Xlib's input method would parse
     // the 0.5 MB Compose table at start (7 ms, 470 KB kept) for nothing.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
+    fonts_.warm_up();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // When the display cannot be reached, SDL falls back to drivers that
     // draw nowhere and get no keys: a panel nobody can type into must not
