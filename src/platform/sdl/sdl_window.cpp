@@ -20,6 +20,7 @@ namespace {
 // Texts kept for painting the window again; beyond this many the oldest
 // (long drawn over in part) are forgotten.
 constexpr std::size_t max_drawn_texts = 128;
+constexpr auto pump_at_least_every = std::chrono::seconds(1);
 
 bool intersects(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_HasIntersection(&a, &b) == SDL_TRUE;
@@ -144,7 +145,7 @@ int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view te
         if (!covered) return d.rect.w;
         break;
     }
-    SDL_Surface* cell = cells_.get(fonts_.get(font), font, utf8);
+    SDL_Surface* cell = cell_for(font, utf8);
     if (!cell) return 0;
     DrawnText drawn{x, y, font, std::move(utf8), SDL_Rect{x, y, cell->w, cell->h}};
     SDL_Rect visible;
@@ -152,6 +153,11 @@ int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view te
     int width = cell->w;
     keep_drawn(std::move(drawn));
     return width;
+}
+
+SDL_Surface* SdlWindow::cell_for(const FontSpec& font, const std::string& utf8) {
+    if (SDL_Surface* kept = cells_.find(font, utf8)) return kept;
+    return cells_.render(fonts_.get(font), font, utf8);
 }
 
 // Puts the cell at `at` (clipped to the image; `visible` is what remains).
@@ -194,7 +200,7 @@ void SdlWindow::paint_all() {
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 255, 255, 255));
     SDL_Rect visible;
     for (const DrawnText& d : drawn_)
-        if (SDL_Surface* cell = cells_.get(fonts_.get(d.font), d.font, d.text))
+        if (SDL_Surface* cell = cell_for(d.font, d.text))
             put_text(surface_, cell, d.rect, false, visible);
     show(SDL_Rect{0, 0, surface_->w, surface_->h});
 }
@@ -221,15 +227,28 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
     std::vector<WindowEvent> out;
     if (!window_) return out;
     wait_for_speech();
+    // Reading the X connection costs SDL about ten system calls even when
+    // nothing came, so it is read only when it has something: keys that
+    // came while the program was busy, or what woke the wait. A signal
+    // that came while the program was busy wakes nothing; SDL turns it
+    // into a quit at the next reading, so one is made every second anyway.
+    Wake wake = look(Ticker::Clock::now());
     while (true) {
-        SDL_PumpEvents();
+        if (wake.woken) return out;
+        auto now = Ticker::Clock::now();
+        if (wake.display || wake.interrupted || x11_.fd < 0 || now - last_pump_ >= pump_at_least_every) {
+            SDL_PumpEvents();
+            last_pump_ = now;
+        }
         take_queued(out);
         // After the keys: a tick that fell due while the program was busy
         // is the last event of its batch.
         if (ticker_.take(Ticker::Clock::now())) out.push_back({EventKind::timer, 0});
         // Events the panel does not use (mouse, focus) do not end the wait.
         if (!out.empty()) return out;
-        if (sleep_until_something()) return out;
+        std::optional<Ticker::Clock::time_point> tick;
+        if (ticker_.running()) tick = ticker_.due();
+        wake = sleep_until_something(tick);
     }
 }
 
@@ -240,21 +259,29 @@ void SdlWindow::take_queued(std::vector<WindowEvent>& out) {
         for (int i = 0; i < n; ++i) translate(events[i], out);
 }
 
-// True when a wait-set handler asked to end the wait.
-bool SdlWindow::sleep_until_something() {
-    std::optional<Ticker::Clock::time_point> tick;
-    if (ticker_.running()) tick = ticker_.due();
+// Whatever is ready at once, without sleeping.
+SdlWindow::Wake SdlWindow::look(Ticker::Clock::time_point now) { return sleep_until_something(now); }
+
+SdlWindow::Wake SdlWindow::sleep_until_something(std::optional<Ticker::Clock::time_point> until) {
+    Wake wake;
     if (x11_.fd >= 0) {
         // Events Xlib has read already would not wake the poll.
-        if (x11_events_buffered(x11_)) return false;
+        if (x11_events_buffered(x11_)) {
+            wake.display = true;
+            return wake;
+        }
         x11_flush(x11_);
-        return waits_.wait(x11_.fd, tick).woken;
+        WaitSet::Outcome o = waits_.wait(x11_.fd, until);
+        wake.display = o.extra_ready;
+        wake.woken = o.woken;
+        wake.interrupted = o.interrupted;
+        return wake;
     }
     // Other video drivers: SDL's own wait, bounded by the next deadline;
     // watched descriptors are looked at every few milliseconds.
-    std::optional<Ticker::Clock::time_point> until = waits_.next_alarm();
-    if (tick && (!until || *tick < *until)) until = tick;
     auto now = Ticker::Clock::now();
+    std::optional<Ticker::Clock::time_point> alarm = waits_.next_alarm();
+    if (alarm && (!until || *alarm < *until)) until = alarm;
     if (waits_.watching()) until = std::min(until.value_or(now + std::chrono::milliseconds(10)),
                                             now + std::chrono::milliseconds(10));
     int timeout_ms = -1;
@@ -263,7 +290,8 @@ bool SdlWindow::sleep_until_something() {
         timeout_ms = static_cast<int>(std::max<long long>(left, 0));
     }
     SDL_WaitEventTimeout(nullptr, timeout_ms);
-    return waits_.poll_now().woken;
+    wake.woken = waits_.poll_now().woken;
+    return wake;
 }
 
 bool SdlWindow::translate(const SDL_Event& ev, std::vector<WindowEvent>& out) {

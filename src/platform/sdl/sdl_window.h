@@ -29,7 +29,8 @@ public:
 
     bool open(const WindowSpec& spec) override;
     // Sleeps in one poll() on the X connection, the wait set and the next
-    // tick's deadline; each wake reads the X connection once. Keys that
+    // tick's deadline; the X connection is read once per wake, and only
+    // when it has something. Keys that
     // arrived while the program was busy come before the tick that fell
     // due meanwhile, as on Windows, whose timer message is the queue's
     // last. Returns no event when a wait-set handler asked to end the wait.
@@ -63,8 +64,15 @@ private:
         SDL_Rect rect;
     };
 
+    SDL_Surface* cell_for(const FontSpec& font, const std::string& utf8);
+    struct Wake {
+        bool display = false;      // the X connection has something to read
+        bool woken = false;        // a wait-set handler asked to end the wait
+        bool interrupted = false;  // a signal came (SDL turns SIGTERM into a quit)
+    };
+    Wake look(Ticker::Clock::time_point now);
+    Wake sleep_until_something(std::optional<Ticker::Clock::time_point> until);
     void take_queued(std::vector<WindowEvent>& out);
-    bool sleep_until_something();
     bool translate(const SDL_Event& ev, std::vector<WindowEvent>& out);
     // The window's image; when the system made a new one, paints it again.
     SDL_Surface* current_surface();
@@ -83,6 +91,7 @@ private:
     std::vector<DrawnText> drawn_;
     int screen_updates_ = 0;
     Ticker ticker_;
+    Ticker::Clock::time_point last_pump_{};
 };
 
 }  // namespace pelora
