@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -280,9 +281,19 @@ TEST_F(WindowTest, AReadyDescriptorOfTheWaitSetEndsTheWait) {
     close(pipe_fds[1]);
 }
 
-TEST_F(WindowTest, OnX11TheWaitSleepsOnTheDisplayConnection) {
+TEST_F(WindowTest, SigtermIsOneCloseRequestThatWakesTheWait) {
+    window.start_timer(10000);
+    std::raise(SIGTERM);
+    std::raise(SIGTERM);
+    auto got = window.wait_events();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, EventKind::close_request);
+}
+
+TEST_F(WindowTest, OnX11TheWaitSleepsOnTheDisplayConnectionAndTheImageIsShared) {
     if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "not on X11";
     EXPECT_TRUE(window.waits_on_display());
+    EXPECT_TRUE(window.shares_image());
 }
 
 TEST_F(WindowTest, EachTextIsRenderedOnceWhileItIsCached) {

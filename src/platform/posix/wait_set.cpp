@@ -4,7 +4,6 @@
 #include "platform/posix/wait_set.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include <poll.h>
 #include <time.h>
@@ -79,7 +78,6 @@ WaitSet::Outcome WaitSet::wait(int extra_fd, std::optional<Clock::time_point> un
     }
     Outcome outcome;
     int ready = ::ppoll(fds.data(), fds.size(), limit, nullptr);
-    outcome.interrupted = ready < 0 && errno == EINTR;
     if (ready > 0) {
         if (extra_fd >= 0) outcome.extra_ready = fds[0].revents != 0;
         for (std::size_t i = first_watch; i < fds.size(); ++i) {

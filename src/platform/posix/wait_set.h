@@ -39,7 +39,6 @@ public:
     struct Outcome {
         bool extra_ready = false;  // the caller's own descriptor is readable
         bool woken = false;        // a handler asked to end the wait
-        bool interrupted = false;  // a signal arrived
     };
     // Sleeps in one poll() until extra_fd (when >= 0) is readable, a
     // watched descriptor is ready, an alarm falls due, `until` passes (when

@@ -20,7 +20,6 @@ namespace {
 // Texts kept for painting the window again; beyond this many the oldest
 // (long drawn over in part) are forgotten.
 constexpr std::size_t max_drawn_texts = 128;
-constexpr auto pump_at_least_every = std::chrono::seconds(1);
 
 bool intersects(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_HasIntersection(&a, &b) == SDL_TRUE;
@@ -67,6 +66,8 @@ bool SdlWindow::open(const WindowSpec& request) {
     // The panel takes keys, never text: Xlib's input method would parse
     // the 0.5 MB Compose table at start (7 ms, 470 KB kept) for nothing.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // SIGINT and SIGTERM are handled here (quit_signals.h), not by SDL.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     fonts_.warm_up();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // When the display cannot be reached, SDL falls back to drivers that
@@ -104,25 +105,38 @@ bool SdlWindow::open(const WindowSpec& request) {
     }
     SDL_StopTextInput();  // keys only; no input method in between
 
-    surface_ = SDL_GetWindowSurface(window_);
+    x11_ = x11_link(window_);
+    make_image();
     if (!surface_) {
         close();
         return false;
     }
-    paint_all();
-    x11_ = x11_link(window_);
+    quit_signals_.install(waits_);
     return true;
+}
+
+// The window's image: shared with the X server where it can be, else
+// SDL's; painted from the texts on screen.
+void SdlWindow::make_image() {
+    surface_ = nullptr;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (x11_.fd >= 0 && shared_.create(x11_, w, h)) surface_ = shared_.surface();
+    else surface_ = SDL_GetWindowSurface(window_);
+    paint_all();
 }
 
 void SdlWindow::close() {
     if (!window_) return;
     stop_timer();
+    quit_signals_.remove();
     cells_.clear();
     fonts_.clear();
     drawn_.clear();
     surface_ = nullptr;
+    shared_.destroy();
     x11_ = X11Link{};
-    SDL_DestroyWindow(window_);  // frees the window's image too
+    SDL_DestroyWindow(window_);  // frees SDL's window image too
     window_ = nullptr;
     TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -185,6 +199,7 @@ void SdlWindow::keep_drawn(DrawnText drawn) {
 
 SDL_Surface* SdlWindow::current_surface() {
     if (!window_) return nullptr;
+    if (shared_.surface()) return surface_;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface != surface_) {
         surface_ = surface;
@@ -194,7 +209,7 @@ SDL_Surface* SdlWindow::current_surface() {
 }
 
 // Paints the whole image from the texts on screen: at the start, and when
-// the system replaced the window's image (after a size change).
+// the image was made again (after a size change).
 void SdlWindow::paint_all() {
     if (!surface_) return;
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 255, 255, 255));
@@ -206,7 +221,8 @@ void SdlWindow::paint_all() {
 }
 
 void SdlWindow::show(const SDL_Rect& rect) {
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    if (shared_.surface()) shared_.show(rect);
+    else SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     ++screen_updates_;
 }
 
@@ -228,19 +244,17 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
     if (!window_) return out;
     wait_for_speech();
     // Reading the X connection costs SDL about ten system calls even when
-    // nothing came, so it is read only when it has something: keys that
-    // came while the program was busy, or what woke the wait. A signal
-    // that came while the program was busy wakes nothing; SDL turns it
-    // into a quit at the next reading, so one is made every second anyway.
-    Wake wake = look(Ticker::Clock::now());
+    // nothing came, so it is read only when it has something: what woke
+    // the wait, or, when a tick is already due, keys that came while the
+    // program was busy (they go first).
+    Wake wake;
+    auto entered = Ticker::Clock::now();
+    if (ticker_.running() && entered >= ticker_.due()) wake = look(entered);
     while (true) {
         if (wake.woken) return out;
-        auto now = Ticker::Clock::now();
-        if (wake.display || wake.interrupted || x11_.fd < 0 || now - last_pump_ >= pump_at_least_every) {
-            SDL_PumpEvents();
-            last_pump_ = now;
-        }
+        if (wake.display || x11_.fd < 0) SDL_PumpEvents();
         take_queued(out);
+        if (quit_signals_.take()) close_request(out);
         // After the keys: a tick that fell due while the program was busy
         // is the last event of its batch.
         if (ticker_.take(Ticker::Clock::now())) out.push_back({EventKind::timer, 0});
@@ -274,7 +288,6 @@ SdlWindow::Wake SdlWindow::sleep_until_something(std::optional<Ticker::Clock::ti
         WaitSet::Outcome o = waits_.wait(x11_.fd, until);
         wake.display = o.extra_ready;
         wake.woken = o.woken;
-        wake.interrupted = o.interrupted;
         return wake;
     }
     // Other video drivers: SDL's own wait, bounded by the next deadline;
@@ -294,23 +307,26 @@ SdlWindow::Wake SdlWindow::sleep_until_something(std::optional<Ticker::Clock::ti
     return wake;
 }
 
+// A click on the close box gives a window close and then a quit: one
+// request.
+void SdlWindow::close_request(std::vector<WindowEvent>& out) {
+    if (out.empty() || out.back().kind != EventKind::close_request) out.push_back({EventKind::close_request, 0});
+}
+
 bool SdlWindow::translate(const SDL_Event& ev, std::vector<WindowEvent>& out) {
-    auto close_request = [&] {
-        // A click on the close box gives a window close and then a quit.
-        if (out.empty() || out.back().kind != EventKind::close_request)
-            out.push_back({EventKind::close_request, 0});
-        return true;
-    };
     switch (ev.type) {
     case SDL_QUIT:
-        return close_request();
+        close_request(out);
+        return true;
     case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return close_request();
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+            close_request(out);
+            return true;
+        }
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            // The system made a new image, empty, even when its address
-            // is the old one's.
-            surface_ = nullptr;
-            current_surface();
+            // SDL's image is made anew, empty, even when its address is
+            // the old one's; the shared one is made for the new size.
+            make_image();
         } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    ev.window.event == SDL_WINDOWEVENT_RESTORED) {
             if (current_surface()) show(SDL_Rect{0, 0, surface_->w, surface_->h});

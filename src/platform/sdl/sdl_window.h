@@ -1,5 +1,6 @@
 // The panel's window on SDL2: text drawn straight into the window's own
-// image (SDL's window surface, which outlives exposes), keys as Windows
+// image (in memory shared with the X server, or SDL's window surface on
+// other video drivers; either outlives exposes), keys as Windows
 // virtual-key codes, and a coalescing periodic timer kept as a deadline of
 // the event wait. No menus, mouse input or resizing.
 #pragma once
@@ -11,6 +12,7 @@
 #include <SDL.h>
 
 #include "platform/platform.h"
+#include "platform/posix/quit_signals.h"
 #include "platform/posix/wait_set.h"
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/text_cells.h"
@@ -52,6 +54,8 @@ public:
     SDL_Window* native() const { return window_; }
     // True when the wait sleeps on the X connection itself.
     bool waits_on_display() const { return x11_.fd >= 0; }
+    // True when the image is shared with the X server.
+    bool shares_image() const { return shared_.surface() != nullptr; }
 
 private:
     // A text on screen, kept so that the window can paint itself again
@@ -68,14 +72,15 @@ private:
     struct Wake {
         bool display = false;      // the X connection has something to read
         bool woken = false;        // a wait-set handler asked to end the wait
-        bool interrupted = false;  // a signal came (SDL turns SIGTERM into a quit)
     };
     Wake look(Ticker::Clock::time_point now);
     Wake sleep_until_something(std::optional<Ticker::Clock::time_point> until);
     void take_queued(std::vector<WindowEvent>& out);
     bool translate(const SDL_Event& ev, std::vector<WindowEvent>& out);
+    static void close_request(std::vector<WindowEvent>& out);
     // The window's image; when the system made a new one, paints it again.
     SDL_Surface* current_surface();
+    void make_image();
     void paint_all();
     bool put_text(SDL_Surface* surface, SDL_Surface* cell, const SDL_Rect& at, bool only_when_changed,
                   SDL_Rect& visible);
@@ -86,12 +91,13 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     X11Link x11_;
+    X11Image shared_;
     FontCache fonts_;
     TextCells cells_;
     std::vector<DrawnText> drawn_;
     int screen_updates_ = 0;
     Ticker ticker_;
-    Ticker::Clock::time_point last_pump_{};
+    QuitSignals quit_signals_;
 };
 
 }  // namespace pelora
