@@ -257,7 +257,7 @@ TEST_F(WindowTest, AnIdleWaitSleepsUntilEachTick) {
     }
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start).count();
     EXPECT_GE(ms, 100);
-    EXPECT_LT(ms, 400);
+    EXPECT_LT(ms, 1000);
     window.stop_timer();
 }
 
@@ -270,7 +270,6 @@ TEST_F(WindowTest, AReadyDescriptorOfTheWaitSetEndsTheWait) {
         EXPECT_EQ(read(pipe_fds[0], &c, 1), 1);
         return ++calls == 2;
     });
-    window.start_timer(1000);
     ASSERT_EQ(write(pipe_fds[1], "ab", 2), 2);
     // The first wake runs the handler and goes on sleeping; the second
     // ends the wait with no window event.

@@ -1,10 +1,6 @@
 // One clip at a time, as with Windows PlaySound: a clip cuts off the
-// background clip still playing. Synchronous clips are queued and their
-// end is kept twice: by the wall clock (each clip starts when the one
-// before ends) and by the device (when the callback handed over the last
-// sample, plus the device's own buffering); the speech has ended when both
-// have passed. SDL's dummy driver consumes samples a little faster than
-// real time, so the device alone would cut pauses short.
+// background clip still playing. Synchronous clips are queued; the speech
+// wait sleeps until the last of them ends.
 #include "platform/sdl/sdl_audio.h"
 
 #include <algorithm>
@@ -26,9 +22,9 @@ namespace {
 // Frames the device asks for at a time: 11.6 ms at the clips' 22050 Hz,
 // so that the last word's end is known to within that.
 constexpr Uint16 device_frames = 256;
-// How much longer than the speech's length the wait for a device that
-// stopped taking samples may last.
-constexpr auto stalled_device_grace = std::chrono::milliseconds(1000);
+// How long a device may take to begin the last clip asked for, beyond the
+// speech before it, before it counts as stalled (unplugged).
+constexpr auto stalled_device_grace = std::chrono::milliseconds(2000);
 
 SdlAudioPlayer::Clock::duration playing_time(const SDL_AudioSpec& format, std::size_t bytes) {
     std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
@@ -108,7 +104,8 @@ void SdlAudioPlayer::close_device() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.clear();
-        speech_queued_ = 0;
+        speech_started_ = speech_queued_;
+        chained_ = false;
     }
     cache_.clear();
 #if defined(__GLIBC__)
@@ -143,21 +140,31 @@ void SdlAudioPlayer::fill(Uint8* stream, int len) {
     auto now = Clock::now();
     std::lock_guard<std::mutex> lock(mutex_);
     std::size_t wanted = static_cast<std::size_t>(len), filled = 0;
+    bool begun = false;
     while (filled < wanted && !queue_.empty()) {
         Segment& s = queue_.front();
+        if (s.offset == 0) {
+            // Begins in this buffer, after what came before it in the
+            // buffer; after the clip before it, if that is still playing.
+            Clock::time_point start = now + playing_time(device_format_, filled);
+            if (chained_) start = std::max(start, chain_end_);
+            chain_end_ = start + s.length;
+            chained_ = true;
+            if (!s.background) {
+                ++speech_started_;
+                speech_out_ = chain_end_;
+                begun = true;
+            }
+        }
         std::size_t n = std::min(wanted - filled, s.samples->size() - s.offset);
         std::memcpy(stream + filled, s.samples->data() + s.offset, n);
         s.offset += n;
         filled += n;
-        if (s.offset < s.samples->size()) break;
-        bool speech = !s.background;
-        queue_.pop_front();
-        if (speech && --speech_queued_ == 0) {
-            speech_out_ = now + playing_time(device_format_, filled) + device_latency_;
-            drained_.notify_all();
-        }
+        if (s.offset == s.samples->size()) queue_.pop_front();
     }
+    if (filled < wanted) chained_ = false;  // silence before the next clip
     std::memset(stream + filled, device_format_.silence, wanted - filled);
+    if (begun) started_.notify_all();
 }
 
 // ---------------------------------------------------------------- clips
@@ -199,8 +206,10 @@ bool SdlAudioPlayer::prepare(const Clip& clip, Sound& out) {
 
 void SdlAudioPlayer::cut_background() {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [](const Segment& s) { return s.background; }),
-                 queue_.end());
+    auto cut = std::stable_partition(queue_.begin(), queue_.end(), [](const Segment& s) { return !s.background; });
+    // A clip cut off while playing ends now, not where it would have.
+    if (std::any_of(cut, queue_.end(), [](const Segment& s) { return s.offset > 0; })) chained_ = false;
+    queue_.erase(cut, queue_.end());
 }
 
 void SdlAudioPlayer::play(const Clip& clip) {
@@ -214,7 +223,7 @@ void SdlAudioPlayer::play(const Clip& clip) {
     if (close_alarm_ != 0) waits_.cancel_alarm(close_alarm_);
     close_alarm_ = 0;
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back({sound.samples, 0, false});
+    queue_.push_back({sound.samples, 0, false, sound.length});
     ++speech_queued_;
 }
 
@@ -225,7 +234,7 @@ void SdlAudioPlayer::play_async(const Clip& clip) {
     if (!prepare(clip, sound) || !sound.samples || device_ == 0) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back({sound.samples, 0, true});
+        queue_.push_back({sound.samples, 0, true, sound.length});
     }
     keep_open_until(std::max(spoken_until_, Clock::now()) + sound.length);
 }
@@ -234,19 +243,18 @@ void SdlAudioPlayer::wait_until_spoken() {
     Clock::time_point end = spoken_until_;
     if (device_ != 0) {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (speech_queued_ > 0) {
-            bool drained = drained_.wait_until(lock, spoken_until_ + device_latency_ + stalled_device_grace,
-                                               [this] { return speech_queued_ == 0; });
-            if (!drained) {
-                // The device stopped taking samples (unplugged): the speech
-                // is dropped rather than waited for again.
-                queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
-                                            [](const Segment& s) { return !s.background; }),
-                             queue_.end());
-                speech_queued_ = 0;
-            }
+        bool begun = started_.wait_until(lock, spoken_until_ + stalled_device_grace,
+                                         [this] { return speech_started_ == speech_queued_; });
+        if (!begun) {
+            // The device stopped taking samples (unplugged): the speech is
+            // dropped rather than waited for again.
+            queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                                        [](const Segment& s) { return !s.background; }),
+                         queue_.end());
+            speech_started_ = speech_queued_;
+        } else if (speech_queued_ > 0) {
+            end = speech_out_ + device_latency_;
         }
-        end = std::max(end, speech_out_);
     }
     std::this_thread::sleep_until(end);
     if (close_alarm_ == 0) keep_open_until(end);

@@ -3,6 +3,10 @@
 // returns; the speech wait (posix/speech_wait.h) holds the program's next
 // outside action until the speech has ended, so the words of a sentence
 // follow each other without gaps and a pause lasts its clip's length.
+// When it ends is counted from the moment the device began the first clip
+// after a silence, by the clips' lengths: how often a driver asks for
+// samples says little about when they are heard (SDL's dummy driver asks a
+// little faster than real time, a PulseAudio null sink a second late).
 // The device closes after a short silence, its threads with it, and opens
 // again for the next clip. Without a usable device a clip still takes its
 // playing time, so pauses keep their length.
@@ -64,6 +68,7 @@ private:
         std::shared_ptr<const Samples> samples;
         std::size_t offset;
         bool background;
+        Clock::duration length;
     };
 
     static void fill(void* self, Uint8* stream, int len);
@@ -93,10 +98,15 @@ private:
 
     // Shared with the callback, which runs on SDL's audio thread.
     std::mutex mutex_;
-    std::condition_variable drained_;
+    std::condition_variable started_;
     std::deque<Segment> queue_;
-    int speech_queued_ = 0;           // segments not in the background
-    Clock::time_point speech_out_{};  // when the last of them leaves the device
+    std::uint64_t speech_queued_ = 0;   // synchronous clips queued, ever
+    std::uint64_t speech_started_ = 0;  // of those, how many the device has begun
+    Clock::time_point speech_out_{};    // when the last begun one ends
+    // Clips handed over without silence between them follow each other
+    // exactly: the next one begins where this one ends.
+    bool chained_ = false;
+    Clock::time_point chain_end_{};
 };
 
 }  // namespace pelora
