@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/network_activity.h"
 #include "platform/posix/speech_wait.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_text.h"
@@ -251,15 +252,15 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
     auto entered = Ticker::Clock::now();
     if (ticker_.running() && entered >= ticker_.due()) wake = look(entered);
     while (true) {
-        if (wake.woken) return out;
         if (wake.display || x11_.fd < 0) SDL_PumpEvents();
         take_queued(out);
         if (quit_signals_.take()) close_request(out);
+        if (take_network_activity()) out.push_back({EventKind::network, 0});
         // After the keys: a tick that fell due while the program was busy
         // is the last event of its batch.
         if (ticker_.take(Ticker::Clock::now())) out.push_back({EventKind::timer, 0});
         // Events the panel does not use (mouse, focus) do not end the wait.
-        if (!out.empty()) return out;
+        if (!out.empty() || wake.woken) return out;
         std::optional<Ticker::Clock::time_point> tick;
         if (ticker_.running()) tick = ticker_.due();
         wake = sleep_until_something(tick);

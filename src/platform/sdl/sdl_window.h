@@ -32,10 +32,10 @@ public:
     bool open(const WindowSpec& spec) override;
     // Sleeps in one poll() on the X connection, the wait set and the next
     // tick's deadline; the X connection is read once per wake, and only
-    // when it has something. Keys that
-    // arrived while the program was busy come before the tick that fell
-    // due meanwhile, as on Windows, whose timer message is the queue's
-    // last. Returns no event when a wait-set handler asked to end the wait.
+    // when it has something. Keys that arrived while the program was busy
+    // come before the tick that fell due meanwhile, as on Windows, whose
+    // timer message is the queue's last. A ready TCP socket ends the wait as one network event;
+    // returns no event when another wait-set handler asked to end the wait.
     std::vector<WindowEvent> wait_events() override;
     void start_timer(int interval_ms) override;
     void stop_timer() override;
