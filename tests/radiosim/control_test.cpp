@@ -64,9 +64,9 @@ TEST(ControlLine, MetersAndTransmit) {
   for (const char* l : {"swr 5", "alc 7", "tx on"}) {
     ASSERT_EQ(apply_control(l, radio, line).status, ControlStatus::done) << l;
   }
-  EXPECT_EQ(radio.receive("RM1;RM3;"), "RM10005;RM30007;");
+  EXPECT_EQ(radio.receive("RM;"), "RM10005;RM20000;RM30007;");
   apply_control("tx off", radio, line);
-  EXPECT_EQ(radio.receive("RM1;"), "RM10000;");
+  EXPECT_EQ(radio.receive("RM;"), "RM10000;RM20000;RM30000;");
 }
 
 TEST(ControlLine, DialRateAndDriftRunOnAdvance) {
