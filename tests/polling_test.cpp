@@ -80,6 +80,21 @@ TEST(FirstContact, PreampByBandAndConfiguredPower) {
     EXPECT_EQ(Strings(words.begin() + 5, words.begin() + 7), (Strings{"preamp", "on"}));
 }
 
+// The meter query's form depends on the model: none goes out before the ID
+// answer named it.
+TEST(Polling, UntilTheModelIsKnownOnlyTheFrequencyIsAsked) {
+    Scenario s(24);
+    s.radio.set_power(false);
+    ASSERT_TRUE(s.start());
+    s.clear();
+    s.run_for(1000);
+    EXPECT_EQ(s.sent(), Strings(10, "FA;"));
+    s.radio.set_power(true);
+    s.run_for(500);
+    EXPECT_EQ(s.sent().back(), "SM;");
+    for (const std::string& answer : s.radio.answers()) EXPECT_NE(answer, "?;");
+}
+
 TEST(Polling, AlternatesFrequencyAndMeterEveryTick) {
     Scenario s;
     s.start_connected();

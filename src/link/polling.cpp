@@ -59,7 +59,9 @@ void take_s_meter_reading(Panel& p) {
 
 void send_next_query(Panel& p) {
     p.reply_pending = 1;
-    if (p.poll_phase == 0) {
+    // The meter query's form depends on the model, which the first contact
+    // learns: until then both phases ask for the frequency.
+    if (p.poll_phase == 0 || p.profile == nullptr) {
         p.command = p.vfo_b >= 1 ? radio::query_vfo_b : radio::query_vfo_a;
     } else {
         const RadioProfile& model = profile(p);

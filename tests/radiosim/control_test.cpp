@@ -92,9 +92,11 @@ TEST(ControlLine, QuitAndStatus) {
   LineSettings line;
   EXPECT_EQ(apply_control("quit", radio, line).status, ControlStatus::quit);
   EXPECT_EQ(apply_control("status", radio, line).status, ControlStatus::report);
+  radio.receive("ZZ;");
   radio.set_power(false);
   EXPECT_EQ(report_line(radio, true, 2),
-            "status: hangup yes, power off, id 21, FA 14074000, FB 14074000, mode 2, answers waiting 2");
+            "status: hangup yes, power off, id 21, FA 14074000, FB 14074000, mode 2, answers waiting 2, "
+            "refused 1");
 }
 
 class BadControlLine : public testing::TestWithParam<const char*> {};

@@ -101,7 +101,8 @@ std::string report_line(const Radio& radio, bool hung_up, std::size_t answers_wa
   return std::string("status: hangup ") + (hung_up ? "yes" : "no") + ", power " +
          (s.power_on ? "on" : "off") + ", id " + std::to_string(s.model_id) + ", FA " +
          std::to_string(s.vfo_a_hz) + ", FB " + std::to_string(s.vfo_b_hz) + ", mode " +
-         std::to_string(s.mode) + ", answers waiting " + std::to_string(answers_waiting);
+         std::to_string(s.mode) + ", answers waiting " + std::to_string(answers_waiting) + ", refused " +
+         std::to_string(radio.refused());
 }
 
 std::string printable(std::string_view bytes) {
@@ -226,7 +227,8 @@ const char* control_help() {
          "                       (state changes, nothing is answered or logged)\n"
          "  status               print a status line on standard output: \"hangup yes\"\n"
          "                       (the last client closed the port, none opened it\n"
-         "                       since), power, model, VFOs, mode, answers waiting\n"
+         "                       since), power, model, VFOs, mode, answers waiting,\n"
+         "                       and how many commands were answered \"?;\"\n"
          "  quit                 end the simulator\n"
          "Blank lines and lines starting with # are ignored.\n";
 }

@@ -58,6 +58,7 @@ std::string Radio::handle(const std::string& command, bool overlong, int line_ba
     if (outcome.accepted) answer = std::move(outcome.answer);
   }
   answers_.back() = answer;
+  if (answer == "?;") ++refused_;
   if (half_answers_) answer.resize(answer.size() / 2);
   return answer;
 }

@@ -39,6 +39,8 @@ class Radio {
   // order: its answer, "?;" when it refused it, empty when a set needs no
   // answer or nothing was sent (switched off, echo, a wrong line speed).
   const std::vector<std::string>& answers() const { return answers_; }
+  // Commands answered "?;" since the radio was made; clear_log() keeps it.
+  std::size_t refused() const { return refused_; }
   const std::string& received_bytes() const { return received_; }
   void clear_log();
   std::size_t pending_size() const { return pending_.size(); }
@@ -83,6 +85,7 @@ class Radio {
   RadioState state_;
   std::vector<std::string> commands_;
   std::vector<std::string> answers_;
+  std::size_t refused_ = 0;
   std::string received_;
   std::string pending_;
   bool pending_overlong_ = false;
