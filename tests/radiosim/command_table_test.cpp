@@ -465,6 +465,9 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{kTs890S, "RX", true, ""}, DialectCase{kTs890S, "RX0", false, ""},
         DialectCase{kTs890S, "TO2", true, ""}, DialectCase{kTs890S, "CT1", false, ""},
         DialectCase{kTs890S, "RM1", false, ""}, DialectCase{kTs890S, "TY", false, ""},
+        DialectCase{kTs890S, "MDD", true, ""}, DialectCase{kTs890S, "MD", true, "MD2;"},
+        DialectCase{kTs890S, "MD8", false, ""}, DialectCase{kTs890S, "MDG", false, ""},
+        DialectCase{kTs590S, "MDD", false, ""},
         // TS-2000: a one-digit notch, SH up to 11, its own CW widths, the sub
         // receiver's AF gain, satellite mode, 144 and 430 MHz, no DA.
         DialectCase{kTs2000, "NT1", true, ""}, DialectCase{kTs2000, "NT10", false, ""},

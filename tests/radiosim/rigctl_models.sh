@@ -54,7 +54,7 @@ wait_for() {
 case "$hamlib_model" in
   2031 | 2037)  # TS-590S, TS-590SG
     s9=15 s0=0 s0_db=-54 db=12 swr2=12 alc=15 alc_level=
-    modes="LSB USB CW CWR AM FM RTTY PKTUSB"
+    modes="LSB USB CW CWR AM FM RTTY PKTLSB PKTUSB PKTFM"
     cannot="get_level SQL|the driver's level read has no squelch form (kenwood.c answers Invalid parameter)
 get_level SWR|the driver reads the SWR with RM1; as a query; the radio takes RM1; as a meter choice and answers the meters to RM; (later Hamlib reads RM;)
 get_level ALC|likewise with RM3;
@@ -83,7 +83,7 @@ get_func ANF|likewise"
     ;;
   2041)  # TS-890S
     s9=35 s0=0 s0_db=-54 db=12 swr2=23 alc=35 alc_level=1.000000
-    modes="LSB USB CW CWR AM FM RTTY"
+    modes="LSB USB CW CWR AM FM RTTY PKTLSB PKTUSB PKTFM PKTAM"
     cannot="set_level MICGAIN|the TS-890S driver lists no MICGAIN level (ts890s.c)
 get_level MICGAIN|likewise
 set_level PREAMP|the TS-890S driver lists no PREAMP level (ts890s.c)
@@ -186,7 +186,9 @@ sim_log_has "FA00007074000;" || fail "no FA00007074000; reached the radio"
 for mode in $modes; do
   check set_mode "$mode" 0
   ask get_mode
-  [ "$RESULT" = 0 ] && [ "${ANSWER%%|*}" = "$mode" ] || fail "mode $mode read back as '$ANSWER'"
+  # Hamlib 4.5.4 names the FM and AM data modes FM-D and AM-D when it reads them.
+  case "$mode" in PKTFM) read_as=FM-D ;; PKTAM) read_as=AM-D ;; *) read_as=$mode ;; esac
+  [ "$RESULT" = 0 ] && [ "${ANSWER%%|*}" = "$read_as" ] || fail "mode $mode read back as '$ANSWER'"
 done
 check set_mode USB 0
 check set_vfo VFOB

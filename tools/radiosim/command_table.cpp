@@ -96,7 +96,7 @@ Outcome run_information(std::string_view args, RadioState& s) {
   text += "00";      // RIT off, XIT off
   text += "000";     // memory bank and channel
   text += s.transmitting ? "1" : "0";
-  text += std::to_string(s.mode);
+  text += "0123456789ABCDEF"[s.mode & 15];  // hexadecimal on the TS-890S
   text += std::to_string(s.rx_vfo);
   text += "0";       // not scanning
   text += s.rx_vfo != s.tx_vfo ? "1" : "0";

@@ -2,12 +2,12 @@
 // (NB1/NB2, PR0, RL1), AF gain and squelch have no receiver digit, the
 // S-meter reads 0-70, meters are shown one by one and read together, and
 // menu items have five digits.
+#include <cstring>
+
 #include "command_rows.h"
 
 namespace radiosim {
 namespace {
-
-bool known_mode(std::int64_t v) { return v != 0 && v != 8; }
 
 bool filter_width(std::int64_t v) {
   for (std::int64_t w : {0, 1, 50, 80, 100, 150, 200, 250, 300, 400, 500, 600, 1000, 1500, 2000, 2500}) {
@@ -27,7 +27,6 @@ const NumberCommand kNumbers[] = {
     {"FB", "", 11, 11, 0, &RadioState::vfo_b_hz, kMinHz, 59999999},
     {"FR", "", 1, 1, 0, &RadioState::rx_vfo, 0, 1, Range::refuse, nullptr, receive_vfo_also_transmits},
     {"FT", "", 1, 1, 0, &RadioState::tx_vfo, 0, 1},
-    {"MD", "", 1, 1, 0, &RadioState::mode, 1, 9, Range::refuse, known_mode},
     {"SH", "", 2, 2, 0, &RadioState::filter_high, 0, 13},
     {"SL", "", 2, 2, 0, &RadioState::filter_low, 0, 11},
     {"FW", "", 4, 4, 0, &RadioState::filter_width, 0, 2500, Range::refuse, filter_width},
@@ -58,6 +57,18 @@ const NumberCommand kNumbers[] = {
     {"AI", "", 1, 1, 0, &RadioState::auto_info, 0, 4},
     {"SM", "", 4, 0, 0, &RadioState::s_meter, 0, 70},
 };
+
+// "MD" + one hexadecimal digit: 1-7 and 9 as on the older models, A PSK,
+// B PSK-R, C-F the data modes of LSB, USB, FM and AM.
+Outcome mode(std::string_view args, RadioState& s) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  if (args.empty()) return answer(std::string("MD") + kDigits[s.mode & 15]);
+  if (args.size() != 1) return kRefused;
+  const char* found = std::strchr(kDigits, args[0]);
+  if (found == nullptr || args[0] == '\0' || args[0] == '0' || args[0] == '8') return kRefused;
+  s.mode = static_cast<int>(found - kDigits);
+  return kDone;
+}
 
 Outcome firmware(std::string_view args, RadioState&) {
   if (!args.empty()) return kRefused;
@@ -112,7 +123,7 @@ Outcome menu(std::string_view args, RadioState& s) {
 }
 
 const SpecialCommand kSpecials[] = {
-    {"ID", run_id},     {"FV", firmware},     {"IF", run_information}, {"PS", run_power},
+    {"MD", mode},       {"ID", run_id},       {"FV", firmware},        {"IF", run_information}, {"PS", run_power},
     {"RM", meters},     {"TX", run_transmit}, {"RX", receive},         {"EX", menu},
 };
 
