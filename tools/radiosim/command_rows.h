@@ -100,6 +100,11 @@ Outcome run_information(std::string_view args, RadioState& s);
 Outcome run_power(std::string_view args, RadioState& s);
 Outcome run_transmit(std::string_view args, RadioState& s);
 Outcome run_receive(std::string_view args, RadioState& s);
+// "RM1"/"RM2"/"RM3" choose the meter shown (SWR, COMP, ALC) and answer
+// nothing; "RM;" answers all three, "RM1" + 4 digits + ";RM2...;RM3...;".
+// SWR and ALC read 0 unless the radio transmits or tunes; COMP reads 0.
+// The TS-590S/SG and the TS-480 answer so (Hamlib ts590.c, ts480.c).
+Outcome run_three_meters(std::string_view args, RadioState& s);
 // "EX" + three-digit item + "0000" (+ value): the menu of the models before
 // the TS-890S; no value reads the item, absent items read "0".
 Outcome run_menu_three_digits(std::string_view args, RadioState& s);

@@ -132,6 +132,16 @@ Outcome run_receive(std::string_view args, RadioState& s) {
   return kDone;
 }
 
+Outcome run_three_meters(std::string_view args, RadioState& s) {
+  if (args.size() == 1 && args[0] >= '1' && args[0] <= '3') {
+    s.meter = args[0] - '0';
+    return kDone;
+  }
+  if (!args.empty()) return kRefused;
+  const bool air = on_the_air(s);
+  return {true, "RM1" + padded(air ? s.swr : 0, 4) + ";RM20000;RM3" + padded(air ? s.alc : 0, 4) + ";"};
+}
+
 Outcome run_menu_three_digits(std::string_view args, RadioState& s) {
   const std::string_view number = args.substr(0, 3);
   if (number.size() != 3 || !all_digits(number)) return kRefused;

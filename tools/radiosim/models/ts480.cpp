@@ -58,21 +58,10 @@ Outcome type(std::string_view args, RadioState&) {
   return answer("TYK01");
 }
 
-// "RM1"/"RM2"/"RM3" choose the meter shown and answer nothing; "RM;" answers
-// all three, "RM1" + 4 digits;"RM2...;RM3...;", 0-20 on the air.
-Outcome meters(std::string_view args, RadioState& s) {
-  if (args.size() == 1 && args[0] >= '1' && args[0] <= '3') {
-    s.meter = args[0] - '0';
-    return kDone;
-  }
-  if (!args.empty()) return kRefused;
-  const bool air = on_the_air(s);
-  return {true, "RM1" + padded(air ? s.swr : 0, 4) + ";RM20000;RM3" + padded(air ? s.alc : 0, 4) + ";"};
-}
 
 const SpecialCommand kSpecials[] = {
     {"ID", run_id},       {"TY", type},           {"IF", run_information}, {"PS", run_power},
-    {"RM", meters},       {"TX", run_transmit},   {"RX", run_receive},     {"EX", run_menu_three_digits},
+    {"RM", run_three_meters}, {"TX", run_transmit},   {"RX", run_receive},     {"EX", run_menu_three_digits},
 };
 
 }  // namespace

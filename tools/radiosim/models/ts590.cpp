@@ -64,7 +64,8 @@ Outcome firmware(std::string_view args, RadioState&) {
   return answer("FV1.04");
 }
 
-// "TY;": the market version; K for the Americas.
+// "TY;": the market version, K for the Americas; the TS-590S answers in
+// six characters, the TS-590SG in five (Hamlib ts590.c and kenwood.c).
 Outcome type_s(std::string_view args, RadioState&) {
   if (!args.empty()) return kRefused;
   return answer("TYK 00");
@@ -75,29 +76,15 @@ Outcome type_sg(std::string_view args, RadioState&) {
   return answer("TYK00");
 }
 
-// "RM1"/"RM2"/"RM3" choose the meter shown (SWR, COMP, ALC) and answer
-// nothing; "RM;" answers all three: "RM1" + 4 digits, "RM2..." and "RM3...",
-// 0-30. SWR and ALC read 0 unless the radio transmits or tunes; COMP reads 0.
-// Reference: Hamlib rigs/kenwood/ts590.c (newer versions), meter read.
-Outcome meters(std::string_view args, RadioState& s) {
-  if (args.size() == 1 && args[0] >= '1' && args[0] <= '3') {
-    s.meter = args[0] - '0';
-    return kDone;
-  }
-  if (!args.empty()) return kRefused;
-  const bool air = on_the_air(s);
-  return {true, "RM1" + padded(air ? s.swr : 0, 4) + ";RM20000;RM3" + padded(air ? s.alc : 0, 4) + ";"};
-}
-
 const SpecialCommand kSpecialsS[] = {
     {"ID", run_id},       {"FV", firmware},       {"TY", type_s},       {"IF", run_information},
-    {"PS", run_power},    {"RM", meters},         {"TX", run_transmit}, {"RX", run_receive},
+    {"PS", run_power},    {"RM", run_three_meters}, {"TX", run_transmit}, {"RX", run_receive},
     {"EX", run_menu_three_digits},
 };
 
 const SpecialCommand kSpecialsSG[] = {
     {"ID", run_id},       {"FV", firmware},       {"TY", type_sg},      {"IF", run_information},
-    {"PS", run_power},    {"RM", meters},         {"TX", run_transmit}, {"RX", run_receive},
+    {"PS", run_power},    {"RM", run_three_meters}, {"TX", run_transmit}, {"RX", run_receive},
     {"EX", run_menu_three_digits},
 };
 
