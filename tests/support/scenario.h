@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     RecordingWindow window;
     SimSerial port{clock};
     FixedClock local_clock;
+    std::unique_ptr<FileSystem> files = make_file_system();  // the real one
+    std::ostringstream errors;                               // standard error
     Panel panel;
 
 private:
