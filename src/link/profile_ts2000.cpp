@@ -17,8 +17,9 @@ constexpr CalPoint kSMeter[] = {{0, -54}, {3, -48}, {6, -36}, {9, -24}, {12, -12
 // Reference: Hamlib rigs/kenwood/ts2000.c, SH high-cut table in SSB (00-11).
 constexpr int kSsbHighCut[] = {1400, 1600, 1800, 2000, 2200, 2400,
                                2600, 2800, 3000, 3400, 4000, 5000};
-// CW widths of Hamlib ts2000.c's filter width table: 50-600, 1000, 2000 Hz.
-constexpr WidthRule kCwRules[] = {{1900, 1000}, {900, 600}, {150, 200}, {700, 1000}, {1100, 2000}};
+// CW widths of Hamlib ts2000.c's filter width table: 50-600, 1000, 2000 Hz
+// (1500, which other models have, is taken as 2000).
+constexpr WidthRule kCwRules[] = {{1900, 1000}, {900, 600}, {150, 200}, {700, 1000}, {1100, 2000}, {1500, 2000}};
 // Reference: Hamlib rigs/kenwood/ts2000.c, TS2000_ALL_MODES.
 constexpr ModeEntry kModes[] = {{"LSB", '1', 0}, {"USB", '2', 0}, {"CW", '3', 0},   {"FM", '4', 0},
                                 {"AM", '5', 0},  {"RTTY", '6', 0}, {"CWR", '7', 0}, {"RTTYR", '9', 0}};

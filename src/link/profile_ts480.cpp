@@ -18,8 +18,9 @@ constexpr CalPoint kSMeter[] = {{0, -60}, {3, -48}, {5, -36}, {7, -24}, {9, -12}
 constexpr CalPoint kSwr[] = {{0, 10}, {4, 15}, {8, 20}, {12, 30}, {20, 100}};
 // The ALC meter reads 0-20 (Hamlib ts480.c), spoken on the 0-30 steps.
 constexpr CalPoint kAlc[] = {{0, 0}, {20, 30}};
-// CW widths of Hamlib ts480.c's filter width table: 50-600, 1000, 2000 Hz.
-constexpr WidthRule kCwRules[] = {{1900, 1000}, {900, 600}, {150, 200}, {700, 1000}, {1100, 2000}};
+// CW widths of Hamlib ts480.c's filter width table: 50-600, 1000, 2000 Hz
+// (1500, which other models have, is taken as 2000).
+constexpr WidthRule kCwRules[] = {{1900, 1000}, {900, 600}, {150, 200}, {700, 1000}, {1100, 2000}, {1500, 2000}};
 // Reference: Hamlib rigs/kenwood/ts480.c, TS480_ALL_MODES.
 constexpr ModeEntry kModes[] = {{"LSB", '1', 0}, {"USB", '2', 0}, {"CW", '3', 0},   {"FM", '4', 0},
                                 {"AM", '5', 0},  {"RTTY", '6', 0}, {"CWR", '7', 0}, {"RTTYR", '9', 0}};
