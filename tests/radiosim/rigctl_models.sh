@@ -215,7 +215,14 @@ if [ "$hamlib_model" = 2028 ]; then check get_level RF = 0.500000; else check ge
 check set_level SQL 0.2
 check get_level SQL
 check set_level RFPOWER 0.5
-check get_level RFPOWER = 0.500000
+sim_log_has "PC050;" || fail "RFPOWER 0.5 sent no PC050;"
+# For the TS-480 and TS-890S, Hamlib 4.5.4 scales the power by a maximum it
+# takes from its cache of mode and frequency, which rigctld refreshes on its
+# own time: the radio's PC050; above is the check; the read must succeed.
+case "$hamlib_model" in
+  2028 | 2041) check get_level RFPOWER ;;
+  *) check get_level RFPOWER = 0.500000 ;;
+esac
 check set_level MICGAIN 0.5
 check get_level MICGAIN = 0.500000
 check set_level KEYSPD 25
