@@ -8,6 +8,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/posix/speech_wait.h"
+
 namespace pelora {
 namespace {
 
@@ -79,6 +81,8 @@ void PosixConsole::write_line(std::string_view text) {
 }
 
 int PosixConsole::poll_key() {
+    // A key pressed while the speech before this check played counts.
+    wait_for_speech();
     auto readable = [this] {
         pollfd p{input_fd_, POLLIN, 0};
         return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP)) != 0;
@@ -96,5 +100,11 @@ int PosixConsole::poll_key() {
 }
 
 std::unique_ptr<Console> make_console() { return std::make_unique<PosixConsole>(); }
+
+void write_program_text(std::string_view text, bool error) {
+    std::FILE* out = error ? stderr : stdout;
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
 
 }  // namespace pelora
