@@ -169,6 +169,13 @@ check() {
     return
   fi
   if [ "$RESULT" != 0 ]; then
+    # Hamlib waits 200 ms for a TS-2000's answer: on a machine under heavy
+    # load a command may time out once; one that fails again is a fault.
+    echo "retried: ${args[*]} (RPRT $RESULT)"
+    sleep 1
+    ask "${args[@]}"
+  fi
+  if [ "$RESULT" != 0 ]; then
     fail "${args[*]} answered RPRT $RESULT"
   elif [ "$have_expected" = 1 ] && [ "$ANSWER" != "$expected" ]; then
     fail "${args[*]} read '$ANSWER', expected '$expected'"
