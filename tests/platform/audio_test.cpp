@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 #include "test_files.h"
 
 namespace pelora {

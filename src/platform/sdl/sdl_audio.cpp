@@ -13,7 +13,7 @@
 #include <malloc.h>
 #endif
 
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 #include "platform/sdl/wav_file.h"
 
 namespace pelora {

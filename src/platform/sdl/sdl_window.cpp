@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/posix/network_activity.h"
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_text.h"
 
