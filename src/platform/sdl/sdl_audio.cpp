@@ -47,9 +47,10 @@ SdlAudioPlayer::~SdlAudioPlayer() {
 
 // ---------------------------------------------------------------- device
 
-// Opened with the first clip that can be played. By then the panel's
-// window is open and SDL has taken Ctrl+C and SIGTERM as close requests;
-// a program without a window keeps the default signal actions.
+// Opened with the first clip that can be played. SDL's own handlers for
+// Ctrl+C and SIGTERM are never wanted: the panel's window handles them
+// (quit_signals.h), and a program without a window keeps the default
+// actions.
 bool SdlAudioPlayer::open_device() {
     if (device_ != 0) return true;
     if (device_failed_) return false;
