@@ -252,7 +252,10 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
     auto entered = Ticker::Clock::now();
     if (ticker_.running() && entered >= ticker_.due()) wake = look(entered);
     while (true) {
-        if (wake.display || x11_.fd < 0) SDL_PumpEvents();
+        if (wake.display || x11_.fd < 0) {
+            SDL_PumpEvents();
+            unflushed_ = true;  // handling events may have made requests
+        }
         take_queued(out);
         if (quit_signals_.take()) close_request(out);
         if (take_network_activity()) out.push_back({EventKind::network, 0});
@@ -285,7 +288,14 @@ SdlWindow::Wake SdlWindow::sleep_until_something(std::optional<Ticker::Clock::ti
             wake.display = true;
             return wake;
         }
-        x11_flush(x11_);
+        // Requests still buffered would leave the server waiting on them
+        // while the program sleeps. A flush with nothing to send still
+        // costs Xlib two reads of the connection, so it is made only after
+        // SDL had its turn; drawing flushes its own requests.
+        if (unflushed_) {
+            x11_flush(x11_);
+            unflushed_ = false;
+        }
         WaitSet::Outcome o = waits_.wait(x11_.fd, until);
         wake.display = o.extra_ready;
         wake.woken = o.woken;

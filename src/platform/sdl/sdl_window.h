@@ -98,6 +98,7 @@ private:
     int screen_updates_ = 0;
     Ticker ticker_;
     QuitSignals quit_signals_;
+    bool unflushed_ = true;  // SDL may have X requests not yet sent
 };
 
 }  // namespace pelora
