@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/clip_folder.h"
 #include "platform/speech_wait.h"
 #include "platform/win32/wav_info.h"
 
@@ -163,8 +164,9 @@ void Win32AudioPlayer::cut_background() {
 
 void Win32AudioPlayer::play(const Clip& clip) {
     log_.record(clip.name);
+    const std::string path = clip.path.empty() ? std::string() : clip_file(clip.path);
     Sound sound;
-    bool readable = !clip.path.empty() && load(clip.path, sound);
+    bool readable = !path.empty() && load(path, sound);
     cut_background();
     if (!readable) return;
     // Without a sound device the clip is silent but keeps its time.
@@ -174,17 +176,18 @@ void Win32AudioPlayer::play(const Clip& clip) {
     }
     // A form waveOut cannot open (compressed, say): PlaySound plays it.
     wait_until_spoken();
-    PlaySoundA(clip.path.c_str(), nullptr, play_flags | SND_SYNC);
+    PlaySoundA(path.c_str(), nullptr, play_flags | SND_SYNC);
 }
 
 void Win32AudioPlayer::play_async(const Clip& clip) {
     log_.record(clip.name);
+    const std::string path = clip.path.empty() ? std::string() : clip_file(clip.path);
     Sound sound;
-    bool readable = !clip.path.empty() && load(clip.path, sound);
+    bool readable = !path.empty() && load(path, sound);
     wait_until_spoken();
     cut_background();
     if (!readable || waveOutGetNumDevs() == 0) return;
-    if (!queue(sound, true)) PlaySoundA(clip.path.c_str(), nullptr, play_flags | SND_ASYNC);
+    if (!queue(sound, true)) PlaySoundA(path.c_str(), nullptr, play_flags | SND_ASYNC);
 }
 
 void Win32AudioPlayer::wait_until_spoken() {
