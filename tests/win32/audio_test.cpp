@@ -68,11 +68,13 @@ TEST_F(AudioTest, ASentencesClipsFollowEachOtherWithoutGaps) {
     Win32AudioPlayer player;
     speak_ms(player, {clip("tiny", "tiny.wav")});
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 4; ++i) player.play(clip("short", "short.wav"));
-    auto scheduled =
-        std::chrono::duration_cast<std::chrono::milliseconds>(player.speech_end() - start).count();
-    EXPECT_GE(scheduled, 1200);
-    EXPECT_LE(scheduled, 1210);
+    player.play(clip("short", "short.wav"));
+    auto first_end = player.speech_end();
+    for (int i = 0; i < 3; ++i) player.play(clip("short", "short.wav"));
+    // Each clip begins where the one before ends.
+    auto chained = std::chrono::duration_cast<std::chrono::milliseconds>(player.speech_end() - first_end).count();
+    EXPECT_GE(chained, 899);
+    EXPECT_LE(chained, 901);
     wait_for_speech();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                   .count();
