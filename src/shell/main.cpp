@@ -1,4 +1,6 @@
 // Pelora: the talking front panel.
+#include <iostream>
+
 #include "platform/platform.h"
 #include "shell/startup.h"
 
@@ -7,10 +9,13 @@ int main() {
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();
     auto clock = pelora::make_clock();
+    auto lock = pelora::make_directory_lock();
     pelora::Panel panel;
     panel.main_window.native = window.get();
     panel.port = port.get();
     panel.audio = audio.get();
     panel.clock = clock.get();
+    panel.directory_lock = lock.get();
+    panel.error_output = &std::cerr;
     return pelora::run_panel(panel);
 }

@@ -3,6 +3,7 @@
 // once and kept, because the pause clip plays several times a second.
 #include "platform/sdl/sdl_audio.h"
 
+#include <filesystem>
 #include <thread>
 
 #include <SDL.h>
@@ -71,6 +72,25 @@ const SdlAudioPlayer::Prepared* SdlAudioPlayer::prepare(const Clip& clip) {
     return &cache_.emplace(file, std::move(prepared)).first->second;
 }
 
+const SdlAudioPlayer::Prepared* SdlAudioPlayer::find(const Clip& clip) {
+    const Prepared* sound = prepare(clip);
+    fault_ = AudioFault::none;
+    if (!sound) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path file = native_clip_path(clip.path);
+        if (fs::exists(file, ec))
+            fault_ = AudioFault::bad_file;
+        else if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec))
+            fault_ = AudioFault::missing_folder;
+        else
+            fault_ = AudioFault::missing_file;
+    } else if (device_ == 0) {
+        fault_ = AudioFault::no_device;
+    }
+    return sound;
+}
+
 void SdlAudioPlayer::start(const Prepared& sound) {
     SDL_QueueAudio(device_, sound.samples.data(), static_cast<Uint32>(sound.samples.size()));
 }
@@ -91,7 +111,7 @@ void SdlAudioPlayer::wait_until_played(const Prepared& sound) const {
 void SdlAudioPlayer::play(const Clip& clip) {
     log_.record(clip.name);
     if (device_ != 0) SDL_ClearQueuedAudio(device_);
-    const Prepared* sound = prepare(clip);
+    const Prepared* sound = find(clip);
     if (!sound) return;
     if (device_ == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(sound->duration_ms));
@@ -104,7 +124,7 @@ void SdlAudioPlayer::play(const Clip& clip) {
 void SdlAudioPlayer::play_async(const Clip& clip) {
     log_.record(clip.name);
     if (device_ != 0) SDL_ClearQueuedAudio(device_);
-    const Prepared* sound = prepare(clip);
+    const Prepared* sound = find(clip);
     if (!sound || device_ == 0) return;
     start(*sound);
 }

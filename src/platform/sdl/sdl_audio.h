@@ -23,6 +23,7 @@ public:
 
     void play(const Clip& clip) override;
     void play_async(const Clip& clip) override;
+    AudioFault fault() const override { return fault_; }
 
     // True once a device is open; false before the first clip that can be
     // played, and when no device could be opened.
@@ -37,6 +38,8 @@ private:
     // The clip decoded (and converted for the device), or nullptr when the
     // file is missing or cannot be played.
     const Prepared* prepare(const Clip& clip);
+    // Looks up the clip and says why it will not be heard.
+    const Prepared* find(const Clip& clip);
     void open_device();
     void start(const Prepared& sound);
     void wait_until_played(const Prepared& sound) const;
@@ -46,6 +49,7 @@ private:
     bool audio_started_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec device_format_{};
+    AudioFault fault_ = AudioFault::none;
     std::map<std::string, Prepared> cache_;
 };
 
