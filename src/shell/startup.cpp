@@ -90,13 +90,13 @@ bool initialise_panel(Panel& p) {
     if (p.debug_log == 1) open_debug_log(p);
     log_early_faults(p);
     set_start_values(p);
-    load_memory_file(p);
     // A port that another program holds is that program's radio: the
-    // panel says so and ends rather than wait for it.
+    // panel says so and ends, before its memory file is touched.
     if (!open_port(p) && p.port && p.port->fault() == PortFault::busy) {
         close_port(p);
         return false;
     }
+    load_memory_file(p);
     if (p.power_switching == 1) {
         send(p, radio::wake_up);
         pause(p);

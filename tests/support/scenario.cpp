@@ -24,6 +24,7 @@ Scenario::Scenario(int radio_model) : radio(radio_model) {
     panel.port = &port;
     panel.audio = &audio;
     panel.clock = &local_clock;
+    panel.error_output = &errors;
     port.attach(kRadioPort, SimLine{&radio, 20});
 }
 
@@ -107,6 +108,13 @@ void Scenario::run_for(int ms) {
 }
 
 std::vector<std::string> Scenario::sent() const { return radio.commands(); }
+
+std::vector<std::string> Scenario::error_lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(errors.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 void Scenario::clear() {
     radio.clear_log();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
     std::vector<std::string> spoken() const { return audio.spoken(); }
     std::vector<std::string> words() const { return audio.words(); }
     void clear();  // forget what was sent and spoken
+    // The lines written to standard error so far, without their line ends.
+    std::vector<std::string> error_lines() const;
 
     SimClock clock;
     radiosim::Radio radio;
@@ -72,6 +75,7 @@ public:
     RecordingWindow window;
     SimSerial port{clock};
     FixedClock local_clock;
+    std::ostringstream errors;  // the panel's standard error
     Panel panel;
 
 private:
