@@ -99,6 +99,7 @@ void SdlWindow::close() {
     stop_timer();
     fonts_.clear();
     drawn_.clear();
+    cells_.clear();
     if (image_) SDL_FreeSurface(image_);
     image_ = nullptr;
     SDL_DestroyWindow(window_);
@@ -127,6 +128,16 @@ int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view te
 
     SDL_Rect full{x, y, cell->w, cell->h};
     SDL_Rect bounds{0, 0, image_->w, image_->h};
+    // What changes on screen: the text, and what an earlier, wider text
+    // drawn from the same corner leaves uncovered.
+    SDL_Rect changed{0, 0, 0, 0};
+    for (const CellRect& r : cells_.replace({x, y, cell->w, cell->h})) {
+        SDL_Rect rest{r.x, r.y, r.w, r.h}, visible_rest;
+        if (SDL_IntersectRect(&rest, &bounds, &visible_rest) != SDL_TRUE) continue;
+        SDL_FillRect(image_, &visible_rest, SDL_MapRGB(image_->format, white.r, white.g, white.b));
+        forget_drawn(visible_rest);
+        SDL_UnionRect(&changed, &visible_rest, &changed);
+    }
     SDL_Rect visible;
     if (SDL_IntersectRect(&full, &bounds, &visible) == SDL_TRUE) {
         SDL_Rect from{visible.x - x, visible.y - y, visible.w, visible.h};
@@ -140,7 +151,7 @@ int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view te
             if (!same_pixels(part, image_, visible)) {
                 SDL_Rect to = visible;
                 SDL_BlitSurface(part, nullptr, image_, &to);
-                show(visible);
+                SDL_UnionRect(&changed, &visible, &changed);
             }
             SDL_FreeSurface(part);
             forget_drawn(visible);
@@ -148,6 +159,7 @@ int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view te
         }
     }
     SDL_FreeSurface(cell);
+    if (!SDL_RectEmpty(&changed)) show(changed);
     return width;
 }
 
@@ -219,7 +231,7 @@ bool SdlWindow::translate(const SDL_Event& ev, std::vector<WindowEvent>& out) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const SDL_Keysym& k = ev.key.keysym;
-        int vk = virtual_key(k.scancode, (k.mod & KMOD_NUM) != 0);
+        int vk = virtual_key(k.scancode, (k.mod & KMOD_NUM) != 0, KeyLayout::current());
         if (vk == 0) return false;
         if (ev.type == SDL_KEYUP) {
             out.push_back({EventKind::key_up, vk});

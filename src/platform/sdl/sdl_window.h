@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/tick_gate.h"
+#include "platform/text_cells.h"
 
 namespace pelora {
 
@@ -61,6 +62,7 @@ private:
     SDL_Surface* image_ = nullptr;
     FontCache fonts_;
     std::vector<DrawnText> drawn_;
+    TextCells cells_;
     int screen_updates_ = 0;
 
     Uint32 timer_event_ = 0;
