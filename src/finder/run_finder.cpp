@@ -11,6 +11,10 @@ constexpr const char* kConfigFiles[] = {"", "damura.cfg", "sivena.cfg", "pelora.
 
 void play(Finder& f, std::string_view clip) { play_clip_file(f.audio, f.clip_dir, clip); }
 
+void say(Finder& f, const std::string& line) {
+    if (f.console) f.console->write_line(line);
+}
+
 void speak_digits(Finder& f, int n) {
     for (char c : std::to_string(n)) play(f, std::string_view(&c, 1));
 }
@@ -47,16 +51,24 @@ bool update_configuration(Finder& f) {
 
 int run_finder(Finder& f) {
     f.clip_dir = "wave\\";
-    if (f.console) f.console->write_line("*** Koravin V1.0d ***");
+    say(f, "*** Koravin V1.0d ***");
     // The finder's name, its version 1.0, and that it starts searching.
     static constexpr ClipName kStartClips[] = {"korv", "1", "point", "0", "kors"};
     for (ClipName clip : kStartClips) play(f, clip);
     find_radio(f);
-    if (f.scan_result == -1) return 0;
-    if (f.scan_result == 0) {
-        play(f, "rnf");
-        return 0;
+    if (f.scan_result == -1) {
+        say(f, "Search stopped: nothing written.");
+        play(f, "fcstop");
+        return 1;
     }
+    if (f.scan_result == 0) {
+        say(f, "No radio found on any port at any speed. Check the cable and that the radio is on, "
+               "then run koravin again.");
+        play(f, "rnf");
+        return 1;
+    }
+    say(f, "Radio found on COM" + std::to_string(f.found_port) + " at " + std::to_string(f.found_speed) +
+               " baud.");
     play(f, "radiofound");
     speak_digits(f, f.found_port);
     play(f, "speed");
@@ -64,11 +76,18 @@ int run_finder(Finder& f) {
     play(f, "baud");
     play(f, "delay");
     bool updated = update_configuration(f);
+    if (updated)
+        say(f, std::string(kConfigFiles[f.config_choice]) + " updated: com=" + std::to_string(f.found_port) +
+                   ", speed=" + std::to_string(f.found_speed) + ".");
+    else if (f.config_choice == 0)
+        say(f, "No configuration file here (pelora.cfg, sivena.cfg or damura.cfg): nothing written.");
+    else
+        say(f, std::string(kConfigFiles[f.config_choice]) + " could not be rewritten: it is left as it was.");
     play(f, "delay");
     // "Updated" only when it was: without a configuration file to rewrite,
     // or when the rewrite failed, the operator hears that none was found.
     play(f, updated ? "cfuep" : "cfgnf");
-    return 0;
+    return updated ? 0 : 1;
 }
 
 }  // namespace pelora

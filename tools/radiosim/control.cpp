@@ -166,6 +166,7 @@ ControlOutcome apply_control(std::string_view line, Radio& radio, LineSettings& 
     else if (verb == "echo") radio.set_echo(*on);
     else if (verb == "half") radio.set_half_answers(*on);
     else if (verb == "tx") radio.set_transmitting(*on);
+    else if (verb == "paced") line_settings.paced = *on;
     else return refused("unknown control " + std::string(verb));
     return {};
   }
@@ -211,6 +212,7 @@ const char* control_help() {
          "                       \\r \\n \\t \\\\ \\xHH\n"
          "  baud N               answer only at line speed N (0: at every speed)\n"
          "  latency MS           send answers MS milliseconds after their command\n"
+         "  paced on | off       characters take their time at the line speed\n"
          "  id NNN               model number answered to \"ID;\"\n"
          "  front CMD;CMD;...    run commands as if made with the radio's knobs\n"
          "                       (state changes, nothing is answered or logged)\n"

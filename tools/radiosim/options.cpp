@@ -33,6 +33,10 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
       options.stdin_ignore = true;
       continue;
     }
+    if (name == "--paced") {
+      options.paced = true;
+      continue;
+    }
     if (i + 1 == args.size()) return name + ": unknown option or missing value";
     const std::string& value = args[++i];
     if (name == "--link") {
@@ -73,6 +77,9 @@ std::string usage_text() {
              "                   (024 uses the five-digit menu numbers \"EXnnnnn \")\n"
              "  --latency MS     send each answer MS milliseconds after its command\n"
              "  --baud N         answer only when the client set line speed N\n"
+             "  --paced          pace the line like a real one: every character takes\n"
+             "                   its time at the speed and framing the client set, both\n"
+             "                   ways, and the latency counts from a command's end\n"
              "  --log FILE       write every command received, one a line:\n"
              "                   \"<milliseconds since start> <command with its ;>\"\n"
              "                   (other bytes than ASCII text written as \\xHH, \\r, \\n,\n"
