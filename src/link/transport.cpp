@@ -42,11 +42,7 @@ bool open_port(Panel& p) {
         say_port_fault(p);
         return true;
     }
-    if (p.port_fault != PortFault::none) {
-        std::string device = p.port->device_name(p.com_port);
-        report_note(p, "radio port COM" + std::to_string(p.com_port) +
-                           (device.empty() ? "" : " (" + device + ")") + " is open.");
-    }
+    if (p.port_fault != PortFault::none) report_note(p, "radio port " + port_name(p) + " is open.");
     p.port_fault = PortFault::none;
     return true;
 }

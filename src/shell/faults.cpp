@@ -23,13 +23,6 @@ constexpr FaultClip kFaultClips[] = {
     {Fault::no_configuration, "cfgnf"},   {Fault::already_running, "running"},
 };
 
-std::string port_name(const Panel& p) {
-    std::string name = "COM" + std::to_string(p.com_port);
-    std::string device = p.port ? p.port->device_name(p.com_port) : "";
-    if (!device.empty() && device != name) name += " (" + device + ")";
-    return name;
-}
-
 std::string working_directory(const Panel& p) {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::absolute(p.file_dir.empty() ? "." : p.file_dir, ec);
@@ -51,6 +44,13 @@ void write_line(Panel& p, const std::string& line) {
 }
 
 }  // namespace
+
+std::string port_name(const Panel& p) {
+    std::string name = "COM" + std::to_string(p.com_port);
+    std::string device = p.port ? p.port->device_name(p.com_port) : "";
+    if (!device.empty() && device != name) name += " (" + device + ")";
+    return name;
+}
 
 std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
     const std::string port = port_name(p);

@@ -33,8 +33,10 @@ void report_fault(Panel& p, Fault fault, std::string_view subject = {});
 void write_fault_line(Panel& p, Fault fault, std::string_view subject = {});
 // The line of a fault, without its line end.
 std::string fault_line(const Panel& p, Fault fault, std::string_view subject = {});
-// Writes a line that is not a fault (a port open again) where fault lines go.
+// Writes a line that is not a fault where fault lines go.
 void report_note(Panel& p, const std::string& line);
+// The radio's port as the user knows it: "COM3 (/dev/ttyUSB2)".
+std::string port_name(const Panel& p);
 // Called once the debug log is open, or known to stay off: the fault lines
 // said before then go into it.
 void log_early_faults(Panel& p);

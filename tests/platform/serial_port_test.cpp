@@ -236,6 +236,7 @@ TEST(OpenFault, EachErrorHasItsReason) {
     EXPECT_EQ(open_fault(EACCES), PortFault::no_permission);
     EXPECT_EQ(open_fault(EPERM), PortFault::no_permission);
     EXPECT_EQ(open_fault(EBUSY), PortFault::busy);
+    EXPECT_EQ(open_fault(EISDIR), PortFault::not_a_port);
 }
 
 TEST_F(SerialPortTest, OpeningAgainClosesTheOpenPortFirst) {
@@ -263,6 +264,7 @@ TEST_F(SerialPortTest, PortsThatAreNotSerialDevicesDoNotOpen) {
     }
     EXPECT_EQ(port.device_name(5), dir.path() + "/COM5");
     EXPECT_EQ(port.device_name(6), dir.path() + "/COM6");
+    EXPECT_EQ(PosixSerialPort(dir.path() + "/.").device_name(5), dir.path() + "/COM5");
     EXPECT_EQ(PosixSerialPort("/nonexistent").device_name(3), "/dev/ttyUSB2");
 }
 
@@ -297,9 +299,13 @@ TEST_F(SerialPortTest, AVanishedDeviceClosesThePortWithoutHanging) {
         ASSERT_TRUE(port.open(6));
         ASSERT_TRUE(port.set_read_timeouts(ReadTimeouts::waiting(1000, 5, 0)));
         other.close_master();
-        std::string got = "x";
-        if (use == 0) EXPECT_LT(elapsed_ms([&] { got = port.read(255); }), 2000);
-        if (use == 1) EXPECT_FALSE(port.write("FA;"));
+        if (use == 0) {
+            std::string got = "x";
+            EXPECT_LT(elapsed_ms([&] { got = port.read(255); }), 2000);
+            EXPECT_EQ(got, "");
+        } else {
+            EXPECT_FALSE(port.write("FA;"));
+        }
         EXPECT_FALSE(port.is_open()) << use;
         EXPECT_EQ(port.fault(), PortFault::lost) << use;
     }

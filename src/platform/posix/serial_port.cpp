@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include <fcntl.h>
@@ -98,9 +99,13 @@ PortFault open_fault(int error_number) {
 }
 
 std::string PosixSerialPort::device_name(int port_number) const {
-    std::string path = port_device_path(port_number, port_dir_);
-    if (!path.empty()) return path;
-    if (has_local_ports(port_dir_)) return port_dir_ + "/COM" + std::to_string(port_number);
+    // A port of the working directory is named by its full path.
+    if (has_local_ports(port_dir_)) {
+        std::error_code ec;
+        auto dir = std::filesystem::absolute(port_dir_, ec);
+        std::string name = "COM" + std::to_string(port_number);
+        return ec ? port_dir_ + "/" + name : (dir / name).lexically_normal().string();
+    }
     return system_port_device(port_number);
 }
 

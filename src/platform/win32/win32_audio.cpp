@@ -37,9 +37,22 @@ int Win32AudioPlayer::clip_duration_ms(const std::string& path) {
     return ms;
 }
 
+AudioFault Win32AudioPlayer::why_not_heard(const std::string& path) {
+    if (path.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::size_t slash = path.find_last_of('\\');
+        std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        bool no_folder = !folder.empty() && GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+        return no_folder ? AudioFault::missing_folder : AudioFault::missing_file;
+    }
+    if (waveOutGetNumDevs() == 0 && clip_duration_ms(path) > 0) return AudioFault::no_device;
+    return AudioFault::bad_file;
+}
+
 void Win32AudioPlayer::play(const Clip& clip) {
     log_.record(clip.name);
+    fault_ = AudioFault::none;
     if (clip.path.empty()) {
+        fault_ = AudioFault::missing_file;
         PlaySoundA(nullptr, nullptr, 0);  // stops a background clip
         return;
     }
@@ -47,10 +60,11 @@ void Win32AudioPlayer::play(const Clip& clip) {
     // steps of about 16 ms.
     auto start = std::chrono::steady_clock::now();
     if (PlaySoundA(clip.path.c_str(), nullptr, play_flags | SND_SYNC)) return;
+    fault_ = why_not_heard(clip.path);
     // With a sound device, a clip that failed could not be played. Without
     // one PlaySound fails at once, and the clip's playing time is waited
     // here instead; a missing file has none.
-    if (waveOutGetNumDevs() != 0) return;
+    if (fault_ != AudioFault::no_device) return;
     int ms = clip_duration_ms(clip.path);
     if (ms <= 0) return;
     auto end = start + std::chrono::milliseconds(ms);
@@ -60,11 +74,13 @@ void Win32AudioPlayer::play(const Clip& clip) {
 
 void Win32AudioPlayer::play_async(const Clip& clip) {
     log_.record(clip.name);
+    fault_ = AudioFault::none;
     if (clip.path.empty()) {
+        fault_ = AudioFault::missing_file;
         PlaySoundA(nullptr, nullptr, 0);
         return;
     }
-    PlaySoundA(clip.path.c_str(), nullptr, play_flags | SND_ASYNC);
+    if (!PlaySoundA(clip.path.c_str(), nullptr, play_flags | SND_ASYNC)) fault_ = why_not_heard(clip.path);
 }
 
 std::unique_ptr<AudioPlayer> make_audio_player() { return std::make_unique<Win32AudioPlayer>(); }

@@ -18,13 +18,18 @@ public:
 
     void play(const Clip& clip) override;
     void play_async(const Clip& clip) override;
+    AudioFault fault() const override { return fault_; }
 
     // Playing time of the file in milliseconds, -1 when it is missing or
     // not a WAV file.
     int clip_duration_ms(const std::string& path);
 
 private:
+    // Why a clip that PlaySound could not play was not heard.
+    AudioFault why_not_heard(const std::string& path);
+
     ClipLog log_;
+    AudioFault fault_ = AudioFault::none;
     std::map<std::string, int> durations_;  // of files read once
 };
 

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/text_cells.h"
 
 namespace pelora {
 
@@ -53,6 +54,7 @@ private:
     HGDIOBJ old_bitmap_ = nullptr;
     HGDIOBJ old_font_ = nullptr;
     std::vector<CachedFont> fonts_;
+    TextCells cells_;
     std::vector<WindowEvent> pending_;  // translated by the window procedure
 };
 
