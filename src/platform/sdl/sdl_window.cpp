@@ -51,7 +51,6 @@ bool SdlWindow::open(const WindowSpec& request) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (headless && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-        std::fprintf(stderr, "pelora: no display to open the window on (DISPLAY or WAYLAND_DISPLAY)\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
