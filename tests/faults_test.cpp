@@ -118,7 +118,8 @@ TEST(PortFaults, EachReasonIsSaidWithItsClipAndLine) {
         EXPECT_EQ(count_of(s.words(), c.clip), 1);
         ASSERT_EQ(s.error_lines().size(), 1u);
         EXPECT_TRUE(starts_with(s.error_lines()[0], c.line_start)) << s.error_lines()[0];
-        EXPECT_NE(s.read_file("debug.dat").find(s.error_lines()[0] + "\r\n"), std::string::npos);
+        // In the debug log after "ERR=" in place of "pelora: ".
+        EXPECT_NE(s.read_file("debug.dat").find("ERR=" + s.error_lines()[0].substr(8) + "\r\n"), std::string::npos);
     }
 }
 
@@ -214,7 +215,8 @@ TEST(AudioFaults, NoClipFolderOrNoDeviceIsOneLineAtStartAndInTheDebugLog) {
         std::string log = s.read_file("debug.dat");
         std::size_t header_end = log.find(" Baud\r\n");
         ASSERT_NE(header_end, std::string::npos);
-        EXPECT_EQ(log.substr(header_end + 7, lines[0].size()), lines[0]);
+        std::string logged = "ERR=" + lines[0].substr(8);
+        EXPECT_EQ(log.substr(header_end + 7, logged.size()), logged);
     }
 }
 
@@ -223,7 +225,7 @@ TEST(FaultLines, SayWhatToDo) {
     p.com_port = 3;
     p.baud_rate = 14400;
     EXPECT_EQ(fault_line(p, Fault::port_speed),
-              "pelora: radio port COM3 cannot run at 14400 baud. Put the radio's speed on line 2 of "
+              "radio port COM3 cannot run at 14400 baud. Put the radio's speed on line 2 of "
               "pelora.cfg (for example speed=9600).");
     EXPECT_NE(fault_line(p, Fault::port_no_permission).find("dialout"), std::string::npos);
     EXPECT_NE(fault_line(p, Fault::clip_missing, "lsb.wav").find("wave/lsb.wav"), std::string::npos);

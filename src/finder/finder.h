@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "platform/platform.h"
@@ -14,6 +15,9 @@ struct Finder {
     AudioPlayer* audio = nullptr;
     SerialPort* port = nullptr;
     Console* console = nullptr;
+    FileSystem* files = nullptr;
+    // Standard error: why a configuration file was not rewritten.
+    std::ostream* errors = nullptr;
     // Directory that holds the configuration files, with a trailing "/";
     // empty for the working directory.
     std::string file_dir;
@@ -38,8 +42,12 @@ inline constexpr std::array<int, 8> kSpeeds = {115200, 57600, 38400, 19200, 9600
 int run_finder(Finder& f);
 void find_radio(Finder& f);
 void probe_radio(Finder& f);
-// Rewrites the first two lines of the configuration file found; false when
-// there was none or it could not be written.
-bool update_configuration(Finder& f);
+enum class ConfigWrite { none_found, written, not_written };
+
+// Rewrites the first two lines of the configuration file found. A file that
+// exists but cannot be read whole (unreadable, not a regular file, too
+// large) is left as it is, and so is one that cannot be replaced
+// (read-only, or the directory does not allow it).
+ConfigWrite update_configuration(Finder& f);
 
 }  // namespace pelora

@@ -10,6 +10,17 @@ constexpr int kMaxRead = 255;
 
 void play(Finder& f, std::string_view clip) { play_clip_file(f.audio, f.clip_dir, clip); }
 
+// A well-formed frequency answer somewhere in the read, by the panel's
+// rule: "FA", eleven digits, ";". A device that echoes the probe sends
+// "FA;" back, which is none.
+bool holds_frequency_answer(std::string_view reply) {
+    for (std::size_t at = reply.find("FA"); at != std::string_view::npos; at = reply.find("FA", at + 1)) {
+        std::string_view answer = reply.substr(at);
+        if (find_text(answer, ";") == 14 && all_digits(mid(answer, 3, 11))) return true;
+    }
+    return false;
+}
+
 bool stop_requested(Finder& f) { return f.console && f.console->poll_key() == 'q'; }
 
 // One stop bit for the probe; at most 1 s between two bytes and 5 ms per
@@ -36,7 +47,7 @@ void probe_radio(Finder& f) {
     play(f, "delay");
     f.reply_text.clear();
     f.reply_text = f.port->read(kMaxRead);
-    if (find_text(f.reply_text, "FA") > 0) f.scan_result = 1;
+    if (holds_frequency_answer(f.reply_text)) f.scan_result = 1;
 }
 
 void find_radio(Finder& f) {

@@ -276,10 +276,11 @@ void next_mode(Panel& p) {
 void recall_next_channel(Panel& p) {
     int bank = p.browse_bank;
     if (bank < 0 || bank > 9) return;
-    // Ten steps visit every slot once; a bank without a used slot ends browsing.
+    // Ten steps visit every slot once; a bank without a used slot ends
+    // browsing. A damaged record is passed over: its recall would end browsing.
     for (int steps = 0; steps < 10; ++steps) {
         p.browse_slot = (p.browse_slot + 1) % 10;
-        if (channel_used(p.channel_memory[static_cast<std::size_t>(bank * 10 + p.browse_slot)])) {
+        if (valid_channel_record(p.channel_memory[static_cast<std::size_t>(bank * 10 + p.browse_slot)])) {
             p.key = vk::digit_0 + p.browse_slot;
             play_clip(p, "channel");
             p.channel_entry = 2;

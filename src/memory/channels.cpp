@@ -89,10 +89,11 @@ void save_channel(Panel& p, int slot) {
     int bank = p.channel_bank >= 0 && p.channel_bank <= 9 ? p.channel_bank : 0;
     p.channel_memory[static_cast<std::size_t>(bank * 10 + slot)] = record;
     p.channel_entry = 0;
-    save_memory_file(p);
-    write_memory_report(p);
     play_clip(p, digit_clip(slot));
-    play_clip(p, "ok");
+    // A save that fails says so itself, in place of "ok".
+    bool saved = save_memory_file(p);
+    write_memory_report(p);
+    if (saved) play_clip(p, "ok");
 }
 
 void recall_channel(Panel& p, int slot) {

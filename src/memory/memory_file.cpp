@@ -1,44 +1,47 @@
 #include "memory/memory_file.h"
 
-#include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "memory/band_memory.h"
 #include "memory/channels.h"
+#include "shell/debug_log.h"
 #include "shell/files.h"
+#include "speech/clip_player.h"
 
 namespace pelora {
 
 namespace {
 
 constexpr std::string_view kFileTag = "PELORA v2.3c";
-constexpr int kLines = 114;
+constexpr std::size_t kLines = 114;
+// Far above any memory file: 114 lines of at most 256 bytes.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 std::string path(const Panel& p, std::string_view name) { return p.file_dir + std::string(name); }
 
-// Reads the first `count` lines of a file, each cut to the capacity of a
-// text; a line ends at CR, LF or CR LF. Long lines are skipped over, not
-// held, so a damaged file cannot push the later records out of reach.
-bool read_lines(const std::string& file, std::size_t count, std::vector<std::string>& lines) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::streambuf* buffer = in.rdbuf();
-    std::string line;
-    bool line_open = false;
-    for (int c = buffer->sbumpc(); c != EOF && lines.size() < count; c = buffer->sbumpc()) {
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            line_open = false;
-            if (c == '\r' && buffer->sgetc() == '\n') buffer->sbumpc();
-        } else {
-            if (line.size() < Text::capacity) line += static_cast<char>(c);
-            line_open = true;
-        }
-    }
-    if (line_open && lines.size() < count) lines.push_back(line);
-    return true;
+// The first 114 lines, each cut to the capacity of a text; what follows
+// them is kept as it is.
+std::vector<std::string> memory_lines(std::string_view text, std::string& tail) {
+    std::string_view rest;
+    std::vector<std::string> lines = split_lines(without_byte_order_mark(text), kLines, rest);
+    tail = rest;
+    for (std::string& line : lines)
+        if (line.size() > Text::capacity) line.resize(Text::capacity);
+    return lines;
+}
+
+// A band record that may be used for band b: of the record layout, and
+// tuning to a frequency of that band (a record one line out of place
+// would tune another band).
+bool usable_band_record(std::string_view r, int b) {
+    return valid_band_record(r) && band_of_mhz(text_to_number(r.substr(3, 11)) / 1000000) == b;
+}
+
+// A used channel record whose fields the report reads: both frequencies
+// and a tone field of digits.
+bool readable_channel_record(std::string_view r) {
+    return r.size() >= 31 && r[4] == 'A' && all_digits(r.substr(5, 11)) && r[16] == 'B' &&
+           all_digits(r.substr(17, 11)) && all_digits(r.substr(28));
 }
 
 std::string whole_mhz(std::string_view digits) { return std::to_string(text_to_number(digits)); }
@@ -54,6 +57,7 @@ std::string slot_line(std::string_view r, int slot) {
     static constexpr std::string_view kModes[] = {"",      "  LSB", "  USB", "  CW",  "  AM",
                                                   "  FMN", "  C4FM", "  FMW", "",     ""};
     std::string line = "Slot " + std::to_string(slot) + " ";
+    if (!readable_channel_record(r)) return line + "damaged";
     line += "A=" + whole_mhz(mid(r, 6, 5)) + "." + fraction(mid(r, 11, 6));
     line += "  B=" + whole_mhz(mid(r, 18, 5)) + "." + fraction(mid(r, 23, 6));
     char mode = char_at(r, 2);
@@ -64,64 +68,111 @@ std::string slot_line(std::string_view r, int slot) {
     return line;
 }
 
-// The header, the 13 band records and the 100 channel records; false when
-// the file could not be replaced (the old one is then left whole).
-bool write_memory_file(const Panel& p) {
-    std::remove(path(p, "savemem.dat").c_str());
+// The line written for band b: a kept line from the file while its
+// stand-in is still the band's record, otherwise the record.
+std::string band_line(Panel& p, int b) {
+    const Text& record = p.band_memory[static_cast<std::size_t>(b)];
+    KeptBandLine& kept = p.kept_band_lines[static_cast<std::size_t>(b)];
+    if (kept.kept && record == kept.stand_in) return kept.line.str();
+    kept.kept = false;
+    return record.str();
+}
+
+// The header, the 13 band records and the 100 channel records.
+FileResult write_memory_file(Panel& p) {
+    if (p.files) p.files->remove(path(p, "savemem.dat"));
     std::string content = std::string(kFileTag) + "   " + p.version.str();
     if (p.band >= 1 && p.band <= 13) {
         content += ' ';
         content += static_cast<char>('0' + p.band);
     }
     content += "\r\n";
-    for (int b = 1; b <= 13; ++b) content += p.band_memory[static_cast<std::size_t>(b)].str() + "\r\n";
+    for (int b = 1; b <= 13; ++b) content += band_line(p, b) + "\r\n";
     for (const Text& channel : p.channel_memory) content += channel.str() + "\r\n";
-    return replace_file(path(p, "savmem.dat"), content);
+    // Lines after the records (pushed down by a line too many, or added by
+    // hand) are no one's to drop.
+    content += p.memory_file_tail;
+    return replace_file(p.files, path(p, "savmem.dat"), content);
+}
+
+void leave_alone(Panel& p, const std::string& problem) {
+    p.memory_file_unreadable = 1;
+    write_fault(p, problem + "; it is left as it is, and nothing is saved to it during this run");
+    play_clip(p, "memnr");
+}
+
+// A file that is not a memory file is kept under another name; the panel
+// then starts from the tables as they are, as with no file.
+void set_aside(Panel& p, const std::string& problem) {
+    FileResult moved = p.files ? p.files->rename(path(p, "savmem.dat"), path(p, "savmem.dat.bad"))
+                               : FileResult{FileStatus::failed, "no file service"};
+    if (!moved.ok()) {
+        leave_alone(p, problem + ", and it could not be renamed (" + moved.reason + ")");
+        return;
+    }
+    write_fault(p, problem + "; it is kept as savmem.dat.bad and the defaults are used");
+    play_clip(p, "membad");
+    save_memory_file(p);
+}
+
+void take_records(Panel& p, const std::vector<std::string>& lines) {
+    int band = static_cast<unsigned char>(char_at(lines[0], 21)) - 48;
+    p.band = band >= 1 && band <= 13 ? band : 0;
+    // A band line that cannot be used keeps the band's default and is
+    // written back as it was; a channel line is kept as read (its recall
+    // checks it), a missing one leaves the channel empty.
+    for (int b = 1; b <= 13; ++b) {
+        std::size_t line = static_cast<std::size_t>(b);
+        if (line >= lines.size()) continue;
+        if (usable_band_record(lines[line], b))
+            p.band_memory[line] = lines[line];
+        else
+            p.kept_band_lines[line] = {true, lines[line], p.band_memory[line]};
+    }
+    for (int i = 0; i < 100; ++i) {
+        std::size_t line = static_cast<std::size_t>(14 + i);
+        if (line < lines.size() && !lines[line].empty())
+            p.channel_memory[static_cast<std::size_t>(i)] = lines[line];
+    }
 }
 
 }  // namespace
 
 void load_memory_file(Panel& p) {
-    // A foreign file is replaced by one written from the tables, then read
-    // back once; if it cannot be replaced the tables keep what they hold.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::vector<std::string> lines;
-        if (!read_lines(path(p, "savmem.dat"), kLines, lines)) {
-            std::remove(path(p, "memory.dat").c_str());
-            save_memory_file(p);
-            return;
-        }
-        std::string header = lines.empty() ? std::string() : lines[0];
-        if (header.compare(0, kFileTag.size(), kFileTag) != 0) {
-            bool replaced = write_memory_file(p);
-            write_memory_report(p);
-            if (!replaced) return;
-            continue;
-        }
-        int band = static_cast<unsigned char>(char_at(header, 21)) - 48;
-        p.band = band >= 1 && band <= 13 ? band : 0;
-        // A band record that is missing or not of the record layout keeps
-        // the band's default; a channel line is kept as read (its recall
-        // checks it), a missing one leaves the channel empty.
-        for (int b = 1; b <= 13; ++b) {
-            std::size_t line = static_cast<std::size_t>(b);
-            if (line < lines.size() && valid_band_record(lines[line])) p.band_memory[line] = lines[line];
-        }
-        for (int i = 0; i < 100; ++i) {
-            std::size_t line = static_cast<std::size_t>(14 + i);
-            if (line < lines.size() && !lines[line].empty())
-                p.channel_memory[static_cast<std::size_t>(i)] = lines[line];
-        }
+    std::string text;
+    FileResult read = read_file(p.files, path(p, "savmem.dat"), text, kMaxFileBytes);
+    if (read.status == FileStatus::missing) {
+        if (p.files) p.files->remove(path(p, "memory.dat"));
+        save_memory_file(p);
         return;
     }
+    if (read.status == FileStatus::too_large) return set_aside(p, file_problem("savmem.dat", read));
+    if (!read.ok()) return leave_alone(p, file_problem("savmem.dat", read));
+    std::string tail;
+    std::vector<std::string> lines = memory_lines(text, tail);
+    if (lines.empty() || lines[0].compare(0, kFileTag.size(), kFileTag) != 0)
+        return set_aside(p, "savmem.dat is not a memory file (its first line does not begin PELORA v2.3c)");
+    take_records(p, lines);
+    p.memory_file_tail = tail;
 }
 
-void save_memory_file(Panel& p) {
-    write_memory_file(p);
+bool save_memory_file(Panel& p) {
+    if (p.memory_file_unreadable == 1) {
+        write_fault(p, "savmem.dat could not be read at start and is left as it is: nothing was saved");
+        play_clip(p, "memns");
+        return false;
+    }
+    FileResult written = write_memory_file(p);
     write_memory_report(p);
+    if (written.ok()) return true;
+    write_fault(p, file_problem("savmem.dat", written) + ": nothing was saved");
+    play_clip(p, "memns");
+    return false;
 }
 
 void write_memory_report(Panel& p) {
+    // The report describes the memory file: while that is left alone, so is it.
+    if (p.memory_file_unreadable == 1) return;
     std::string report = "Memory Bank Information\r\n  \r\n";
     bool any = false;
     for (int bank = 0; bank < 10; ++bank) {
@@ -138,7 +189,8 @@ void write_memory_report(Panel& p) {
         }
     }
     if (!any) report += "Empty\r\n";
-    replace_file(path(p, "memory.txt"), report);
+    FileResult written = replace_file(p.files, path(p, "memory.txt"), report);
+    if (!written.ok()) write_fault(p, file_problem("memory.txt", written) + ": the report was not written");
 }
 
 }  // namespace pelora

@@ -194,6 +194,46 @@ public:
     virtual bool claim(const std::string& dir) = 0;
 };
 
+// ---------------------------------------------------------------- files
+
+enum class FileStatus {
+    ok,
+    missing,      // no entry of that name (or a link that leads nowhere)
+    not_regular,  // a directory, FIFO, device or socket: never opened to read or write
+    read_only,    // the file may not be written (replace only)
+    too_large,    // holds more than the bytes asked for (read only)
+    failed,       // any other error the system reported
+};
+
+struct FileResult {
+    FileStatus status = FileStatus::ok;
+    std::string reason;  // the system's words for a failure, for the log
+
+    bool ok() const { return status == FileStatus::ok; }
+};
+
+// Whole-file access to the small files of the working directory. No call
+// ever waits on another process: a FIFO or a device of that name is
+// reported as not_regular without being read.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Reads a regular file into content. too_large when it holds more than
+    // max_bytes; content then holds its first max_bytes.
+    virtual FileResult read(const std::string& path, std::size_t max_bytes, std::string& content) = 0;
+    // Gives the file the new content or creates it. The bytes go into a
+    // temporary file beside the file (beside the target of a symbolic link,
+    // which stays a link), which takes the old file's permissions, reaches
+    // the disk, and is renamed over the file; the directory then reaches the
+    // disk too. Whatever fails, the old file stays whole. A read-only file,
+    // or a name that is not a regular file, is left as it is.
+    virtual FileResult replace(const std::string& path, std::string_view content) = 0;
+    // Renames an entry (a link itself, not its target), replacing `to`.
+    virtual FileResult rename(const std::string& from, const std::string& to) = 0;
+    // Deletes a file or a link; false when there was none or it stays.
+    virtual bool remove(const std::string& path) = 0;
+};
+
 // ---------------------------------------------------------------- back end
 
 // Every back end provides these; the programs' entry points use them.
@@ -203,5 +243,6 @@ std::unique_ptr<AudioPlayer> make_audio_player();
 std::unique_ptr<Clock> make_clock();
 std::unique_ptr<Console> make_console();
 std::unique_ptr<DirectoryLock> make_directory_lock();
+std::unique_ptr<FileSystem> make_file_system();
 
 }  // namespace pelora

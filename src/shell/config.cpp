@@ -1,5 +1,6 @@
 #include "shell/config.h"
 
+#include "shell/debug_log.h"
 #include "shell/files.h"
 
 namespace pelora {
@@ -47,8 +48,12 @@ void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
 bool read_configuration(Panel& p) {
     std::string text;
     // Eight short lines are all that is read; a stray huge file is not
-    // taken into memory whole.
-    if (!read_file(p.file_dir + "pelora.cfg", text, 64 * 1024)) return false;
+    // taken into memory whole, its start will do.
+    FileResult read = read_file(p.files, p.file_dir + "pelora.cfg", text, 64 * 1024);
+    if (!read.ok() && read.status != FileStatus::too_large) {
+        if (read.status != FileStatus::missing) write_fault(p, file_problem("pelora.cfg", read));
+        return false;
+    }
     // An editor's UTF-8 byte-order mark is not part of line 1.
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     std::vector<std::string> lines = split_lines(text);

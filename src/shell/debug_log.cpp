@@ -1,6 +1,7 @@
 #include "shell/debug_log.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace pelora {
 
@@ -12,12 +13,13 @@ std::string two(int n) {
     return buf;
 }
 
-}  // namespace
+std::string path(const Panel& p, std::string_view name) { return p.file_dir + std::string(name); }
 
-void open_debug_log(Panel& p) {
+void start_file(Panel& p) {
     p.debug_file.close();
     p.debug_file.clear();
-    p.debug_file.open(p.file_dir + "debug.dat", std::ios::binary | std::ios::trunc);
+    p.debug_file.open(path(p, "debug.dat"), std::ios::binary | std::ios::trunc);
+    p.debug_file_bytes = 0;
     LocalTime t = p.clock ? p.clock->local_time() : LocalTime{};
     char year[8];
     std::snprintf(year, sizeof year, "%04d", t.year % 10000);
@@ -28,10 +30,47 @@ void open_debug_log(Panel& p) {
                             " Baud");
 }
 
+// The full log becomes "debug.old"; when it cannot be renamed it is
+// started again all the same, so the log never outgrows the limit.
+void start_next_file(Panel& p) {
+    p.debug_file.close();
+    if (p.files) p.files->rename(path(p, "debug.dat"), path(p, "debug.old"));
+    start_file(p);
+}
+
+}  // namespace
+
+std::string escape_control_bytes(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        if (b == '\\') {
+            out += "\\\\";
+        } else if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void open_debug_log(Panel& p) { start_file(p); }
+
 void write_debug_line(Panel& p, std::string_view text) {
     if (p.debug_log != 1 || !p.debug_file.is_open()) return;
-    p.debug_file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    p.debug_file.write("\r\n", 2);
+    std::string line = text.substr(0, 3) == "RX=" ? "RX=" + escape_control_bytes(text.substr(3)) : std::string(text);
+    line += "\r\n";
+    if (p.debug_file_bytes > 0 && p.debug_file_bytes + line.size() > kDebugLogLimit) {
+        start_next_file(p);
+        if (!p.debug_file.is_open()) return;
+    }
+    p.debug_file.write(line.data(), static_cast<std::streamsize>(line.size()));
+    p.debug_file_bytes += line.size();
     // Flushed per line, so the log is complete up to the last line even
     // when the program is killed.
     p.debug_file.flush();
@@ -39,6 +78,11 @@ void write_debug_line(Panel& p, std::string_view text) {
 
 void close_debug_log(Panel& p) {
     if (p.debug_file.is_open()) p.debug_file.close();
+}
+
+void write_fault(Panel& p, std::string_view text) {
+    if (p.errors) *p.errors << "pelora: " << text << std::endl;
+    write_debug_line(p, "ERR=" + std::string(text));
 }
 
 }  // namespace pelora

@@ -32,15 +32,9 @@ std::string working_directory(const Panel& p) {
     return text;
 }
 
-void write_line(Panel& p, const std::string& line) {
-    if (p.error_output) {
-        *p.error_output << line << '\n';
-        p.error_output->flush();
-    }
-    if (p.debug_file.is_open())
-        write_debug_line(p, line);
-    else if (p.early_faults_logged == 0)
-        p.early_fault_lines.push_back(line);
+// Fault lines said before the debug log is open wait for it.
+void keep_for_the_log(Panel& p, const std::string& log_line) {
+    if (!p.debug_file.is_open() && p.early_faults_logged == 0) p.early_fault_lines.push_back(log_line);
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ std::string port_name(const Panel& p) {
 
 std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
     const std::string port = port_name(p);
-    std::string line = "pelora: ";
+    std::string line;
     switch (fault) {
     case Fault::port_not_found:
         line += "radio port " + port + " not found. Check the cable, that the radio is switched on, "
@@ -108,7 +102,9 @@ std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
 }
 
 void write_fault_line(Panel& p, Fault fault, std::string_view subject) {
-    write_line(p, fault_line(p, fault, subject));
+    std::string line = fault_line(p, fault, subject);
+    write_fault(p, line);
+    keep_for_the_log(p, "ERR=" + line);
 }
 
 void report_fault(Panel& p, Fault fault, std::string_view subject) {
@@ -117,7 +113,11 @@ void report_fault(Panel& p, Fault fault, std::string_view subject) {
         if (fc.fault == fault) play_clip(p, fc.clip);
 }
 
-void report_note(Panel& p, const std::string& line) { write_line(p, "pelora: " + line); }
+void report_note(Panel& p, const std::string& line) {
+    if (p.errors) *p.errors << "pelora: " << line << std::endl;
+    write_debug_line(p, line);
+    keep_for_the_log(p, line);
+}
 
 void log_early_faults(Panel& p) {
     for (const std::string& line : p.early_fault_lines) write_debug_line(p, line);

@@ -31,9 +31,10 @@ enum class Fault {
 void report_fault(Panel& p, Fault fault, std::string_view subject = {});
 // Only the fault's line, for a fault whose clip has been heard already.
 void write_fault_line(Panel& p, Fault fault, std::string_view subject = {});
-// The line of a fault, without its line end.
+// The words of a fault; standard error has them after "pelora: ", the
+// debug log after "ERR=".
 std::string fault_line(const Panel& p, Fault fault, std::string_view subject = {});
-// Writes a line that is not a fault where fault lines go.
+// Writes a line that is not a fault where fault lines go, without "ERR=".
 void report_note(Panel& p, const std::string& line);
 // The radio's port as the user knows it: "COM3 (/dev/ttyUSB2)".
 std::string port_name(const Panel& p);

@@ -1,59 +1,61 @@
 #include "shell/files.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace pelora {
 
-std::vector<std::string> split_lines(std::string_view text) {
+std::vector<std::string> split_lines(std::string_view text, std::size_t max_lines, std::string_view& rest) {
     std::vector<std::string> lines;
     std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    for (; i < text.size() && lines.size() < max_lines; ++i) {
         char c = text[i];
         if (c == '\r' || c == '\n') {
             lines.push_back(line);
             line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && text.substr(i + 1, 2) == "\r\n") i += 2;
+            else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
             line += c;
         }
     }
     if (!line.empty()) lines.push_back(line);
+    rest = text.substr(i);
     return lines;
 }
 
-bool read_file(const std::string& path, std::string& content, std::size_t max_bytes) {
-    // A directory of that name opens on some systems; it is not the file.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    content.assign(max_bytes, '\0');
-    file.read(&content[0], static_cast<std::streamsize>(max_bytes));
-    content.resize(static_cast<std::size_t>(file.gcount()));
-    return true;
+std::vector<std::string> split_lines(std::string_view text) {
+    std::string_view rest;
+    return split_lines(text, text.size() + 1, rest);
 }
 
-bool replace_file(const std::string& path, const std::string& content) {
-    std::string temp = path + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+std::string_view without_byte_order_mark(std::string_view text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kMark.size()) == kMark) text.remove_prefix(kMark.size());
+    return text;
+}
+
+FileResult read_file(FileSystem* files, const std::string& path, std::string& content, std::size_t max_bytes) {
+    content.clear();
+    if (!files) return {FileStatus::failed, "no file service"};
+    return files->read(path, max_bytes, content);
+}
+
+FileResult replace_file(FileSystem* files, const std::string& path, std::string_view content) {
+    if (!files) return {FileStatus::failed, "no file service"};
+    return files->replace(path, content);
+}
+
+std::string file_problem(std::string_view name, const FileResult& result) {
+    std::string text(name);
+    switch (result.status) {
+        case FileStatus::ok: return text + " is in order";
+        case FileStatus::missing: text += " is missing"; break;
+        case FileStatus::not_regular: text += " is not a regular file"; break;
+        case FileStatus::read_only: text += " is read-only"; break;
+        case FileStatus::too_large: text += " is too large"; break;
+        case FileStatus::failed: text += " could not be accessed"; break;
     }
-    // Replaces an existing file in one step, on Windows too.
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temp, ec);
-    return false;
+    if (!result.reason.empty()) text += " (" + result.reason + ")";
+    return text;
 }
 
 }  // namespace pelora

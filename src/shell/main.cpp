@@ -9,13 +9,15 @@ int main() {
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();
     auto clock = pelora::make_clock();
+    auto files = pelora::make_file_system();
     auto lock = pelora::make_directory_lock();
     pelora::Panel panel;
     panel.main_window.native = window.get();
     panel.port = port.get();
     panel.audio = audio.get();
     panel.clock = clock.get();
+    panel.files = files.get();
+    panel.errors = &std::cerr;
     panel.directory_lock = lock.get();
-    panel.error_output = &std::cerr;
     return pelora::run_panel(panel);
 }

@@ -25,18 +25,29 @@ struct MainWindow {
     FontSpec font;  // empty face: the system's default window font
 };
 
+// A band line of the memory file that was not used (damaged, or its
+// frequency outside the band): written back in its place for as long as
+// the band's record is still the one that stood in for it.
+struct KeptBandLine {
+    bool kept = false;
+    Text line;
+    Text stand_in;
+};
+
 struct Panel {
     // ---- platform services (set by the program's entry point or a test)
     SerialPort* port = nullptr;
     AudioPlayer* audio = nullptr;
     Clock* clock = nullptr;
+    FileSystem* files = nullptr;
     DirectoryLock* directory_lock = nullptr;
-    // Where fault lines go: standard error in the program, nothing when null.
-    std::ostream* error_output = nullptr;
+    // Standard error: where a fault is written besides the debug log.
+    std::ostream* errors = nullptr;
     // Directory that holds the panel's files, with a trailing "/"; empty for
     // the working directory, where the program keeps them.
     std::string file_dir;
     std::ofstream debug_file;
+    std::size_t debug_file_bytes = 0;
 
     // ---- configuration and fixed texts
     Text version;
@@ -132,6 +143,11 @@ struct Panel {
     int channel_bank = 0;
     int browse_bank = 99;
     int browse_slot = 0;
+    // 1: "savmem.dat" exists but could not be read at start; it is left as
+    // it is and never written during the run.
+    int memory_file_unreadable = 0;
+    std::array<KeptBandLine, 14> kept_band_lines;  // elements 1..13
+    std::string memory_file_tail;  // the bytes after the 114th line, written back
 };
 
 // The panel's version and the texts derived from it.

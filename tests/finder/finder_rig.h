@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -161,6 +162,8 @@ struct FinderRig {
         finder.audio = &audio;
         finder.port = &port;
         finder.console = &console;
+        finder.files = files.get();
+        finder.errors = &errors;
         finder.file_dir = dir.path() + "/";
         finder.clip_dir = "wave\\";
     }
@@ -171,6 +174,8 @@ struct FinderRig {
     ProbeLog port{sim, clock};
     FakeConsole console;
     ScratchDir dir;
+    std::unique_ptr<FileSystem> files = make_file_system();
+    std::ostringstream errors;
     Finder finder;
 };
 

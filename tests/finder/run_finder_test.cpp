@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "finder_rig.h"
+#include "support/file_size_limit.h"
+#include "support/unprivileged.h"
 #include "radio.h"
 
 namespace pelora::testing {
@@ -230,29 +229,6 @@ TEST(RunFinder, ReplacesTheFileInsteadOfWritingIntoIt) {
               (Files{{"old.cfg", crlf(panel_config())}, {"pelora.cfg", crlf(kRewritten)}}));
 }
 
-// Holds every file this process writes to at most `bytes`, for the
-// lifetime of the object; a write past it fails instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        applied_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    bool applied() const { return applied_; }
-
-private:
-    rlimit saved_{};
-    void (*old_handler_)(int) = nullptr;
-    bool applied_ = false;
-};
-
 TEST(RunFinder, FailedWriteLeavesOldConfigurationWhole) {
     RadioRig rig(4, 38400);
     rig.dir.write("pelora.cfg", crlf(panel_config()));
@@ -263,7 +239,102 @@ TEST(RunFinder, FailedWriteLeavesOldConfigurationWhole) {
     }
     EXPECT_EQ(rig.console.lines.back(), "pelora.cfg could not be rewritten: it is left as it was.");
     EXPECT_EQ(directory(rig.dir), (Files{{"pelora.cfg", crlf(panel_config())}}));
-    EXPECT_EQ(rig.audio.words().back(), "cfgnf");
+    EXPECT_EQ(rig.audio.words().back(), "cfnw");
+    EXPECT_NE(rig.errors.str().find("pelora.cfg"), std::string::npos);
+}
+
+// A configuration file that exists but cannot be read whole, or cannot be
+// replaced, is left as it is (bytes, kind and mode), and the operator hears
+// that it could not be written, not that there was none.
+struct KeptCase {
+    const char* name;
+    void (*make)(const ScratchDir& dir);
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+class NotRewritten : public ::testing::TestWithParam<KeptCase> {};
+
+struct stat status_of(const std::string& file) {
+    struct stat st {};
+    lstat(file.c_str(), &st);
+    return st;
+}
+
+void run_and_expect_kept(const KeptCase& c) {
+    RadioRig rig(4, 38400);
+    c.make(rig.dir);
+    std::string file = rig.dir.file("pelora.cfg");
+    struct stat before = status_of(file);
+    std::string bytes = S_ISREG(before.st_mode) && (before.st_mode & 0444) ? rig.dir.read("pelora.cfg") : "";
+
+    EXPECT_EQ(run_finder(rig.finder), 1);
+    EXPECT_EQ(rig.console.lines.back(), "pelora.cfg could not be rewritten: it is left as it was.");
+
+    Lines words = rig.audio.words();
+    EXPECT_EQ(Lines(words.end() - 2, words.end()), (Lines{"baud", "cfnw"}));
+    struct stat after = status_of(file);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (!bytes.empty()) {
+        EXPECT_EQ(rig.dir.read("pelora.cfg"), bytes);
+    }
+    EXPECT_EQ(rig.dir.names().count("pelora.cfg.new"), 0u);
+    if (rig.dir.names().count("damura.cfg")) {
+        EXPECT_EQ(rig.dir.read("damura.cfg"), "com=1\r\nspeed=4800\r\n");
+    }
+    EXPECT_NE(rig.errors.str().find("pelora.cfg"), std::string::npos) << rig.errors.str();
+}
+
+TEST_P(NotRewritten, LeavesTheFileAndSaysItCouldNotBeWritten) { run_and_expect_kept(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotRewritten,
+    ::testing::Values(
+        KeptCase{"read_only",
+                 [](const ScratchDir& d) {
+                     d.write("pelora.cfg", crlf(panel_config()));
+                     chmod(d.file("pelora.cfg").c_str(), 0444);
+                 }},
+        // Opening a FIFO to read would wait for a writer for ever.
+        KeptCase{"fifo", [](const ScratchDir& d) { mkfifo(d.file("pelora.cfg").c_str(), 0644); }},
+        KeptCase{"directory",
+                 [](const ScratchDir& d) { std::filesystem::create_directory(d.file("pelora.cfg")); }},
+        // Rewritten from its first 64 KiB, it would lose the rest.
+        KeptCase{"too_large",
+                 [](const ScratchDir& d) {
+                     d.write("pelora.cfg", crlf(panel_config()) + std::string(200000, 'x') + "\r\n");
+                 }}),
+    [](const ::testing::TestParamInfo<KeptCase>& p) { return std::string(p.param.name); });
+
+TEST(RunFinder, UnreadableConfigurationIsLeftAloneForAnUnprivilegedUser) {
+    // Root would read the file. Nor is it passed over for the sibling
+    // program's file.
+    bool ran = as_unprivileged_user([] {
+        run_and_expect_kept({"unreadable", [](const ScratchDir& d) {
+                                 d.write("damura.cfg", "com=1\r\nspeed=4800\r\n");
+                                 d.write("pelora.cfg", crlf(panel_config()));
+                                 chmod(d.file("pelora.cfg").c_str(), 0);
+                             }});
+    });
+    if (!ran) GTEST_SKIP() << "could not run as the user nobody";
+}
+
+TEST(RunFinder, WritesThroughALinkAndKeepsThePermissions) {
+    RadioRig rig(4, 38400);
+    std::filesystem::create_directory(rig.dir.file("store"));
+    rig.dir.write("store/panel.cfg", crlf(panel_config()));
+    chmod(rig.dir.file("store/panel.cfg").c_str(), 0640);
+    ASSERT_EQ(symlink("store/panel.cfg", rig.dir.file("pelora.cfg").c_str()), 0);
+
+    run_finder(rig.finder);
+
+    EXPECT_EQ(rig.audio.words().back(), "cfuep");
+    EXPECT_TRUE(std::filesystem::is_symlink(rig.dir.file("pelora.cfg")));
+    EXPECT_EQ(rig.dir.read("store/panel.cfg"), crlf(kRewritten));
+    EXPECT_EQ(status_of(rig.dir.file("store/panel.cfg")).st_mode & 07777, 0640u);
+    EXPECT_EQ(rig.dir.names(), (std::set<std::string>{"pelora.cfg", "store"}));
+    EXPECT_EQ(std::filesystem::directory_iterator(rig.dir.file("store"))->path().filename(), "panel.cfg");
 }
 
 // No result: nothing is said after the scan but "rnf" when nothing

@@ -110,30 +110,40 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, ProbeReply,
     ::testing::Values(
         ReplyCase{"frequency_answer", {{"FA00014074000;", 20}}, true},
-        ReplyCase{"letters_first", {{"FA", 0}}, true},
-        ReplyCase{"after_noise", {{"\x01\xff?;FA", 0}}, true},
+        ReplyCase{"after_noise", {{"\x01\xff?;FAFA00014074000;", 0}}, true},
+        ReplyCase{"before_other_answers", {{"FA00014074000;IF00014074000;", 0}}, true},
+        // Only a well-formed answer counts: an echo of the probe is none.
+        ReplyCase{"echo_of_the_probe", {{";;;FA;", 0}}, false},
+        ReplyCase{"letters_only", {{"FA", 0}}, false},
+        ReplyCase{"ten_digits", {{"FA0001407400;", 0}}, false},
+        ReplyCase{"twelve_digits", {{"FA000140740000;", 0}}, false},
+        ReplyCase{"not_digits", {{"FA0001407400x;", 0}}, false},
         ReplyCase{"unknown_command", {{"?;", 20}}, false},
         ReplyCase{"lower_case", {{"fa00014074000;", 20}}, false},
         ReplyCase{"other_answer", {{"IF00014074000;", 20}}, false},
-        ReplyCase{"letters_past_255_bytes", {{kNoise + "FA;", 20}}, false},
-        ReplyCase{"split_within_interval", {{"F", 20}, {"A;", 1050}}, true},
-        ReplyCase{"split_past_interval", {{"F", 20}, {"A;", 1150}}, false},
-        ReplyCase{"just_before_read_ends", {{"FA;", 1370}}, true},
-        ReplyCase{"after_read_ends", {{"FA;", 1380}}, false}),
+        ReplyCase{"answer_past_255_bytes", {{kNoise + "FA00014074000;", 20}}, false},
+        ReplyCase{"split_within_interval", {{"FA0001", 20}, {"4074000;", 1050}}, true},
+        ReplyCase{"split_past_interval", {{"FA0001", 20}, {"4074000;", 1150}}, false},
+        ReplyCase{"just_before_read_ends", {{"FA00014074000;", 1370}}, true},
+        ReplyCase{"after_read_ends", {{"FA00014074000;", 1380}}, false}),
     [](const ::testing::TestParamInfo<ReplyCase>& p) { return std::string(p.param.name); });
 
-TEST(Scan, EchoingDeviceIsTakenForTheRadio) {
+TEST(Scan, EchoingDeviceIsNotTakenForTheRadioOnALaterPort) {
     FinderRig rig;
     radiosim::Radio echo;
     echo.set_echo(true);
+    radiosim::Radio radio;
+    radio.set_answer_baud(9600);
     rig.sim.attach(2, SimLine{&echo, 5});
+    rig.sim.attach(3, SimLine{&radio, 20});
 
     find_radio(rig.finder);
 
     EXPECT_EQ(rig.finder.scan_result, 1);
-    EXPECT_EQ(rig.finder.found_port, 2);
-    EXPECT_EQ(rig.finder.found_speed, 115200);
-    EXPECT_EQ(std::string(rig.finder.reply_text), ";;;FA;");
+    EXPECT_EQ(rig.finder.found_port, 3);
+    EXPECT_EQ(rig.finder.found_speed, 9600);
+    EXPECT_EQ(rig.port.probe_speeds(2), kAllSpeeds);
+    EXPECT_EQ(std::string(rig.finder.reply_text), "FA00014074000;");
 }
 
 // Ports that fail the existence test are passed over without a line, even

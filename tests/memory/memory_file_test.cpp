@@ -3,10 +3,16 @@
 // read soundly when short, foreign or damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/file_size_limit.h"
 #include "support/key_names.h"
+#include "support/unprivileged.h"
 #include "memory/band_memory.h"
 #include "shell/files.h"
 
@@ -265,48 +271,69 @@ TEST(MemoryFile, ChannelLinesAreKeptAsReadThroughTheNextWrite) {
     EXPECT_EQ(written[14 + 5], "0104A00007100000B00007100000999");
 }
 
-TEST(MemoryFile, AForeignFileIsReplacedFromTheDefaultsAndReadBack) {
-    for (const char* header : {"HELLO", "", "pelora v2.3c   2.9f 6", "PELORA v2.3   2.9f 6"}) {
-        SCOPED_TRACE(header);
+std::string default_file() {
+    std::string text = kHeader + " 4\r\n" + default_records();
+    for (int i = 0; i < 100; ++i) text += "9\r\n";
+    return text;
+}
+
+// A file that is not a memory file is not dropped: it is kept as
+// savmem.dat.bad, and the panel starts from the defaults as with no file.
+TEST(MemoryFile, AForeignFileIsSetAsideAndTheDefaultsWritten) {
+    struct Case {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"hello", memory_file("HELLO", records_with({{0, "0104A00007050000B00007050000999"}}))},
+        {"empty first line", memory_file("", records_with({}))},
+        {"lower case tag", memory_file("pelora v2.3c   2.9f 6", records_with({}))},
+        {"other tag", memory_file("PELORA v2.3   2.9f 6", records_with({}))},
+        // Too large to be a memory file: two megabytes without a line end.
+        {"huge", kHeader + " 6" + std::string(2 * 1024 * 1024, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Scenario s;
-        s.write_file("savmem.dat", memory_file(header, records_with({{0, "0104A00007050000B00007050000999"}})));
+        s.write_file("savmem.dat", c.file);
         ASSERT_TRUE(s.start());
-        std::string expected = kHeader + " 4\r\n" + default_records();
-        for (int i = 0; i < 100; ++i) expected += "9\r\n";
-        EXPECT_EQ(s.read_file("savmem.dat"), expected);
+        EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "membad"}));
+        EXPECT_EQ(s.read_file("savmem.dat.bad"), c.file);
+        EXPECT_EQ(s.read_file("savmem.dat"), default_file());
         EXPECT_EQ(s.panel.channel_memory[0], "9");
         EXPECT_EQ(s.sent().front(), "FA00007100000;");
+        EXPECT_NE(s.errors.str().find("savmem.dat.bad"), std::string::npos) << s.errors.str();
     }
 }
 
 // A directory where the temporary file would go makes every write of the
-// memory file fail, as a full disk or a read-only file would.
+// memory file fail.
 void block_memory_file_writes(Scenario& s) { std::filesystem::create_directory(s.dir() / "savmem.dat.new"); }
 
-TEST(MemoryFile, AFailedWriteLeavesTheOldFileWhole) {
-    std::string old = memory_file(kHeader + " 4", records_with({{0, "0104A00007050000B00007050000999"}}));
-    Scenario s;
-    s.write_file("savmem.dat", old);
-    block_memory_file_writes(s);
-    s.start_connected();
-    press(s, "C 1");
-    EXPECT_EQ(s.words(), (Strings{"sch", "1", "ok"}));
-    s.shutdown();
-    EXPECT_EQ(s.read_file("savmem.dat"), old);
-    // The report is its own file and is written.
-    EXPECT_NE(s.read_file("memory.txt").find("Slot 1 A=7.1"), std::string::npos);
-}
-
-TEST(MemoryFile, AForeignFileThatCannotBeReplacedLeavesTheDefaults) {
+TEST(MemoryFile, AForeignFileSetAsideWhenTheDefaultsCannotBeWritten) {
     std::string foreign = memory_file("HELLO", records_with({{0, "0104A00007050000B00007050000999"}}));
     Scenario s;
     s.write_file("savmem.dat", foreign);
     block_memory_file_writes(s);
     ASSERT_TRUE(s.start());
-    EXPECT_EQ(s.read_file("savmem.dat"), foreign);
+    EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "membad", "memns"}));
+    EXPECT_EQ(s.read_file("savmem.dat.bad"), foreign);
+    EXPECT_EQ(s.panel.channel_memory[0], "9");
+    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD1;", "SH07;"}));
+}
+
+TEST(MemoryFile, AForeignFileThatCannotBeSetAsideIsLeftAlone) {
+    std::string foreign = memory_file("HELLO", records_with({{0, "0104A00007050000B00007050000999"}}));
+    Scenario s;
+    s.write_file("savmem.dat", foreign);
+    std::filesystem::create_directories(s.dir() / "savmem.dat.bad" / "full");
+    ASSERT_TRUE(s.start());
+    EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "memnr"}));
     EXPECT_EQ(s.panel.channel_memory[0], "9");
     EXPECT_EQ(s.panel.band, 4);
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD1;", "SH07;"}));
+    s.connect();
+    s.shutdown();
+    EXPECT_EQ(s.read_file("savmem.dat"), foreign);
+    EXPECT_FALSE(s.file_exists("memory.txt"));
 }
 
 // Whether a command is one of the forms the panel sends from band and
@@ -357,6 +384,248 @@ TEST(MemoryFile, DamagedRecordsNeverSendAMalformedCommand) {
         press(s, "B Up Up Up Up Up Up Up Up Up Up Up Up Up B 0 B 5");
         for (const std::string& c : s.sent()) EXPECT_TRUE(well_formed(c)) << c;
         for (int b = 1; b <= 13; ++b) EXPECT_EQ(s.panel.band_memory[static_cast<std::size_t>(b)].size(), 29u);
+    }
+}
+
+bool has(const Strings& words, const std::string& word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+std::string first_tune(const Strings& sent) {
+    for (const std::string& c : sent)
+        if (c.rfind("FA", 0) == 0) return c;
+    return "";
+}
+
+// A damaged channel line is no channel to stop at, no slot line with
+// invented values, and no line to drop.
+TEST(MemoryFile, DamagedChannelsArePassedOverByUMarkedInTheReportAndKept) {
+    Strings lines = records_with({{1, "0104A00007050000B00007050000999"},
+                                  {2, "garbled ; line"},
+                                  {3, "0604A00007100000B00007100000999"},  // mode 6: no command for it
+                                  {4, "0104A0000705x000B00007050000999"},
+                                  {5, "0206A00014250000B00014250000999"}});
+    Scenario s;
+    s.write_file("savmem.dat", memory_file(kHeader + " 4", lines));
+    s.start_connected();
+    press(s, "G 1");
+    s.clear();
+    press(s, "U");
+    EXPECT_EQ(first_tune(s.sent()), "FA00014250000;");
+    Strings words = s.words();
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(Strings(words.begin(), words.begin() + 2), (Strings{"channel", "5"}));
+    s.clear();
+    press(s, "U");
+    EXPECT_EQ(first_tune(s.sent()), "FA00007050000;");
+    s.shutdown();
+    EXPECT_EQ(lines_of(s, "memory.txt"),
+              (Strings{"Memory Bank Information", "  ", "  ", "Bank0", "Slot 1 A=7.05  B=7.05  LSB           ",
+                       "Slot 2 damaged", "Slot 3 A=7.1  B=7.1  C4FM           ", "Slot 4 damaged",
+                       "Slot 5 A=14.25  B=14.25  USB           "}));
+    Strings written = lines_of(s, "savmem.dat");
+    ASSERT_EQ(written.size(), 114u);
+    for (int slot = 1; slot <= 5; ++slot)
+        EXPECT_EQ(written[static_cast<std::size_t>(14 + slot)], lines[static_cast<std::size_t>(13 + slot)]);
+}
+
+// The operator's own record for band b: the default 25 kHz up.
+std::string own_record(int b) {
+    std::string r(default_band_record(b));
+    std::string f = zero_padded(std::stoll(r.substr(3, 11)) + 25000, 11);
+    return r.replace(3, 11, f).replace(15, 11, f);
+}
+
+std::string joined(const Strings& lines, const std::string& end) {
+    std::string text;
+    for (const std::string& l : lines) text += l + end;
+    return text;
+}
+
+// A band line out of place tunes no other band: a record whose frequency
+// lies outside its band is not used, and it stays in the file as it was.
+TEST(MemoryFile, BandRecordsOutOfPlaceAreNotUsedAndKept) {
+    Strings lines = {kHeader + " 4"};
+    for (int b = 1; b <= 13; ++b) lines.push_back(own_record(b));
+    for (int i = 0; i < 100; ++i) lines.emplace_back("9");
+    lines[14] = "0104A00007050000B00007050000999";
+    lines[113] = "0206A00014250000B00014250000999";
+    Strings wrong_line = lines;
+    wrong_line[2] = own_record(4);
+    Strings blank_after_header = lines;
+    blank_after_header.insert(blank_after_header.begin() + 1, "");
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* band_2_tune;  // B 2
+        std::string after;        // the file after a start and a shutdown
+    } cases[] = {
+        {"blank line after the header", joined(blank_after_header, "\r\n"), "FA00003600000;",
+         joined(blank_after_header, "\r\n")},
+        {"record on the wrong line", joined(wrong_line, "\r\n"), "FA00003600000;", joined(wrong_line, "\r\n")},
+        // CR CR LF is a CR LF file whose line ends were converted twice.
+        {"CR CR LF line ends", joined(lines, "\r\r\n"), "FA00003625000;", joined(lines, "\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario kept;
+        kept.write_file("savmem.dat", c.file);
+        ASSERT_TRUE(kept.start());
+        kept.shutdown();
+        EXPECT_EQ(kept.read_file("savmem.dat"), c.after);
+
+        Scenario s;
+        s.write_file("savmem.dat", c.file);
+        s.start_connected();
+        press(s, "B 2");
+        EXPECT_EQ(first_tune(s.sent()), c.band_2_tune);
+    }
+}
+
+TEST(MemoryFile, AByteOrderMarkIsReadAsIfItWereNot) {
+    Strings lines = records_with({{1, "0104A00007050000B00007050000999"}});
+    Scenario s;
+    s.write_file("savmem.dat", "\xEF\xBB\xBF" + memory_file(kHeader + " 6", lines));
+    s.start_connected();
+    EXPECT_EQ(s.panel.band, 6);
+    press(s, "G 1");
+    EXPECT_TRUE(has(s.sent(), "FA00007050000;"));
+    s.shutdown();
+    Strings written = lines_of(s, "savmem.dat");
+    ASSERT_EQ(written.size(), 114u);
+    EXPECT_EQ(written[0].substr(0, kHeader.size()), kHeader);
+    EXPECT_EQ(written[15], "0104A00007050000B00007050000999");
+}
+
+struct stat status_of(const std::filesystem::path& file) {
+    struct stat st {};
+    lstat(file.c_str(), &st);
+    return st;
+}
+
+// A memory file that cannot be read is left as it is for the whole run:
+// said at start, and every save says that nothing was saved.
+void expect_left_alone(void (*make)(Scenario&)) {
+    Scenario s;
+    make(s);
+    std::filesystem::path file = s.dir() / "savmem.dat";
+    struct stat before = status_of(file);
+    ASSERT_TRUE(s.start());
+    EXPECT_TRUE(has(s.words(), "memnr"));
+    EXPECT_NE(s.errors.str().find("savmem.dat"), std::string::npos);
+    EXPECT_EQ(s.sent().front(), "FA00007100000;");
+    s.connect();
+    s.clear();
+    press(s, "C 1");
+    EXPECT_EQ(s.words(), (Strings{"sch", "1", "memns"}));
+    s.clear();
+    s.shutdown();
+    EXPECT_TRUE(has(s.words(), "memns"));
+    struct stat after = status_of(file);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtime, before.st_mtime);
+    EXPECT_FALSE(s.file_exists("memory.txt"));
+    EXPECT_FALSE(s.file_exists("savmem.dat.new"));
+}
+
+TEST(MemoryFile, AFileThatCannotBeReadIsLeftAlone) {
+    struct Case {
+        const char* name;
+        void (*make)(Scenario&);
+    } cases[] = {
+        {"directory", [](Scenario& s) { std::filesystem::create_directory(s.dir() / "savmem.dat"); }},
+        // Read, these would never end: no writer, or no end of file.
+        {"fifo", [](Scenario& s) { mkfifo((s.dir() / "savmem.dat").c_str(), 0644); }},
+        {"link to /dev/zero", [](Scenario& s) { symlink("/dev/zero", (s.dir() / "savmem.dat").c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_left_alone(c.make);
+    }
+}
+
+TEST(MemoryFile, AnUnreadableFileIsLeftAloneForAnUnprivilegedUser) {
+    // Root would read it.
+    bool ran = as_unprivileged_user([] {
+        expect_left_alone([](Scenario& s) {
+            s.write_file("savmem.dat", memory_file(kHeader + " 4", records_with({{0, "0104A00007050000B00007050000999"}})));
+            chmod((s.dir() / "savmem.dat").c_str(), 0);
+        });
+    });
+    if (!ran) GTEST_SKIP() << "could not run as the user nobody";
+}
+
+// A save that writes nothing says so at once, in place of "ok", and the
+// old file stays whole.
+void expect_failed_save(void (*block)(Scenario&), bool full_disk) {
+    std::string old = memory_file(kHeader + " 4", records_with({{0, "0104A00007050000B00007050000999"}}));
+    Scenario s;
+    s.write_file("savmem.dat", old);
+    s.start_connected();
+    block(s);
+    mode_t mode = status_of(s.dir() / "savmem.dat").st_mode;
+    {
+        FileSizeLimit limit(full_disk ? 100 : RLIM_INFINITY);
+        ASSERT_TRUE(limit.applied());
+        press(s, "C 1");
+    }
+    EXPECT_EQ(s.words(), (Strings{"sch", "1", "memns"}));
+    EXPECT_NE(s.errors.str().find("savmem.dat"), std::string::npos);
+    EXPECT_EQ(s.read_file("savmem.dat"), old);
+    EXPECT_EQ(status_of(s.dir() / "savmem.dat").st_mode, mode);
+    chmod(s.dir().c_str(), 0755);
+}
+
+TEST(MemoryFile, ASaveThatFailsSaysSo) {
+    struct Case {
+        const char* name;
+        void (*block)(Scenario&);
+        bool full_disk;
+    } cases[] = {
+        {"temporary file blocked", block_memory_file_writes, false},
+        {"full disk", [](Scenario&) {}, true},
+        // Not replaced by a writable file, even where the system would allow it.
+        {"read-only file", [](Scenario& s) { chmod((s.dir() / "savmem.dat").c_str(), 0444); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_failed_save(c.block, c.full_disk);
+    }
+}
+
+TEST(MemoryFile, ASaveInAReadOnlyDirectorySaysSo) {
+    // Root would write there.
+    bool ran = as_unprivileged_user(
+        [] { expect_failed_save([](Scenario& s) { chmod(s.dir().c_str(), 0555); }, false); });
+    if (!ran) GTEST_SKIP() << "could not run as the user nobody";
+}
+
+// Saves replace the file a link leads to, beside it, so the link goes on
+// leading to the saved channels; the file keeps its permissions.
+TEST(MemoryFile, SavesGoThroughALinkAndKeepThePermissions) {
+    struct Case {
+        const char* name;
+        const char* file;  // what the panel writes
+        mode_t mode;
+    } cases[] = {{"link", "store/saved.dat", 0640}, {"private file", "savmem.dat", 0600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        std::filesystem::create_directory(s.dir() / "store");
+        s.write_file(c.file, memory_file(kHeader + " 4", records_with({})));
+        chmod((s.dir() / c.file).c_str(), c.mode);
+        if (std::string(c.file) != "savmem.dat") symlink(c.file, (s.dir() / "savmem.dat").c_str());
+        s.start_connected();
+        press(s, "C 1");
+        EXPECT_EQ(s.words(), (Strings{"sch", "1", "ok"}));
+        EXPECT_EQ(split_lines(s.read_file(c.file)).at(15), "0104A00007100000B00007100000999");
+        EXPECT_EQ(status_of(s.dir() / c.file).st_mode & 07777, c.mode);
+        EXPECT_EQ(std::filesystem::is_symlink(s.dir() / "savmem.dat"), std::string(c.file) != "savmem.dat");
+        for (const auto& dir : {s.dir(), s.dir() / "store"})
+            for (const auto& entry : std::filesystem::directory_iterator(dir))
+                EXPECT_NE(entry.path().extension(), ".new") << entry.path();
     }
 }
 

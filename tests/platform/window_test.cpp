@@ -1,13 +1,18 @@
-// The SDL window on the X display when there is one, else on SDL's
-// offscreen video driver; skipped when neither can open a window.
+// The SDL window on the X display (DISPLAY's, or a private Xvfb), else on
+// SDL's offscreen video driver; skipped when neither can open a window.
 #include "platform/sdl/sdl_window.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "private_display.h"
 #include "pty_pair.h"
 
 namespace pelora {
@@ -20,7 +25,7 @@ const FontSpec status_font{"Ariel", 27, 20};    // 20 points
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!test::ensure_display()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!window.open({250, 100, 950, 500, "*** Kenwood TS Front Panel v2.9f ***"}))
             GTEST_SKIP() << "no window: " << SDL_GetError();
     }
@@ -84,7 +89,8 @@ protected:
         return all;
     }
 
-    SdlWindow window;
+    WaitSet waits;
+    SdlWindow window{waits};
 };
 
 TEST_F(WindowTest, OpensWhiteWithTheClientAreaOfTheFrame) {
@@ -244,20 +250,93 @@ TEST_F(WindowTest, TheCloseBoxIsOneCloseRequest) {
     EXPECT_EQ(got[0].kind, EventKind::close_request);
 }
 
-TEST_F(WindowTest, TicksThatFellDueWhileBusyArriveOnce) {
+TEST_F(WindowTest, ATickThatFellDueWhileBusyComesOnceAfterTheKeysQueuedMeanwhile) {
     window.start_timer(5);
-    // Busy, as while a clip plays: ten periods pass without a wait.
+    // Busy, as while a clip plays: keys arrive and ten periods pass.
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_F);
+    push_key(SDL_KEYUP, SDL_SCANCODE_F);
     ASSERT_TRUE(test::eventually([&] { return window.ticks_due() >= 10; }));
     push_quit();
-    auto got = events_until_close();
-    int ticks = 0;
-    for (const WindowEvent& e : got) ticks += e.kind == EventKind::timer;
-    EXPECT_EQ(ticks, 1);
+    auto got = window.wait_events();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].kind, EventKind::key_down);
+    EXPECT_EQ(got[1].kind, EventKind::key_up);
+    EXPECT_EQ(got[2].kind, EventKind::close_request);
+    EXPECT_EQ(got[3].kind, EventKind::timer);
     // The timer goes on after the late tick.
     auto next = window.wait_events();
-    ASSERT_FALSE(next.empty());
+    ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0].kind, EventKind::timer);
     window.stop_timer();
+}
+
+TEST_F(WindowTest, AnIdleWaitSleepsUntilEachTick) {
+    using clock = std::chrono::steady_clock;
+    window.start_timer(20);
+    auto start = clock::now();
+    for (int i = 0; i < 5; ++i) {
+        auto got = window.wait_events();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].kind, EventKind::timer);
+    }
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start).count();
+    EXPECT_GE(ms, 100);
+    EXPECT_LT(ms, 400);
+    window.stop_timer();
+}
+
+TEST_F(WindowTest, AReadyDescriptorOfTheWaitSetEndsTheWait) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    int calls = 0;
+    waits.add(pipe_fds[0], POLLIN, [&](short) {
+        char c;
+        EXPECT_EQ(read(pipe_fds[0], &c, 1), 1);
+        return ++calls == 2;
+    });
+    window.start_timer(1000);
+    ASSERT_EQ(write(pipe_fds[1], "ab", 2), 2);
+    // The first wake runs the handler and goes on sleeping; the second
+    // ends the wait with no window event.
+    EXPECT_TRUE(window.wait_events().empty());
+    EXPECT_EQ(calls, 2);
+    waits.remove(pipe_fds[0]);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+}
+
+TEST_F(WindowTest, OnX11TheWaitSleepsOnTheDisplayConnection) {
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "not on X11";
+    EXPECT_TRUE(window.waits_on_display());
+}
+
+TEST_F(WindowTest, EachTextIsRenderedOnceWhileItIsCached) {
+    const char* meter[] = {"S1  ", "S5  ", "S9  ", "S9+"};
+    for (const char* text : meter) window.draw_text(750, 45, display_font, text);
+    int rendered = window.texts_rendered();
+    EXPECT_EQ(rendered, 4);
+    std::vector<Uint8> shown = pixels(750, 45, 150, 70);
+    for (int round = 0; round < 3; ++round)
+        for (const char* text : meter) window.draw_text(750, 45, display_font, text);
+    EXPECT_EQ(window.texts_rendered(), rendered);
+    EXPECT_TRUE(pixels(750, 45, 150, 70) == shown);
+}
+
+TEST_F(WindowTest, AWindowWhoseImageTheSystemReplacedPaintsItsTextsAgain) {
+    window.draw_text(285, 150, display_font, " 14.074.000 ");
+    window.draw_text(50, 45, display_font, "USB ");
+    window.draw_text(50, 45, display_font, "LSB ");
+    std::vector<Uint8> before = pixels(0, 0, 900, 250);
+    int w = window.image()->w, h = window.image()->h;
+    // A window manager that sizes windows itself (a tiling one) does this.
+    SDL_SetWindowSize(window.native(), w - 10, h - 10);
+    window.start_timer(5);
+    ASSERT_TRUE(test::eventually([&] {
+        window.wait_events();
+        return window.image() && window.image()->w == w - 10;
+    }));
+    window.stop_timer();
+    EXPECT_TRUE(pixels(0, 0, 900, 250) == before);
 }
 
 TEST_F(WindowTest, StoppingTheTimerDropsAWaitingTick) {

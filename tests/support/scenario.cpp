@@ -24,7 +24,8 @@ Scenario::Scenario(int radio_model) : radio(radio_model) {
     panel.port = &port;
     panel.audio = &audio;
     panel.clock = &local_clock;
-    panel.error_output = &errors;
+    panel.files = files.get();
+    panel.errors = &errors;
     port.attach(kRadioPort, SimLine{&radio, 20});
 }
 

@@ -75,7 +75,8 @@ public:
     RecordingWindow window;
     SimSerial port{clock};
     FixedClock local_clock;
-    std::ostringstream errors;  // the panel's standard error
+    std::unique_ptr<FileSystem> files = make_file_system();  // the real one
+    std::ostringstream errors;                               // standard error
     Panel panel;
 
 private:

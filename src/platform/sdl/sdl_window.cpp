@@ -1,36 +1,53 @@
 // Window, text drawing and events on SDL2 with SDL_ttf. Drawing is
-// immediate: each text goes into the off-screen image and only the
-// rectangle it changed is sent to the screen.
+// immediate: each text goes into the window's image and only the rectangle
+// it changed is sent to the screen. On X11 the event wait is a poll() of
+// the X connection; other video drivers wait inside SDL.
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/speech_wait.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_text.h"
 
 namespace pelora {
 namespace {
 
-constexpr SDL_Color black{0, 0, 0, 255};
-constexpr SDL_Color white{255, 255, 255, 255};
+// Texts kept for painting the window again; beyond this many the oldest
+// (long drawn over in part) are forgotten.
+constexpr std::size_t max_drawn_texts = 128;
 
 bool intersects(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_HasIntersection(&a, &b) == SDL_TRUE;
 }
 
-// True when the rows of src equal the pixels of dst at rect (same format).
-bool same_pixels(const SDL_Surface* src, const SDL_Surface* dst, const SDL_Rect& rect) {
-    int bpp = dst->format->BytesPerPixel;
-    auto row_bytes = static_cast<std::size_t>(rect.w * bpp);
-    for (int row = 0; row < rect.h; ++row) {
-        const auto* a = static_cast<const Uint8*>(src->pixels) + row * src->pitch;
-        const auto* b = static_cast<const Uint8*>(dst->pixels) + (rect.y + row) * dst->pitch +
-                        rect.x * bpp;
-        if (std::memcmp(a, b, row_bytes) != 0) return false;
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// True when the 8-bit cell's pixels at `from` already stand in the 32-bit
+// surface at `to` (same size).
+bool cell_shown(const SDL_Surface* cell, const SDL_Rect& from, const SDL_Surface* surface,
+                const SDL_Rect& to) {
+    if (cell->format->BytesPerPixel != 1 || !cell->format->palette || surface->format->BytesPerPixel != 4)
+        return false;
+    Uint32 colour[256];
+    const SDL_Palette* palette = cell->format->palette;
+    for (int i = 0; i < 256; ++i) {
+        SDL_Color c = i < palette->ncolors ? palette->colors[i] : SDL_Color{0, 0, 0, 255};
+        colour[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    }
+    for (int row = 0; row < to.h; ++row) {
+        const auto* in = static_cast<const Uint8*>(cell->pixels) + (from.y + row) * cell->pitch + from.x;
+        const auto* out = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          (to.y + row) * surface->pitch) + to.x;
+        for (int col = 0; col < to.w; ++col)
+            if (out[col] != colour[in[col]]) return false;
     }
     return true;
 }
@@ -43,6 +60,12 @@ bool SdlWindow::open(const WindowSpec& request) {
     // a GPU that is a software renderer with threads of its own, and it
     // triples the idle cost of a panel that updates a few text cells.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The panel shows text and plays sound: nothing to keep the screen
+    // saver or the display's power saving from, on a laptop by the radio.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The panel takes keys, never text: Xlib's input method would parse
+    // the 0.5 MB Compose table at start (7 ms, 470 KB kept) for nothing.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // When the display cannot be reached, SDL falls back to drivers that
     // draw nowhere and get no keys: a panel nobody can type into must not
@@ -78,30 +101,26 @@ bool SdlWindow::open(const WindowSpec& request) {
     }
     SDL_StopTextInput();  // keys only; no input method in between
 
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    Uint32 format = screen ? screen->format->format : Uint32{SDL_PIXELFORMAT_RGB888};
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    image_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-    if (!image_) {
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) {
         close();
         return false;
     }
-    SDL_FillRect(image_, nullptr, SDL_MapRGB(image_->format, white.r, white.g, white.b));
-    show(SDL_Rect{0, 0, w, h});
-    timer_event_ = SDL_RegisterEvents(1);
+    paint_all();
+    x11_ = x11_link(window_);
     return true;
 }
 
 void SdlWindow::close() {
     if (!window_) return;
     stop_timer();
+    cells_.clear();
     fonts_.clear();
     drawn_.clear();
-    cells_.clear();
-    if (image_) SDL_FreeSurface(image_);
-    image_ = nullptr;
-    SDL_DestroyWindow(window_);
+    corners_.clear();
+    surface_ = nullptr;
+    x11_ = X11Link{};
+    SDL_DestroyWindow(window_);  // frees the window's image too
     window_ = nullptr;
     TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -110,70 +129,90 @@ void SdlWindow::close() {
 // ---------------------------------------------------------------- drawing
 
 int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view text) {
-    if (!image_) return 0;
+    SDL_Surface* surface = current_surface();
+    if (!surface) return 0;
     std::string utf8 = screen_text(text);
     if (utf8.empty()) return 0;
-    for (const DrawnText& d : drawn_)
-        if (d.x == x && d.y == y && d.font == font && d.text == utf8) return d.rect.w;
-
-    TTF_Font* ttf = fonts_.get(font);
-    if (!ttf) return 0;
-    SDL_Surface* rendered = TTF_RenderUTF8_Shaded(ttf, utf8.c_str(), black, white);
-    if (!rendered) return 0;
-    int width = rendered->w;
-    SDL_Surface* cell = SDL_ConvertSurface(rendered, image_->format, 0);
-    SDL_FreeSurface(rendered);
+    // The same text at the same place, with nothing drawn over it since:
+    // the panel repeats its frequency line every other tick.
+    for (std::size_t i = drawn_.size(); i-- > 0;) {
+        const DrawnText& d = drawn_[i];
+        if (d.x != x || d.y != y || !(d.font == font) || d.text != utf8) continue;
+        bool covered = std::any_of(drawn_.begin() + static_cast<std::ptrdiff_t>(i) + 1, drawn_.end(),
+                                   [&](const DrawnText& later) { return intersects(later.rect, d.rect); });
+        if (!covered) return d.rect.w;
+        break;
+    }
+    SDL_Surface* cell = cells_.get(fonts_.get(font), font, utf8);
     if (!cell) return 0;
-
-    SDL_Rect full{x, y, cell->w, cell->h};
-    SDL_Rect bounds{0, 0, image_->w, image_->h};
+    DrawnText drawn{x, y, font, std::move(utf8), SDL_Rect{x, y, cell->w, cell->h}};
     // What changes on screen: the text, and what an earlier, wider text
     // drawn from the same corner leaves uncovered.
     SDL_Rect changed{0, 0, 0, 0};
-    for (const CellRect& r : cells_.replace({x, y, cell->w, cell->h})) {
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    for (const CellRect& r : corners_.replace({x, y, cell->w, cell->h})) {
         SDL_Rect rest{r.x, r.y, r.w, r.h}, visible_rest;
         if (SDL_IntersectRect(&rest, &bounds, &visible_rest) != SDL_TRUE) continue;
-        SDL_FillRect(image_, &visible_rest, SDL_MapRGB(image_->format, white.r, white.g, white.b));
-        forget_drawn(visible_rest);
+        SDL_FillRect(surface, &visible_rest, SDL_MapRGB(surface->format, 255, 255, 255));
         SDL_UnionRect(&changed, &visible_rest, &changed);
     }
     SDL_Rect visible;
-    if (SDL_IntersectRect(&full, &bounds, &visible) == SDL_TRUE) {
-        SDL_Rect from{visible.x - x, visible.y - y, visible.w, visible.h};
-        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, visible.w, visible.h, 32,
-                                                           image_->format->format);
-        if (part) {
-            SDL_SetSurfaceBlendMode(cell, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(cell, &from, part, nullptr);
-            // Redrawing what is already there (the panel repeats its
-            // frequency line every other tick) sends nothing to the screen.
-            if (!same_pixels(part, image_, visible)) {
-                SDL_Rect to = visible;
-                SDL_BlitSurface(part, nullptr, image_, &to);
-                SDL_UnionRect(&changed, &visible, &changed);
-            }
-            SDL_FreeSurface(part);
-            forget_drawn(visible);
-            drawn_.push_back({x, y, font, utf8, full});
-        }
-    }
-    SDL_FreeSurface(cell);
+    if (put_text(surface, cell, drawn.rect, true, visible)) SDL_UnionRect(&changed, &visible, &changed);
     if (!SDL_RectEmpty(&changed)) show(changed);
+    int width = cell->w;
+    keep_drawn(std::move(drawn));
     return width;
 }
 
-void SdlWindow::forget_drawn(const SDL_Rect& rect) {
+// Puts the cell at `at` (clipped to the image; `visible` is what remains).
+// False when nothing changed.
+bool SdlWindow::put_text(SDL_Surface* surface, SDL_Surface* cell, const SDL_Rect& at,
+                         bool only_when_changed, SDL_Rect& visible) {
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_IntersectRect(&at, &bounds, &visible) != SDL_TRUE) return false;
+    SDL_Rect from{visible.x - at.x, visible.y - at.y, visible.w, visible.h};
+    // Redrawing what is already there (text drawn over and then restored)
+    // sends nothing to the screen.
+    if (only_when_changed && cell_shown(cell, from, surface, visible)) return false;
+    SDL_SetSurfaceBlendMode(cell, SDL_BLENDMODE_NONE);
+    SDL_Rect to = visible;
+    return SDL_BlitSurface(cell, &from, surface, &to) == 0;
+}
+
+void SdlWindow::keep_drawn(DrawnText drawn) {
+    // A text drawn from the same corner replaces the earlier one whole.
     drawn_.erase(std::remove_if(drawn_.begin(), drawn_.end(),
-                                [&](const DrawnText& d) { return intersects(d.rect, rect); }),
+                                [&](const DrawnText& d) {
+                                    return contains(drawn.rect, d.rect) || (d.x == drawn.x && d.y == drawn.y);
+                                }),
                  drawn_.end());
+    if (drawn_.size() >= max_drawn_texts) drawn_.erase(drawn_.begin());
+    drawn_.push_back(std::move(drawn));
+}
+
+SDL_Surface* SdlWindow::current_surface() {
+    if (!window_) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface != surface_) {
+        surface_ = surface;
+        if (surface_) paint_all();
+    }
+    return surface_;
+}
+
+// Paints the whole image from the texts on screen: at the start, and when
+// the system replaced the window's image (after a size change).
+void SdlWindow::paint_all() {
+    if (!surface_) return;
+    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 255, 255, 255));
+    SDL_Rect visible;
+    for (const DrawnText& d : drawn_)
+        if (SDL_Surface* cell = cells_.get(fonts_.get(d.font), d.font, d.text))
+            put_text(surface_, cell, d.rect, false, visible);
+    show(SDL_Rect{0, 0, surface_->w, surface_->h});
 }
 
 void SdlWindow::show(const SDL_Rect& rect) {
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (!screen || !image_) return;
-    SDL_Rect from = rect, to = rect;
-    SDL_SetSurfaceBlendMode(image_, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(image_, &from, screen, &to);
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     ++screen_updates_;
 }
@@ -194,14 +233,50 @@ int SdlWindow::pixels_per_inch() {
 std::vector<WindowEvent> SdlWindow::wait_events() {
     std::vector<WindowEvent> out;
     if (!window_) return out;
-    SDL_Event ev;
-    // Events the panel does not use (mouse, focus) do not end the wait.
-    while (out.empty()) {
-        if (SDL_WaitEvent(&ev) == 0) return out;
-        translate(ev, out);
-        while (SDL_PollEvent(&ev)) translate(ev, out);
+    wait_for_speech();
+    while (true) {
+        SDL_PumpEvents();
+        take_queued(out);
+        // After the keys: a tick that fell due while the program was busy
+        // is the last event of its batch.
+        if (ticker_.take(Ticker::Clock::now())) out.push_back({EventKind::timer, 0});
+        // Events the panel does not use (mouse, focus) do not end the wait.
+        if (!out.empty()) return out;
+        if (sleep_until_something()) return out;
     }
-    return out;
+}
+
+void SdlWindow::take_queued(std::vector<WindowEvent>& out) {
+    SDL_Event events[16];
+    int n;
+    while ((n = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+        for (int i = 0; i < n; ++i) translate(events[i], out);
+}
+
+// True when a wait-set handler asked to end the wait.
+bool SdlWindow::sleep_until_something() {
+    std::optional<Ticker::Clock::time_point> tick;
+    if (ticker_.running()) tick = ticker_.due();
+    if (x11_.fd >= 0) {
+        // Events Xlib has read already would not wake the poll.
+        if (x11_events_buffered(x11_)) return false;
+        x11_flush(x11_);
+        return waits_.wait(x11_.fd, tick).woken;
+    }
+    // Other video drivers: SDL's own wait, bounded by the next deadline;
+    // watched descriptors are looked at every few milliseconds.
+    std::optional<Ticker::Clock::time_point> until = waits_.next_alarm();
+    if (tick && (!until || *tick < *until)) until = tick;
+    auto now = Ticker::Clock::now();
+    if (waits_.watching()) until = std::min(until.value_or(now + std::chrono::milliseconds(10)),
+                                            now + std::chrono::milliseconds(10));
+    int timeout_ms = -1;
+    if (until) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now).count();
+        timeout_ms = static_cast<int>(std::max<long long>(left, 0));
+    }
+    SDL_WaitEventTimeout(nullptr, timeout_ms);
+    return waits_.poll_now().woken;
 }
 
 bool SdlWindow::translate(const SDL_Event& ev, std::vector<WindowEvent>& out) {
@@ -211,20 +286,19 @@ bool SdlWindow::translate(const SDL_Event& ev, std::vector<WindowEvent>& out) {
             out.push_back({EventKind::close_request, 0});
         return true;
     };
-    if (ev.type == timer_event_ && timer_event_ != 0) {
-        gate_.take();
-        out.push_back({EventKind::timer, 0});
-        return true;
-    }
     switch (ev.type) {
     case SDL_QUIT:
         return close_request();
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return close_request();
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-            if (image_) show(SDL_Rect{0, 0, image_->w, image_->h});
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The system made a new image, empty, even when its address
+            // is the old one's.
+            surface_ = nullptr;
+            current_surface();
+        } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+            if (current_surface()) show(SDL_Rect{0, 0, surface_->w, surface_->h});
         }
         return false;
     case SDL_KEYDOWN:
@@ -249,45 +323,12 @@ bool SdlWindow::translate(const SDL_Event& ev, std::vector<WindowEvent>& out) {
 // ---------------------------------------------------------------- timer
 
 void SdlWindow::start_timer(int interval_ms) {
-    stop_timer();
-    if (!window_ || timer_event_ == 0) return;
-    timer_stop_ = false;
-    ticks_due_ = 0;
-    timer_thread_ = std::thread(&SdlWindow::run_timer, this, std::max(interval_ms, 1));
+    if (!window_) return;
+    ticker_.start(interval_ms, Ticker::Clock::now());
 }
 
-void SdlWindow::stop_timer() {
-    if (timer_thread_.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(timer_mutex_);
-            timer_stop_ = true;
-        }
-        timer_wake_.notify_all();
-        timer_thread_.join();
-    }
-    // A tick queued before the stop is dropped.
-    if (timer_event_ != 0 && SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvent(timer_event_);
-    gate_.take();
-}
-
-void SdlWindow::run_timer(int interval_ms) {
-    using clock = std::chrono::steady_clock;
-    const auto period = std::chrono::milliseconds(interval_ms);
-    auto next = clock::now() + period;
-    std::unique_lock<std::mutex> lock(timer_mutex_);
-    while (!timer_wake_.wait_until(lock, next, [this] { return timer_stop_; })) {
-        ++ticks_due_;
-        if (gate_.raise()) {
-            SDL_Event ev{};
-            ev.type = timer_event_;
-            if (SDL_PushEvent(&ev) != 1) gate_.take();
-        }
-        // Periods missed while this thread was held up are not made up.
-        next += period;
-        auto now = clock::now();
-        if (next < now) next = now + period;
-    }
-}
+// A tick not yet handed over is dropped with the timer.
+void SdlWindow::stop_timer() { ticker_.stop(); }
 
 std::unique_ptr<Window> make_window() { return std::make_unique<SdlWindow>(); }
 

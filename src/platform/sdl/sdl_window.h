@@ -1,32 +1,39 @@
-// The panel's window on SDL2: an off-screen image that text is drawn into
-// and the window repaints from, keys as Windows virtual-key codes, and a
-// coalescing periodic timer. No menus, mouse input or resizing.
+// The panel's window on SDL2: text drawn straight into the window's own
+// image (SDL's window surface, which outlives exposes), keys as Windows
+// virtual-key codes, and a coalescing periodic timer kept as a deadline of
+// the event wait. No menus, mouse input or resizing.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <SDL.h>
 
+#include "platform/drawn_cells.h"
 #include "platform/platform.h"
+#include "platform/posix/wait_set.h"
 #include "platform/sdl/font_cache.h"
-#include "platform/sdl/tick_gate.h"
-#include "platform/text_cells.h"
+#include "platform/sdl/text_cells.h"
+#include "platform/sdl/ticker.h"
+#include "platform/sdl/x11_link.h"
 
 namespace pelora {
 
 class SdlWindow : public Window {
 public:
-    SdlWindow() = default;
+    // The wait sleeps on `waits` as well as on the display.
+    explicit SdlWindow(WaitSet& waits = main_wait_set()) : waits_(waits) {}
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow() override { close(); }
 
     bool open(const WindowSpec& spec) override;
+    // Sleeps in one poll() on the X connection, the wait set and the next
+    // tick's deadline; each wake reads the X connection once. Keys that
+    // arrived while the program was busy come before the tick that fell
+    // due meanwhile, as on Windows, whose timer message is the queue's
+    // last. Returns no event when a wait-set handler asked to end the wait.
     std::vector<WindowEvent> wait_events() override;
     void start_timer(int interval_ms) override;
     void stop_timer() override;
@@ -35,17 +42,21 @@ public:
     void close() override;
 
     // What the window shows, for tests; nullptr while closed.
-    const SDL_Surface* image() const { return image_; }
+    const SDL_Surface* image() const { return surface_; }
     // How many times pixels were sent to the screen.
     int screen_updates() const { return screen_updates_; }
     // How many timer periods have elapsed since start_timer.
-    long ticks_due() const { return ticks_due_.load(); }
-    // The SDL event type of a timer tick, for tests that feed events.
-    Uint32 timer_event_type() const { return timer_event_; }
+    long ticks_due() const { return ticker_.periods_elapsed(Ticker::Clock::now()); }
+    // Texts rendered since the window opened (cached cells are not counted).
+    int texts_rendered() const { return cells_.rendered(); }
+    SDL_Window* native() const { return window_; }
+    // True when the wait sleeps on the X connection itself.
+    bool waits_on_display() const { return x11_.fd >= 0; }
 
 private:
-    // A text known to be on screen, so that drawing it again at the same
-    // place costs nothing.
+    // A text on screen, kept so that the window can paint itself again
+    // when the system replaces its image, and so that drawing the same
+    // text at the same place again costs nothing.
     struct DrawnText {
         int x, y;
         FontSpec font;
@@ -53,25 +64,27 @@ private:
         SDL_Rect rect;
     };
 
-    void run_timer(int interval_ms);
-    void show(const SDL_Rect& rect);
-    void forget_drawn(const SDL_Rect& rect);
+    void take_queued(std::vector<WindowEvent>& out);
+    bool sleep_until_something();
     bool translate(const SDL_Event& ev, std::vector<WindowEvent>& out);
+    // The window's image; when the system made a new one, paints it again.
+    SDL_Surface* current_surface();
+    void paint_all();
+    bool put_text(SDL_Surface* surface, SDL_Surface* cell, const SDL_Rect& at, bool only_when_changed,
+                  SDL_Rect& visible);
+    void show(const SDL_Rect& rect);
+    void keep_drawn(DrawnText drawn);
 
+    WaitSet& waits_;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* image_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    X11Link x11_;
     FontCache fonts_;
-    std::vector<DrawnText> drawn_;
     TextCells cells_;
+    DrawnCells corners_;
+    std::vector<DrawnText> drawn_;
     int screen_updates_ = 0;
-
-    Uint32 timer_event_ = 0;
-    TickGate gate_;
-    std::atomic<long> ticks_due_{0};
-    std::thread timer_thread_;
-    std::mutex timer_mutex_;
-    std::condition_variable timer_wake_;
-    bool timer_stop_ = false;
+    Ticker ticker_;
 };
 
 }  // namespace pelora

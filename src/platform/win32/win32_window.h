@@ -11,7 +11,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "platform/text_cells.h"
+#include "platform/drawn_cells.h"
 
 namespace pelora {
 
@@ -54,7 +54,7 @@ private:
     HGDIOBJ old_bitmap_ = nullptr;
     HGDIOBJ old_font_ = nullptr;
     std::vector<CachedFont> fonts_;
-    TextCells cells_;
+    DrawnCells cells_;
     std::vector<WindowEvent> pending_;  // translated by the window procedure
 };
 

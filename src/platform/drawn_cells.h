@@ -16,7 +16,7 @@ struct CellRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-class TextCells {
+class DrawnCells {
 public:
     // Records the cell of a text drawn with its top-left corner at (x, y)
     // and returns the parts of the earlier text's cell drawn from the same

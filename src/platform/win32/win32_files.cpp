@@ -1,0 +1,157 @@
+// Whole-file reads and replaces with Win32 calls: disk files only,
+// replaced by ReplaceFile, which keeps the old file's access control list
+// and attributes. Directories have no flush of their own on Windows;
+// the rename is asked to reach the disk before it returns.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace pelora {
+namespace {
+
+// The attributes a replaced file keeps.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+FileResult result(FileStatus status, std::string reason = {}) { return {status, std::move(reason)}; }
+
+std::string message_of(DWORD error) {
+    char* text = nullptr;
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string out = n > 0 && text ? std::string(text, n) : "error " + std::to_string(error);
+    if (text) LocalFree(text);
+    while (!out.empty() && (out.back() == '\r' || out.back() == '\n' || out.back() == '.')) out.pop_back();
+    return out;
+}
+
+bool is_missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+FileResult system_error(DWORD error) {
+    return result(is_missing(error) ? FileStatus::missing : FileStatus::failed, message_of(error));
+}
+
+// Wine's ReplaceFile refuses a name without a directory.
+std::string full_path(const std::string& path) {
+    char buffer[MAX_PATH * 2];
+    DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
+}
+
+// The file a symbolic link finally names; the path itself otherwise.
+std::string final_path(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return path;
+    char buffer[MAX_PATH * 2];
+    DWORD n = GetFinalPathNameByHandleA(h, buffer, sizeof buffer, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(h);
+    if (n == 0 || n >= sizeof buffer) return path;
+    std::string out(buffer, n);
+    // "\\?\C:\dir\file" and "\\?\UNC\server\share\file".
+    if (out.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + out.substr(8);
+    if (out.rfind("\\\\?\\", 0) == 0) return out.substr(4);
+    return out;
+}
+
+class Win32FileSystem : public FileSystem {
+public:
+    FileResult read(const std::string& path, std::size_t max_bytes, std::string& content) override {
+        content.clear();
+        DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return system_error(GetLastError());
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return result(FileStatus::not_regular, "a directory");
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return system_error(GetLastError());
+        FileResult r = read_open(h, max_bytes, content);
+        CloseHandle(h);
+        if (!r.ok() && r.status != FileStatus::too_large) content.clear();
+        return r;
+    }
+
+    FileResult replace(const std::string& path, std::string_view content) override {
+        std::string target = full_path(path);
+        DWORD attributes = GetFileAttributesA(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            target = final_path(target);
+            attributes = GetFileAttributesA(target.c_str());
+        }
+        bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+        if (!exists && !is_missing(GetLastError())) return system_error(GetLastError());
+        if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return result(FileStatus::not_regular, "a directory");
+        if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return result(FileStatus::read_only, "read-only attribute");
+
+        std::string temp = target + ".new";
+        DeleteFileA(temp.c_str());
+        HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return result(FileStatus::failed, message_of(GetLastError()));
+        bool ok = GetFileType(h) == FILE_TYPE_DISK;
+        DWORD error = ok ? 0 : ERROR_INVALID_HANDLE;
+        std::string_view rest = content;
+        while (ok && !rest.empty()) {
+            DWORD chunk = rest.size() > 1u << 20 ? 1u << 20 : static_cast<DWORD>(rest.size());
+            DWORD written = 0;
+            ok = WriteFile(h, rest.data(), chunk, &written, nullptr) && written > 0;
+            if (!ok) error = GetLastError();
+            rest.remove_prefix(written);
+        }
+        if (ok && !FlushFileBuffers(h)) {
+            ok = false;
+            error = GetLastError();
+        }
+        CloseHandle(h);
+        if (ok) {
+            if (exists) {
+                ok = ReplaceFileA(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                  nullptr);
+                // Gone since it was looked at: a plain rename then.
+                if (!ok && GetLastError() == ERROR_FILE_NOT_FOUND) exists = false;
+                // Wine's ReplaceFile drops them.
+                if (ok) SetFileAttributesA(target.c_str(), attributes & kKeptAttributes);
+            }
+            if (!exists)
+                ok = MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            if (!ok) error = GetLastError();
+        }
+        if (!ok) {
+            DeleteFileA(temp.c_str());
+            return result(FileStatus::failed, message_of(error));
+        }
+        return {};
+    }
+
+    FileResult rename(const std::string& from, const std::string& to) override {
+        if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return system_error(GetLastError());
+        return {};
+    }
+
+    bool remove(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+
+private:
+    static FileResult read_open(HANDLE h, std::size_t max_bytes, std::string& content) {
+        // Consoles, pipes and devices have names too.
+        if (GetFileType(h) != FILE_TYPE_DISK) return result(FileStatus::not_regular, "a device");
+        content.resize(max_bytes + 1);
+        std::size_t got = 0;
+        while (got < content.size()) {
+            std::size_t want = content.size() - got;
+            DWORD chunk = want > 1u << 20 ? 1u << 20 : static_cast<DWORD>(want);
+            DWORD n = 0;
+            if (!ReadFile(h, &content[got], chunk, &n, nullptr)) return result(FileStatus::failed, message_of(GetLastError()));
+            if (n == 0) break;
+            got += n;
+        }
+        content.resize(got > max_bytes ? max_bytes : got);
+        if (got > max_bytes) return result(FileStatus::too_large, "larger than " + std::to_string(max_bytes) + " bytes");
+        return {};
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> make_file_system() { return std::make_unique<Win32FileSystem>(); }
+
+}  // namespace pelora

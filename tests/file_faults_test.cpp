@@ -1,0 +1,87 @@
+// Files the panel meets in a bad state: a configuration file that is no
+// regular file, and a debug log fed noise for hours.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+
+#include "shell/debug_log.h"
+#include "shell/files.h"
+#include "support/scenario.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(ConfigurationFile, ThatIsNoRegularFileIsNotWaitedForAndSaid) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+    } cases[] = {
+        // Opened to read, a FIFO waits for a writer for ever.
+        {"fifo", [](const std::filesystem::path& f) { mkfifo(f.c_str(), 0644); }},
+        {"directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        c.make(s.dir() / "pelora.cfg");
+        EXPECT_FALSE(s.start(false));
+        EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "cfgnf"}));
+        EXPECT_NE(s.errors.str().find("pelora.cfg is not a regular file"), std::string::npos) << s.errors.str();
+        EXPECT_FALSE(s.file_exists("savmem.dat"));
+    }
+}
+
+Scenario& logging(Scenario& s) {
+    auto config = default_config();
+    config[7] = "debug=1";
+    s.write_config(config);
+    return s;
+}
+
+// Line noise carries CR and LF: escaped, one read stays one line.
+TEST(DebugLog, EscapesControlBytesInAnswers) {
+    Scenario s;
+    logging(s).start_connected();
+    s.port.deliver("\r\n?;\x01\x7F\\");
+    s.run_for(300);
+    std::string log = s.read_file("debug.dat");
+    std::size_t at = log.find("\\x0D\\x0A?;\\x01\\x7F\\\\\r\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(log.substr(log.rfind("\r\n", at) + 2, 3), "RX=");
+    // The keys are written as they are.
+    s.key('F');
+    EXPECT_NE(s.read_file("debug.dat").find("\r\nF\r\n"), std::string::npos);
+}
+
+std::uintmax_t size_of(const Scenario& s, const char* name) { return std::filesystem::file_size(s.dir() / name); }
+
+TEST(DebugLog, StartsANewFilePastItsLimitKeepingOneOld) {
+    Scenario s;
+    logging(s).start();
+    const std::string answer = "RX=" + std::string(1000, 'x');
+    std::size_t lines_per_file = kDebugLogLimit / (answer.size() + 2);
+    for (std::size_t i = 0; i < lines_per_file + 10; ++i) write_debug_line(s.panel, answer);
+    ASSERT_TRUE(s.file_exists("debug.old"));
+    EXPECT_LE(size_of(s, "debug.old"), kDebugLogLimit);
+    EXPECT_GT(size_of(s, "debug.old"), kDebugLogLimit - 2 * answer.size());
+    // The new file begins with the header again.
+    std::string head = "PELORA 2.9f  05-03-2025   08:04:09\r\nComport= 3  Speed= 9600 Baud\r\n" + answer + "\r\n";
+    EXPECT_EQ(s.read_file("debug.dat").substr(0, head.size()), head);
+
+    std::string first_old = s.read_file("debug.old");
+    for (std::size_t i = 0; i < lines_per_file; ++i) write_debug_line(s.panel, answer);
+    EXPECT_NE(s.read_file("debug.old"), first_old);
+    EXPECT_LE(size_of(s, "debug.old"), kDebugLogLimit);
+    EXPECT_LE(size_of(s, "debug.dat"), kDebugLogLimit);
+    std::size_t logs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(s.dir()))
+        logs += entry.path().stem() == "debug" ? 1 : 0;
+    EXPECT_EQ(logs, 2u);
+}
+
+}  // namespace
+}  // namespace pelora::testing
