@@ -24,6 +24,14 @@ int port_number(std::string_view line) {
     return text_to_number(rest);
 }
 
+constexpr std::size_t kConfigLines = 10;
+
+std::string trim_blanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
 }  // namespace
 
 void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
@@ -43,11 +51,15 @@ void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
     p.power_switching = text_to_number(mid(line(7), 8, 1));
     p.debug_log = 0;
     p.debug_log = text_to_number(mid(line(8), 7, 1));
+    // Line 9, "rigctl=" + the network control port's TCP port (empty or 0:
+    // off); line 10, "rigctladdr=" + the address it listens on.
+    p.rigctl_port = text_to_number(from(line(9), 8));
+    p.rigctl_address = trim_blanks(from(line(10), 12));
 }
 
 bool read_configuration(Panel& p) {
     std::string text;
-    // Eight short lines are all that is read; a stray huge file is not
+    // Ten short lines are all that is read; a stray huge file is not
     // taken into memory whole, its start will do.
     FileResult read = read_file(p.files, p.file_dir + "pelora.cfg", text, 64 * 1024);
     if (!read.ok() && read.status != FileStatus::too_large) {
@@ -57,7 +69,7 @@ bool read_configuration(Panel& p) {
     // An editor's UTF-8 byte-order mark is not part of line 1.
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     std::vector<std::string> lines = split_lines(text);
-    if (lines.size() > 8) lines.resize(8);
+    if (lines.size() > kConfigLines) lines.resize(kConfigLines);
     for (auto& l : lines)
         if (l.size() > Text::capacity) l.resize(Text::capacity);
     apply_configuration(p, lines);

@@ -11,6 +11,7 @@ int main() {
     auto clock = pelora::make_clock();
     auto files = pelora::make_file_system();
     auto lock = pelora::make_directory_lock();
+    auto rigctl_listener = pelora::make_tcp_listener();
     pelora::Panel panel;
     panel.main_window.native = window.get();
     panel.port = port.get();
@@ -19,5 +20,6 @@ int main() {
     panel.files = files.get();
     panel.errors = &std::cerr;
     panel.directory_lock = lock.get();
+    panel.rigctl_listener = rigctl_listener.get();
     return pelora::run_panel(panel);
 }

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "control/control_port.h"
 #include "link/commands.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
@@ -97,6 +98,7 @@ bool initialise_panel(Panel& p) {
         return false;
     }
     load_memory_file(p);
+    open_control_port(p);
     if (p.power_switching == 1) {
         send(p, radio::wake_up);
         pause(p);
@@ -122,6 +124,7 @@ void run_event_loop(Panel& p) {
 }
 
 void shutdown_panel(Panel& p) {
+    close_control_port(p);
     if (p.last_frequency_reply.starts_with("F")) store_band_memory(p);
     save_memory_file(p);
     if (p.main_window.native) p.main_window.native->close();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/network_activity.h"
 #include "platform/posix/speech_wait.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_text.h"
@@ -237,12 +238,16 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
     while (true) {
         SDL_PumpEvents();
         take_queued(out);
+        if (take_network_activity()) out.push_back({EventKind::network, 0});
         // After the keys: a tick that fell due while the program was busy
         // is the last event of its batch.
         if (ticker_.take(Ticker::Clock::now())) out.push_back({EventKind::timer, 0});
         // Events the panel does not use (mouse, focus) do not end the wait.
         if (!out.empty()) return out;
-        if (sleep_until_something()) return out;
+        if (sleep_until_something()) {
+            if (take_network_activity()) out.push_back({EventKind::network, 0});
+            return out;
+        }
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // tick's deadline; each wake reads the X connection once. Keys that
     // arrived while the program was busy come before the tick that fell
     // due meanwhile, as on Windows, whose timer message is the queue's
-    // last. Returns no event when a wait-set handler asked to end the wait.
+    // last. A ready TCP socket ends the wait as one network event;
+    // returns no event when another wait-set handler asked to end the wait.
     std::vector<WindowEvent> wait_events() override;
     void start_timer(int interval_ms) override;
     void stop_timer() override;

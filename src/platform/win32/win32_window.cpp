@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/network_event.h"
+
 namespace pelora {
 namespace {
 
@@ -167,24 +169,38 @@ std::vector<WindowEvent> Win32Window::wait_events() {
     if (!hwnd_) return out;
     // Messages the panel does not use (paint, mouse, focus) are handled
     // here and do not end the wait.
-    while (true) {
+    while (pending_.empty()) {
         MSG msg;
-        if (pending_.empty()) {
-            // 0: WM_QUIT, -1: failure; either way nothing more will come.
-            if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
-                pending_.push_back({EventKind::close_request, 0});
+        bool quit = false;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // WM_QUIT: nothing more will come.
+            if (msg.message == WM_QUIT) {
+                quit = true;
                 break;
             }
             DispatchMessageA(&msg);
         }
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                pending_.push_back({EventKind::close_request, 0});
-                break;
-            }
-            DispatchMessageA(&msg);
+        if (quit) {
+            pending_.push_back({EventKind::close_request, 0});
+            break;
         }
         if (!pending_.empty()) break;
+        HANDLE sockets = network_event();
+        DWORD count = sockets ? 1 : 0;
+        // MWMO_INPUTAVAILABLE: also messages that arrived before the wait
+        // began end it, not only new ones.
+        DWORD woke = MsgWaitForMultipleObjectsEx(count, sockets ? &sockets : nullptr, INFINITE,
+                                                 QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_FAILED) {
+            pending_.push_back({EventKind::close_request, 0});
+            break;
+        }
+        if (sockets && woke == WAIT_OBJECT_0) {
+            // Reset before the panel serves the sockets: anything that
+            // arrives meanwhile signals the event again.
+            ResetEvent(sockets);
+            pending_.push_back({EventKind::network, 0});
+        }
     }
     out.swap(pending_);
     return out;
