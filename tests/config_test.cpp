@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"power line too long", {"com=1", "speed=1", "power=1000"}, 1, 1, 100, 100, 0, 0, "", 0, 0},
         ConfigCase{"empty", {}, 0, 0, 100, 100, 0, 0, "", 0, 0},
         ConfigCase{"short lines", {"", "", "", "swr", "tu", "top", "pw", "d"}, 0, 0, 100, 100, 0, 0, "", 0, 0}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<ConfigCase>& config) {
+        std::string name = config.param.what;
         for (char& ch : name)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;

@@ -52,7 +52,7 @@ int RecordingAudio::length_of(const Clip& clip) const {
     return it != length_ms.end() ? it->second : clip_ms;
 }
 
-void RecordingAudio::note(const Clip& clip, bool found) {
+void RecordingAudio::note(bool found) {
     fault_ = AudioFault::none;
     if (no_folder)
         fault_ = AudioFault::missing_folder;
@@ -64,7 +64,7 @@ void RecordingAudio::note(const Clip& clip, bool found) {
 
 void RecordingAudio::play(const Clip& clip) {
     bool found = has_file(clip);
-    note(clip, found);
+    note(found);
     bool heard = found && !no_device;
     played_.push_back({clip.name, heard, false, clock_.now_ms});
     // Without a device a clip still takes its playing time.
@@ -73,7 +73,7 @@ void RecordingAudio::play(const Clip& clip) {
 
 void RecordingAudio::play_async(const Clip& clip) {
     bool found = has_file(clip);
-    note(clip, found);
+    note(found);
     played_.push_back({clip.name, found && !no_device, true, clock_.now_ms});
 }
 

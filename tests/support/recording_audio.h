@@ -48,7 +48,8 @@ private:
     bool has_file(const Clip& clip) const;
     int length_of(const Clip& clip) const;
 
-    void note(const Clip& clip, bool heard);
+    // Why the clip just asked for was not heard (when it was not).
+    void note(bool found);
 
     SimClock& clock_;
     std::vector<PlayedClip> played_;
