@@ -13,6 +13,7 @@ struct Options {
   int baud = 0;              // answer only at this line speed; 0: at every speed
   bool paced = false;        // characters take their time at the line speed
   std::string log_path;
+  bool log_monotonic = false;  // log times on the system's monotonic clock
   std::string control_path;  // file or FIFO of control lines
   bool stdin_ignore = false;
   bool help = false;

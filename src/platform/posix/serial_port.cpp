@@ -17,6 +17,7 @@
 
 #include "platform/posix/line_speed.h"
 #include "platform/posix/port_names.h"
+#include "platform/posix/speech_wait.h"
 
 namespace pelora {
 namespace {
@@ -146,9 +147,12 @@ bool PosixSerialPort::open(int port_number) {
     return true;
 }
 
+// Reads, writes and the close come after the speech asked for before them
+// (speech_wait.h), as they would if every clip held the thread.
 void PosixSerialPort::release(bool restore) {
     if (fd_ < 0) return;
     if (restore) {
+        wait_for_speech();
         // The last command must leave at the speed it was sent at.
         auto limit = steady::now() + std::chrono::milliseconds(drain_limit_ms);
         int queued = 0;
@@ -209,6 +213,7 @@ bool PosixSerialPort::set_line(int baud, int data_bits, Parity parity, int stop_
 
 int PosixSerialPort::waiting() {
     if (fd_ < 0) return 0;
+    wait_for_speech();
     // A hang-up (the other end of a pseudo-terminal closed, an adapter
     // unplugged) shows in poll() before anything else.
     pollfd p{fd_, POLLIN, 0};
@@ -226,6 +231,7 @@ int PosixSerialPort::waiting() {
 
 std::string PosixSerialPort::read(int max_bytes) {
     if (fd_ < 0 || max_bytes <= 0) return "";
+    wait_for_speech();
     if (!timeouts_.no_wait) return read_waiting(max_bytes);
     std::string bytes(static_cast<std::size_t>(max_bytes), '\0');
     ssize_t n;
@@ -283,6 +289,7 @@ std::string PosixSerialPort::read_waiting(int max_bytes) {
 
 bool PosixSerialPort::write(std::string_view bytes) {
     if (fd_ < 0) return false;
+    wait_for_speech();
     auto stall_deadline = steady::now() + std::chrono::milliseconds(write_stall_ms);
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());

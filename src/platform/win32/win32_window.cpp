@@ -34,15 +34,27 @@ bool Win32Window::open(const WindowSpec& spec) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!register_class(instance, window_proc)) return false;
 
-    // The image is as large as the screen, so nothing drawn is lost
-    // whatever part of the window is shown.
-    HDC screen = GetDC(nullptr);
-    if (!screen) return false;
-    int width = std::max(GetSystemMetrics(SM_CXSCREEN), 1);
-    int height = std::max(GetSystemMetrics(SM_CYSCREEN), 1);
+    hwnd_ = CreateWindowExA(0, window_class, spec.caption.c_str(), window_style, spec.x, spec.y,
+                            spec.width, spec.height, nullptr, nullptr, instance, this);
+    if (!hwnd_) {
+        close();
+        return false;
+    }
+    // The image is as large as the client area, which cannot change size
+    // (no sizing frame, no maximise box): a screen-sized one would hold
+    // several megabytes that are never shown.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    int width = std::max<int>(client.right - client.left, 1);
+    int height = std::max<int>(client.bottom - client.top, 1);
+    HDC screen = GetDC(hwnd_);
+    if (!screen) {
+        close();
+        return false;
+    }
     image_dc_ = CreateCompatibleDC(screen);
     image_bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(hwnd_, screen);
     if (!image_dc_ || !image_bitmap_) {
         close();
         return false;
@@ -52,12 +64,6 @@ bool Win32Window::open(const WindowSpec& spec) {
     RECT all{0, 0, width, height};
     FillRect(image_dc_, &all, GetSysColorBrush(COLOR_WINDOW));
 
-    hwnd_ = CreateWindowExA(0, window_class, spec.caption.c_str(), window_style, spec.x, spec.y,
-                            spec.width, spec.height, nullptr, nullptr, instance, this);
-    if (!hwnd_) {
-        close();
-        return false;
-    }
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     UpdateWindow(hwnd_);
     return true;
