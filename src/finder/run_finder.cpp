@@ -73,7 +73,7 @@ ConfigWrite update_configuration(Finder& f) {
 
 int run_finder(Finder& f) {
     f.clip_dir = "wave\\";
-    say(f, "*** Koravin V1.0d ***");
+    say(f, std::string("*** Koravin V") + kFinderVersion + " ***");
     // The finder's name, its version 1.0, and that it starts searching.
     static constexpr ClipName kStartClips[] = {"korv", "1", "point", "0", "kors"};
     for (ClipName clip : kStartClips) play(f, clip);

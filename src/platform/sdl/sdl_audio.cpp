@@ -14,6 +14,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/clip_folder.h"
 #include "platform/posix/speech_wait.h"
 #include "platform/sdl/wav_file.h"
 
@@ -171,7 +172,7 @@ void SdlAudioPlayer::fill(Uint8* stream, int len) {
 // ---------------------------------------------------------------- clips
 
 bool SdlAudioPlayer::prepare(const Clip& clip, Sound& out) {
-    std::string file = native_clip_path(clip.path);
+    std::string file = clip_file(clip.path);
     auto cached = cache_.find(file);
     if (cached != cache_.end()) {
         out = cached->second;
@@ -213,7 +214,7 @@ bool SdlAudioPlayer::find(const Clip& clip, Sound& out) {
     }
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path file = native_clip_path(clip.path);
+    fs::path file = clip_file(clip.path);
     if (fs::exists(file, ec))
         fault_ = AudioFault::bad_file;
     else if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec))
