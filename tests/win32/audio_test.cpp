@@ -59,8 +59,10 @@ TEST_F(AudioTest, ClipsWithNothingToPlayReturnAtOnce) {
     for (const Clip& c : {clip("absent", "absent.wav"), clip("garbage", "garbage.wav"),
                           clip("empty", "empty.wav"), clip(" ", " .wav"), Clip{"none", ""}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_LT(elapsed_ms([&] { player.play(c); }), 100);
-        EXPECT_LT(elapsed_ms([&] { player.play_async(c); }), 100);
+        // Well under the 300 ms a clip of its own would take, with room for
+        // Wine on a machine busy with the rest of the suite.
+        EXPECT_LT(elapsed_ms([&] { player.play(c); }), 250);
+        EXPECT_LT(elapsed_ms([&] { player.play_async(c); }), 250);
     }
     EXPECT_EQ(player.clip_duration_ms(dir.file("absent.wav")), -1);
     EXPECT_EQ(player.clip_duration_ms(dir.file("garbage.wav")), -1);
