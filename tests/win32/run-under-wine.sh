@@ -100,7 +100,7 @@ wait_for 10 test -L "$E2E_DIR/COM5" || fail "radiosim made no COM5 link"
     >"$E2E_DIR/unit.out" 2>&1
 rc=$?
 grep -E '^\[  (FAILED|SKIPPED) |^\[  PASSED|^\[=+\] [0-9]+ tests' "$E2E_DIR/unit.out"
-[ $rc = 0 ] || { tail -n 60 "$E2E_DIR/unit.out"; fail "win32_platform_test.exe exit code $rc"; }
+[ $rc = 0 ] || { grep -A 12 ': Failure' "$E2E_DIR/unit.out"; tail -n 60 "$E2E_DIR/unit.out"; fail "win32_platform_test.exe exit code $rc"; }
 wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
 kill "$UNIT_RADIO_PID" 2>/dev/null
 echo "test program: $((SECONDS - unit_start)) s"

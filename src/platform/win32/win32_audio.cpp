@@ -38,14 +38,14 @@ int Win32AudioPlayer::clip_duration_ms(const std::string& path) {
     return ms;
 }
 
-AudioFault Win32AudioPlayer::why_not_heard(const std::string& path) {
+AudioFault Win32AudioPlayer::why_not_heard(const std::string& path, bool ask_devices) {
     if (path.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::size_t slash = path.find_last_of('\\');
         std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
         bool no_folder = !folder.empty() && GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
         return no_folder ? AudioFault::missing_folder : AudioFault::missing_file;
     }
-    if (waveOutGetNumDevs() == 0 && clip_duration_ms(path) > 0) return AudioFault::no_device;
+    if (ask_devices && waveOutGetNumDevs() == 0 && clip_duration_ms(path) > 0) return AudioFault::no_device;
     return AudioFault::bad_file;
 }
 
@@ -62,7 +62,7 @@ void Win32AudioPlayer::play(const Clip& clip) {
     auto start = std::chrono::steady_clock::now();
     const std::string path = clip_file(clip.path);
     if (PlaySoundA(path.c_str(), nullptr, play_flags | SND_SYNC)) return;
-    fault_ = why_not_heard(path);
+    fault_ = why_not_heard(path, true);
     // With a sound device, a clip that failed could not be played. Without
     // one PlaySound fails at once, and the clip's playing time is waited
     // here instead; a missing file has none.
@@ -83,7 +83,9 @@ void Win32AudioPlayer::play_async(const Clip& clip) {
         return;
     }
     const std::string path = clip_file(clip.path);
-    if (!PlaySoundA(path.c_str(), nullptr, play_flags | SND_ASYNC)) fault_ = why_not_heard(path);
+    // Only whether the file is there: asking for the devices would wait on
+    // the background clip's start.
+    if (!PlaySoundA(path.c_str(), nullptr, play_flags | SND_ASYNC)) fault_ = why_not_heard(path, false);
 }
 
 std::unique_ptr<AudioPlayer> make_audio_player() { return std::make_unique<Win32AudioPlayer>(); }

@@ -25,8 +25,9 @@ public:
     int clip_duration_ms(const std::string& path);
 
 private:
-    // Why a clip that PlaySound could not play was not heard.
-    AudioFault why_not_heard(const std::string& path);
+    // Why a clip that PlaySound could not play was not heard; no_device is
+    // told only when the devices are asked for.
+    AudioFault why_not_heard(const std::string& path, bool ask_devices);
 
     ClipLog log_;
     AudioFault fault_ = AudioFault::none;
