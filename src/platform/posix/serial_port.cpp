@@ -17,7 +17,7 @@
 
 #include "platform/posix/line_speed.h"
 #include "platform/posix/port_names.h"
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 
 namespace pelora {
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/speech_wait.h"
 #include "platform/win32/port_name.h"
 
 namespace pelora {
@@ -65,9 +66,12 @@ bool Win32SerialPort::open(int port_number) {
     return true;
 }
 
+// Reads, writes and the close come after the speech asked for before them
+// (speech_wait.h), as they would if every clip held the thread.
 void Win32SerialPort::release(bool restore) {
     if (handle_ == INVALID_HANDLE_VALUE) return;
     if (restore) {
+        wait_for_speech();
         // The last command must leave at the speed it was sent at.
         auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(drain_limit_ms);
         DWORD errors = 0;
@@ -148,6 +152,7 @@ bool Win32SerialPort::set_line(int baud, int data_bits, Parity parity, int stop_
 
 int Win32SerialPort::waiting() {
     if (!is_open()) return 0;
+    wait_for_speech();
     DWORD errors = 0;
     COMSTAT status{};
     // Fails once a USB adapter has been pulled out: the port is gone.
@@ -160,6 +165,7 @@ int Win32SerialPort::waiting() {
 
 std::string Win32SerialPort::read(int max_bytes) {
     if (!is_open() || max_bytes <= 0) return "";
+    wait_for_speech();
     std::string bytes(static_cast<std::size_t>(max_bytes), '\0');
     DWORD got = 0;
     if (!ReadFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) {
@@ -172,6 +178,7 @@ std::string Win32SerialPort::read(int max_bytes) {
 
 bool Win32SerialPort::write(std::string_view bytes) {
     if (!is_open()) return false;
+    wait_for_speech();
     while (!bytes.empty()) {
         DWORD sent = 0;
         // A write time-out of the driver ends a write early; nothing sent
