@@ -3,6 +3,7 @@
 #include "keys/toggles.h"
 #include "link/answers.h"
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "speech/announcements.h"
 
@@ -47,56 +48,74 @@ int query(Panel& p, std::string_view command, std::string_view letters, bool& ra
     return 0;
 }
 
-int flag_at(const Panel& p, int pos) { return char_at(p.reply, pos) == '1' ? 1 : 0; }
+// Sends a query, waits for its answer as query() does, and reads the value
+// after the answer's letters.
+Reading ask(Panel& p, const Query& q, bool& radio_silent) {
+    if (query(p, q.command, q.letters, radio_silent) == 0) return {};
+    return read_value(p.reply, q);
+}
+
+int held(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
+// The model number; the profile follows it. The ID is asked first, so that
+// every command after it is in the model's own form.
+void identify_radio(Panel& p, bool& radio_silent) {
+    p.radio_id = 23;
+    p.profile = &default_profile();
+    if (int at = query(p, radio::query_id, "ID", radio_silent)) {
+        // "ID" + 3 digits, or a four-digit form whose last three count.
+        if (from(p.reply, at + 6) == ";")
+            p.radio_id = text_to_number(mid(p.reply, at + 3, 3));
+        else
+            p.radio_id = text_to_number(mid(p.reply, at + 2, 3));
+        p.profile = &profile_for(p.radio_id);
+    }
+}
 
 }  // namespace
 
 void read_radio_settings(Panel& p) {
     speak_mode(p);
     speak_frequency(p);
-    send(p, radio::preamp_off);
+    bool silent = false;
+    identify_radio(p, silent);
+    const RadioProfile& model = profile(p);
+    send(p, model.preamp.off);
     if (p.band > 5) toggle_preamp(p);
-    send(p, "RA00");
-    send(p, radio::noise_blanker_off);
-    send(p, radio::cw_filter_reset);
+    send(p, model.attenuator.off);
+    send(p, model.noise_blanker.off);
+    send(p, radio::cw_filter(model.cw_reset_width));
     send(p, radio::power(p.power_watts));
     send(p, radio::receive_vfo_a);
 
-    bool silent = false;
-    p.radio_id = 23;
-    if (int at = query(p, radio::query_id, "ID", silent)) {
-        // "ID" + 3 digits, or a four-digit form whose last three count.
-        if (from(p.reply, at + 6) == ";")
-            p.radio_id = text_to_number(mid(p.reply, at + 3, 3));
-        else
-            p.radio_id = text_to_number(mid(p.reply, at + 2, 3));
-    }
-
     p.tuner_on = 0;
-    if (int at = query(p, radio::query_tuner, "AC", silent)) p.tuner_on = text_to_number(mid(p.reply, at + 3, 1));
+    if (int at = query(p, model.tuner_query.command, model.tuner_query.letters, silent))
+        p.tuner_on = text_to_number(mid(p.reply, at + 3, 1));
 
-    if (int at = query(p, radio::query_af_gain, "AG", silent)) {
-        p.af_gain = text_to_number(mid(p.reply, at + 3, 3));
+    if (Reading af = ask(p, model.af_gain.query, silent); af.found) {
+        p.af_gain = held(af.value, model.af_gain.min, model.af_gain.max);
     } else {
         p.af_gain = 80;
-        send(p, radio::default_af_gain);
+        send(p, model.default_af_gain);
     }
 
-    send(p, radio::full_rf_gain);
+    // The RF gain full; levels held by the panel stay within the model's ranges.
+    send(p, set_command(model.rf_gain, model.rf_gain.max));
+    p.rf_gain = held(p.rf_gain, model.rf_gain.min, model.rf_gain.max);
+    p.mic_gain = held(p.mic_gain, model.mic_gain.min, model.mic_gain.max);
 
-    if (int at = query(p, radio::query_vox, "VX", silent)) {
-        int v = text_to_number(mid(p.reply, at + 2, 1));
-        if (v > 1) v = 0;
+    if (Reading vox = ask(p, model.vox_query, silent); vox.found) {
+        int v = vox.value > 1 ? 0 : vox.value;
         (p.mode == 3 ? p.break_in_on : p.vox_on) = v;
     }
     draw_status_line(p);
 
-    if (int at = query(p, radio::query_noise_reduction, "NR", silent)) {
-        p.noise_reduction_on = flag_at(p, at + 2);
+    if (Reading nr = ask(p, model.noise_reduction_query, silent); nr.found) {
+        p.noise_reduction_on = nr.value == 1 ? 1 : 0;
         draw_status_line(p);
     }
-    if (int at = query(p, radio::query_processor, "PR", silent)) {
-        p.processor_on = flag_at(p, at + 2);
+    if (Reading pr = ask(p, model.processor_query, silent); pr.found) {
+        p.processor_on = pr.value == 1 ? 1 : 0;
         draw_status_line(p);
     }
 }
