@@ -13,8 +13,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const Strings kFirstContactCommands = {"PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "ID;",
-                                       "AC;",  "AG0;",  "RG255;", "VX;",  "NR;",  "PR;"};
+const Strings kFirstContactCommands = {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;",
+                                       "AC;", "AG0;", "RG255;", "VX;",  "NR;",  "PR;"};
 
 // The scenario's radio on a paced line at `baud` that answers `latency_ms`
 // after each command, with the real pause clip's 300 ms.

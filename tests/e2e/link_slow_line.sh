@@ -16,7 +16,7 @@ write_config 0 0
 sed -i "s/^speed=9600/speed=$BAUD/" "$E2E_DIR/pelora.cfg"
 
 ms_now() { echo $(($(date +%s%N) / 1000000)); }
-settings="PA0; RA00; NB0; FW1500; PC100; FR0; ID; AC; AG0; RG255; VX; NR; PR;"
+settings="ID; PA0; RA00; NB0; FW1500; PC100; FR0; AC; AG0; RG255; VX; NR; PR;"
 
 for latency in 0 30 60; do
     # Each run starts afresh on band 4, as the first.
