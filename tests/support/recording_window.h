@@ -45,6 +45,7 @@ public:
     bool keeps_draws = true;
 
     WindowSpec spec;
+    bool no_display = false;  // open fails, as with no display to show it on
     bool opened = false;
     bool closed = false;
     int timer_ms = 0;
