@@ -34,7 +34,7 @@ std::string working_directory(const Panel& p) {
 
 // Fault lines said before the debug log is open wait for it.
 void keep_for_the_log(Panel& p, const std::string& log_line) {
-    if (!p.debug_file.is_open() && p.early_faults_logged == 0) p.early_fault_lines.push_back(log_line);
+    if (!p.debug_file && p.early_faults_logged == 0) p.early_fault_lines.push_back(log_line);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The session ends under the panel: the terminal or session closes (SIGHUP),
 # the display goes away (the X server dies), the system asks it to stop
-# (SIGTERM). Each is a close request: the panel says why, stores the band
-# record of the session, saves the memory file, sends its power command and
-# ends with exit code 0.
+# (SIGTERM), or the display dies while the panel is closing its window. Each
+# is a close request: the panel says why, stores the band record of the
+# session, saves the memory file, sends its power command and ends with exit
+# code 0.
 source "$(dirname "$0")/../support/e2e.sh"
 source "$(dirname "$0")/faults.sh"
 
@@ -29,6 +30,10 @@ run_until_ended() {
         hangup) kill -HUP "$PELORA_PID" ;;
         display) kill -KILL "$xvfb" ;;
         terminate) kill -TERM "$PELORA_PID" ;;
+        closing)
+            kill -TERM "$PELORA_PID"
+            kill -KILL "$xvfb"
+            ;;
     esac
     wait_exit "$PELORA_PID" 30 || fail "$how: the panel did not end"
     [ "$EXIT_CODE" = 0 ] || fail "$how: exit code $EXIT_CODE ($(tail -n 3 "$E2E_DIR/pelora.out"))"
@@ -40,11 +45,12 @@ run_until_ended() {
         clip_log_has "$word" || fail "$how: \"$word\" was not said"
         grep -q "^pelora: " "$E2E_DIR/pelora.out" || fail "$how: nothing on standard error"
     fi
-    [ "$how" = display ] || kill "$xvfb"
+    [ "$how" = display ] || [ "$how" = closing ] || kill "$xvfb"
     echo "$how: shut down, saved, PS9 sent, exit 0"
 }
 
 run_until_ended hangup hangup
 run_until_ended display displost
 run_until_ended terminate ""
+run_until_ended closing ""
 echo "PASS"

@@ -38,6 +38,8 @@ public:
     bool write(std::string_view bytes) override;
     void close() override { inner_.close(); }
     bool is_open() const override { return inner_.is_open(); }
+    PortFault fault() const override { return inner_.fault(); }
+    std::string device_name(int port_number) const override { return inner_.device_name(port_number); }
 
 private:
     SerialPort& inner_;

@@ -147,6 +147,10 @@ void SdlWindow::close() {
     drawn_.clear();
     corners_.clear();
     surface_ = nullptr;
+    // SDL notes the unmap when it reads it, and then has nothing to hide.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) && x11_withdraw(x11_, &display_lost_, 1000) &&
+        !display_lost_)
+        SDL_PumpEvents();
     x11_ = X11Link{};
     // Without its display, the clean-up would talk to it: the window and
     // the connection are left to the end of the process.

@@ -1,6 +1,9 @@
 #include "platform/sdl/x11_link.h"
 
+#include <chrono>
 #include <cstdio>
+
+#include <poll.h>
 
 #include <sys/ipc.h>
 #include <sys/mman.h>
@@ -150,6 +153,38 @@ void x11_survive_lost_display(const X11Link& link, bool* lost) {
     if (!link.display) return;
     XSetIOErrorHandler(report_broken_connection);
     XSetIOErrorExitHandler(static_cast<Display*>(link.display), on_lost_display, lost);
+}
+
+namespace {
+struct Unmapped {
+    unsigned long window;
+    bool seen = false;
+};
+// Looks without taking: the event stays queued for SDL.
+Bool note_unmap(Display*, XEvent* event, XPointer arg) {
+    auto* u = reinterpret_cast<Unmapped*>(arg);
+    if (event->type == UnmapNotify && event->xunmap.window == u->window) u->seen = true;
+    return False;
+}
+}  // namespace
+
+bool x11_withdraw(const X11Link& link, const bool* lost, int timeout_ms) {
+    auto* display = static_cast<Display*>(link.display);
+    if (!display || *lost) return false;
+    XWithdrawWindow(display, link.window, DefaultScreen(display));
+    XFlush(display);
+    Unmapped unmapped{link.window};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!*lost) {
+        XEvent none;
+        XCheckIfEvent(display, &none, note_unmap, reinterpret_cast<XPointer>(&unmapped));
+        if (unmapped.seen) return true;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd pfd{link.fd, POLLIN, 0};
+        poll(&pfd, 1, static_cast<int>(left.count()));
+    }
+    return false;
 }
 
 }  // namespace pelora

@@ -27,6 +27,12 @@ void x11_flush(const X11Link& link);
 // display breaks. From this call on it sets *lost instead, and every later
 // Xlib call on that display returns at once without doing anything.
 void x11_survive_lost_display(const X11Link& link, bool* lost);
+// Takes the window off the screen and waits, at most timeout_ms, until the
+// server has unmapped it; events stay queued for SDL. SDL's own hiding
+// waits for the unmap without a bound, and once the display is lost that
+// wait never ends; after this one SDL has nothing to hide. True when the
+// window is off the screen; false when the time ran out or *lost was set.
+bool x11_withdraw(const X11Link& link, const bool* lost, int timeout_ms);
 
 // The window's pixels in a shared memory segment (MIT-SHM). Showing a
 // rectangle asks the server to copy it and does not wait for the server,
