@@ -7,6 +7,9 @@
 source "$(dirname "$0")/../support/e2e.sh"
 CLOSER=$(realpath "${2:?x11_close tool}")
 need strace sox
+# LeakSanitizer cannot run under ptrace: under strace the sanitizer builds
+# look for leaks in the other runs only.
+traced_asan="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 start_xvfb
 make_quick_clips
@@ -42,7 +45,7 @@ grep -q '^pelora: savmem.dat is not a regular file (a FIFO)' pelora.out || fail 
 rm -f savmem.dat clips.log
 
 # --- the panel's save at shutdown reaches the disk
-(exec strace -f -qq -o "$E2E_DIR/panel.trace" -e trace=openat,fsync,rename "$E2E_BUILD/pelora") >pelora.out 2>&1 &
+(ASAN_OPTIONS=$traced_asan exec strace -f -qq -o "$E2E_DIR/panel.trace" -e trace=openat,fsync,rename "$E2E_BUILD/pelora") >pelora.out 2>&1 &
 PELORA_PID=$!
 E2E_PIDS+=($PELORA_PID)
 wait_for 30 has_window || fail "no window under strace"
@@ -59,7 +62,7 @@ wait_for 10 eval '! test -L "$E2E_DIR/COM3"' || fail "radiosim did not quit"
 E2E_PIDS+=($!)
 wait_for 10 test -L "$E2E_DIR/COM3" || fail "radiosim made no COM3 link"
 rm -f clips.log
-timeout 60 strace -f -qq -o "$E2E_DIR/finder.trace" -e trace=openat,fsync,rename "$E2E_BUILD/koravin" \
+ASAN_OPTIONS=$traced_asan timeout 60 strace -f -qq -o "$E2E_DIR/finder.trace" -e trace=openat,fsync,rename "$E2E_BUILD/koravin" \
     </dev/null >console.out 2>console.err || fail "koravin: exit code $?"
 [ "$(head -n 2 pelora.cfg)" = "$(printf 'com=3\r\nspeed=115200\r')" ] || fail "pelora.cfg: $(od -c pelora.cfg | head -n 3)"
 synced_rename pelora.cfg finder.trace || fail "pelora.cfg: no fsync before and after the rename"
