@@ -9,7 +9,8 @@ namespace pelora {
 // Opens `com_port` at `baud_rate`, reads that never wait, 8 data bits, no
 // parity, two stop bits. A failure leaves the port closed, unreported.
 void open_port(Panel& p);
-// Sends `command` with ";" appended in place (FA becomes FB on VFO B).
+// Sends `command` with ";" appended in place (FA becomes FB on VFO B). A
+// command that sets a frequency makes it the panel's (take_frequency_sent).
 void send_command(Panel& p);
 // Empties `reply`, then reads at most 255 waiting bytes into it.
 void read_reply(Panel& p);

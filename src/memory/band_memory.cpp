@@ -161,9 +161,11 @@ void startup_tune(Panel& p) {
     std::string mhz = mid(p.command, 3, 5);
     std::size_t zeros = 0;
     while (zeros < mhz.size() && zeros < 5 && mhz[zeros] == '0') ++zeros;
-    p.frequency_text = mhz.substr(zeros) + "." + right(p.command, 6);
+    std::string start_text = mhz.substr(zeros) + "." + right(p.command, 6);
     p.frequency_hz = text_to_number(mid(p.command, 3, 11));
     send_command(p);
+    // Until the first answer the frequency is said in its start-up form.
+    p.frequency_text = start_text;
     p.mode = text_to_number(mid(record, 2, 1));
     p.saved_mode = p.mode;
     set_mode(p);

@@ -77,6 +77,9 @@ struct Panel {
     Text vfo_a_text, vfo_b_text;
     Text frequency_text;
     int frequency_hz = 0;
+    // 1: the frequency answer still to come was asked for before the panel
+    // last set the working frequency, so it tells of the old one.
+    int frequency_answer_stale = 0;
     int s_meter = 0;
     int swr_mode = 0;
     int swr_reading = 0;

@@ -102,7 +102,8 @@ TEST_F(FrequencyEntry, BelowTwentyFiveMhzOnAnFmBandRecordTheModeIsAm) {
     s.clear();
     press(s, "E 2 8 . 5 Enter");
     EXPECT_EQ(s.panel.mode, 5);
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00028500000;", "PA1;"}));
+    // E's end step re-sends the frequency the last entry set.
+    EXPECT_EQ(s.sent(), (Strings{"FA00024900000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00028500000;", "PA1;"}));
 }
 
 TEST_F(FrequencyEntry, PreampEndsOnFromTwentyMetresUpAndOffBelowWhateverItWas) {
