@@ -20,6 +20,8 @@ namespace {
 
 bool is_digit_key(int key) { return key >= vk::digit_0 && key <= vk::digit_9; }
 
+bool blocks_other_keys(int key) { return key == vk::ctrl || key == vk::insert || key == vk::windows; }
+
 // The key as typed, before normalisation: its code read as a character.
 std::string key_line(int code) {
     if (code == vk::enter) return "C/R";
@@ -221,10 +223,14 @@ void walk_key_table(Panel& p) {
 }  // namespace
 
 void handle_key_down(Panel& p, int key_code) {
-    if (p.key_held == 1) return;
+    // A key-down of the key that is down is the keyboard's auto-repeat; the
+    // next key pressed before the last one is released (typing at speed)
+    // acts. While Ctrl, Insert or the Windows key is down (a screen reader's
+    // own commands) no key acts.
+    if (p.key_held != 0 && (p.key_held == key_code || blocks_other_keys(p.key_held))) return;
     p.key = key_code;
     if (p.key == vk::shift) return;
-    p.key_held = 1;
+    p.key_held = key_code;
     if (p.debug_log == 1) write_debug_line(p, key_line(key_code));
     if (p.swr_mode == 1 && p.key != 'T' && p.key != 'S') return play_clip(p, "ton");
     p.key = normalise(p.key);
@@ -237,6 +243,10 @@ void handle_key_down(Panel& p, int key_code) {
         if (p.key == vk::f11) return;
     }
     walk_key_table(p);
+}
+
+void handle_key_up(Panel& p, int key_code) {
+    if (p.key_held == key_code || blocks_other_keys(p.key_held)) p.key_held = 0;
 }
 
 bool toggle_split(Panel& p) {

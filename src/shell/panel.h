@@ -110,7 +110,7 @@ struct Panel {
 
     // ---- keyboard entry
     int key = 0;
-    int key_held = 0;
+    int key_held = 0;  // code of the key down since its accepted key-down; 0 none
     int adjust_state = 0;
     int freq_entry = 0;
     int entry_mhz = 999;

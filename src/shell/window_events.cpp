@@ -15,7 +15,7 @@ void handle_window_event(Panel& p, const WindowEvent& event) {
             handle_key_down(p, event.key);
             break;
         case EventKind::key_up:
-            p.key_held = 0;
+            handle_key_up(p, event.key);
             break;
         case EventKind::timer:
             handle_timer_tick(p);
