@@ -6,6 +6,9 @@
 namespace pelora {
 
 void handle_window_event(Panel& p, const WindowEvent& event) {
+    // After quit (Q or the close box) nothing more reaches the radio: keys
+    // typed ahead and ticks already queued are dropped.
+    if (p.running == 0 && (event.kind == EventKind::key_down || event.kind == EventKind::timer)) return;
     switch (event.kind) {
         case EventKind::close_request:
             // The window stays until the shutdown closes it.
