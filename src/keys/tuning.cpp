@@ -23,8 +23,21 @@ constexpr int kMaxEntryMhz = 439;
 constexpr std::size_t kFractionDigits = 6;
 constexpr std::size_t kTuneCommandLength = 13;
 
+int top_band(const Panel& p) {
+    std::string_view code = p.top_band_code;
+    if (code == "1") return 10;
+    if (code == "6") return 11;
+    if (code == "2") return 12;
+    if (code == "7") return 13;
+    return 0;
+}
+
+// A typed MHz part within 1..439 and within the top band the radio covers:
+// above it the radio has no frequency to go to.
 bool entry_mhz_valid(const Panel& p) {
-    return p.entry_mhz >= kMinEntryMhz && p.entry_mhz <= kMaxEntryMhz;
+    long long highest = highest_mhz_of_band(top_band(p));
+    if (highest == 0) highest = kMaxEntryMhz;
+    return p.entry_mhz >= kMinEntryMhz && p.entry_mhz <= std::min<long long>(highest, kMaxEntryMhz);
 }
 
 // Moves `frequency_hz` by delta, held within 0 and the largest integer:
@@ -34,15 +47,6 @@ void move_frequency(Panel& p, long long delta) {
     if (hz < 0) hz = 0;
     if (hz > INT_MAX) hz = INT_MAX;
     p.frequency_hz = static_cast<int>(hz);
-}
-
-int top_band(const Panel& p) {
-    std::string_view code = p.top_band_code;
-    if (code == "1") return 10;
-    if (code == "6") return 11;
-    if (code == "2") return 12;
-    if (code == "7") return 13;
-    return 0;
 }
 
 void step_band(Panel& p, int direction) {

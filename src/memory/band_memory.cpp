@@ -58,6 +58,12 @@ int band_of_mhz(long long mhz) {
     return kOutsideBands;
 }
 
+long long highest_mhz_of_band(int band) {
+    for (const BandRange& r : kPlan)
+        if (r.band == band) return r.high_mhz;
+    return 0;
+}
+
 bool panel_mode_digit(char c) { return (c >= '1' && c <= '5') || c == '7'; }
 
 bool valid_band_record(std::string_view r) {
