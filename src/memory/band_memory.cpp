@@ -134,6 +134,8 @@ void recall_band_memory(Panel& p) {
         play_clip(p, "split");
         p.command = radio::transmit_vfo_b;
         send_command(p);
+        // Split is said: the next frequency answer does not say it again.
+        p.vfo_b = 2;
     }
     p.ctcss_tone = right(record, 3);
     if (p.mode == 5 && p.ctcss_tone != "999") {
