@@ -276,10 +276,6 @@ TEST_F(Keys, OptionsListsWhatIsOn) {
     s.panel.tuner_on = 1;
     s.key('O');
     EXPECT_EQ(s.words(), (Strings{"options", "preamp", "on", "notch", "on", "vox", "on", "tuner", "is", "on"}));
-    s.clear();
-    s.panel.tuner_on = 2;  // after an SWR announcement: neither on nor off is said
-    s.key('O');
-    EXPECT_EQ(s.words(), (Strings{"options", "preamp", "on", "notch", "on", "vox", "on", "tuner", "is"}));
 }
 
 TEST_F(Keys, TunerKeyToggles) {
@@ -292,7 +288,7 @@ TEST_F(Keys, TunerKeyToggles) {
 TEST_F(Keys, SwrModeLetsOnlyTAndSThrough) {
     s.panel.swr_mode = 1;
     s.panel.swr_text = "06";
-    s.panel.tuner_on = 2;
+    s.panel.swr_said = 1;
     for (int key : std::initializer_list<int>{'F', 'M', '5', vk::up}) s.key(key);
     EXPECT_EQ(s.words(), (Strings{"ton", "ton", "ton", "ton"}));
     EXPECT_TRUE(s.sent().empty());

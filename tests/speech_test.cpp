@@ -78,19 +78,22 @@ TEST_F(Speech, SwrInSixthsWithPrefixAndSuffixOnce) {
     s.panel.tuner_on = 1;
     s.panel.swr_text = "05";
     EXPECT_EQ(say(speak_swr), (Strings{"SWR", "1", "point", "5", "21"}));
-    EXPECT_EQ(s.panel.tuner_on, 2);
+    EXPECT_EQ(s.panel.swr_said, 1);
+    EXPECT_EQ(s.panel.tuner_on, 1);
     s.panel.swr_text = "12";
     EXPECT_EQ(say(speak_swr), (Strings{"3", "point", "0"}));
     struct Case {
         const char* text;
         Strings clips;
     } cases[] = {{"00", {"1", "point", "0"}}, {"06", {"2", "point", "0"}}, {"29", {"5", "point", "5"}},
-                 {"30", {"gt6"}}, {"99", {"gt6"}}, {"x;", {"1", "point", "0"}}};
+                 {"30", {"gt6"}}, {"99", {"gt6"}},
+                 // No reading, or a garbled one: no number is made up.
+                 {"", {"SWR", "noread"}}, {"x;", {"SWR", "noread"}}};
     for (const Case& c : cases) {
         s.panel.swr_text = c.text;
         EXPECT_EQ(say(speak_swr), c.clips) << c.text;
     }
-    s.panel.tuner_on = 0;
+    s.panel.swr_said = 0;
     s.panel.swr_text = "30";
     EXPECT_EQ(say(speak_swr), (Strings{"SWR", "gt6", "21"}));
 }

@@ -321,6 +321,7 @@ void speak_options(Panel& p) {
 }
 
 void toggle_tuner(Panel& p) {
+    p.swr_said = 0;
     play_clip(p, "tuner");
     if (p.tuner_on == 0) {
         send(p, radio::tuner_on);

@@ -162,6 +162,7 @@ void tune_key(Panel& p) {
     if (p.tuner_on == 0 && p.tuner_mode != 1) {
         send(p, radio::tuner_on);
         p.tuner_on = 1;
+        p.swr_said = 0;
         p.swr_reading = 1;
     }
     if (p.swr_mode == 0) {

@@ -30,6 +30,9 @@ void draw_s_meter(Panel& p) {
 void take_swr_reading(Panel& p) {
     int at = find_text(p.reply, radio::answer_swr);
     if (at == 0 || p.swr_reading <= 0) return;
+    // "RM1" + four digits; a reading cut short or garbled is no reading.
+    std::string digits = mid(p.reply, at + 3, 4);
+    if (digits.size() != 4 || !all_digits(digits)) return;
     p.swr_text = mid(p.reply, at + 5, 2);
     if (p.swr_speech > 0) speak_swr(p);
 }

@@ -48,6 +48,7 @@ void read_radio_settings(Panel& p) {
     }
 
     p.tuner_on = 0;
+    p.swr_said = 0;
     if (int at = query(p, radio::query_tuner, "AC")) p.tuner_on = text_to_number(mid(p.reply, at + 3, 1));
 
     if (int at = query(p, radio::query_af_gain, "AG")) {

@@ -103,6 +103,9 @@ struct Panel {
     int preamp_on = 0, attenuator_on = 0, noise_blanker_on = 0, noise_reduction_on = 0;
     int notch_on = 0, processor_on = 0, vox_on = 0, break_in_on = 0;
     int tuner_on = 0;
+    // 1 once an SWR reading was said with "SWR" and "to one": later
+    // readings are the bare numbers until the tuner is switched again.
+    int swr_said = 0;
     int nb_level = 0, nr_level = 0;
     int level_select = 0;
     int ctcss_on = 0;

@@ -41,7 +41,13 @@ void speak_s_meter(Panel& p) {
 }
 
 void speak_swr(Panel& p) {
-    if (p.tuner_on < 2) play_clip(p, "SWR");
+    // No reading has come since the tuning began: none is made up.
+    if (p.swr_text.size() != 2 || !all_digits(p.swr_text)) {
+        play_clip(p, "SWR");
+        play_clip(p, "noread");
+        return;
+    }
+    if (p.swr_said == 0) play_clip(p, "SWR");
     int n = text_to_number(p.swr_text);
     // A reading past full scale (line noise) is spoken as full scale, not
     // as a number the meter cannot show.
@@ -55,9 +61,9 @@ void speak_swr(Panel& p) {
         play_clip(p, "point");
         play_clip(p, digit_clip(r));
     }
-    if (p.tuner_on < 2) {
+    if (p.swr_said == 0) {
         play_clip(p, "21");
-        p.tuner_on = 2;
+        p.swr_said = 1;
     }
 }
 

@@ -278,6 +278,59 @@ TEST(TuneKey, InSwrModeOnlyTAndSWork) {
     EXPECT_EQ(s.words(), (Strings{"ton", "ton", "ton", "ton"}));
 }
 
+TEST(TuneKey, SBeforeAnySwrReadingSaysThereIsNone) {
+    Scenario s;
+    s.start_connected();
+    press(s, "T");
+    s.clear();
+    press(s, "S");  // before the poll has read the meter
+    EXPECT_EQ(s.words(), (Strings{"SWR", "noread"}));
+    EXPECT_TRUE(s.sent().empty());
+}
+
+// An SWR reading said with its "SWR" and "to one" leaves the tuner's state
+// as the radio has it: O says it, and F12 switches it the right way.
+TEST(TuneKey, AnSwrReadingSaidLeavesTheTunerState) {
+    struct Case {
+        int tuner_mode;
+        const char* options;  // what O says of the tuner after T S T
+        const char* f12_sent;
+        const char* f12_word;
+    } cases[] = {
+        {1, "off", "AC110;", "on"},
+        {0, "on", "AC000;", "off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tuner mode " + std::to_string(c.tuner_mode));
+        Scenario s;
+        auto config = default_config();
+        config[4] = "tun=" + std::to_string(c.tuner_mode);
+        s.write_config(config);
+        s.radio.state().tuner = 0;
+        s.start_connected();
+        s.radio.set_swr(5);
+        press(s, "T");
+        s.run_for(300);  // the polls read the SWR
+        s.clear();
+        press(s, "S");
+        EXPECT_EQ(s.words(), (Strings{"SWR", "1", "point", "5", "21"}));
+        press(s, "T");
+        s.clear();
+        press(s, "O");
+        EXPECT_EQ(s.words(), (Strings{"options", "tuner", "is", c.options}));
+        s.clear();
+        press(s, "F12");
+        EXPECT_EQ(s.sent(), (Strings{c.f12_sent}));
+        EXPECT_EQ(s.words(), (Strings{"tuner", c.f12_word}));
+        // The tuner switched: the next reading has its words again.
+        press(s, "T");
+        s.run_for(300);
+        s.clear();
+        press(s, "S");
+        EXPECT_EQ(s.words(), (Strings{"SWR", "1", "point", "5", "21"}));
+    }
+}
+
 // ---- CTCSS tone entry
 
 class ToneEntry : public ::testing::Test {
