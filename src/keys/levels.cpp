@@ -206,9 +206,10 @@ void tune_key(Panel& p) {
 }
 
 void toggle_ctcss(Panel& p) {
-    if (p.ctcss_on == 1) {
+    if (p.ctcss_on == 1 || p.tone_entry == 1) {
         send(p, radio::tone_off);
         p.ctcss_on = 0;
+        p.tone_entry = 0;
         p.ctcss_tone = "999";
         draw_status_line(p);
         play_clip(p, "ctcss");
@@ -216,20 +217,27 @@ void toggle_ctcss(Panel& p) {
         return;
     }
     play_clip(p, "ec");
-    p.ctcss_on = 1;
-    p.ctcss_tone.clear();
+    p.tone_entry = 1;
+    p.tone_digits.clear();
+}
+
+void tone_digit(Panel& p) {
+    p.tone_digits += static_cast<char>(p.key);
+    play_clip(p, digit_clip(p.key - '0'));
 }
 
 void finish_ctcss_entry(Panel& p) {
-    int n = text_to_number(p.ctcss_tone);
-    if (p.ctcss_tone.size() != 2 || !all_digits(p.ctcss_tone) || n > 42) {
+    p.tone_entry = 0;
+    int n = text_to_number(p.tone_digits);
+    // A refused number sets nothing: no tone was on when the entry began.
+    if (p.tone_digits.size() != 2 || !all_digits(p.tone_digits) || n > 42) {
         play_clip(p, "invalid");
-        p.ctcss_on = 0;
         return;
     }
     play_clip(p, "ctcss");
     play_clip(p, "on");
-    p.ctcss_tone = "0" + p.ctcss_tone;
+    p.ctcss_on = 1;
+    p.ctcss_tone = "0" + p.tone_digits;
     std::string number = right(p.ctcss_tone, 2);
     send(p, "TN" + number);
     if (n < 42) send(p, "CN" + number);

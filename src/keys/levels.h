@@ -26,7 +26,10 @@ void finish_menu_number(Panel& p);
 void finish_menu_value(Panel& p);
 
 void tune_key(Panel& p);
+// I in FM: the tone off, or a tone entry begun.
 void toggle_ctcss(Panel& p);
+// A digit of the tone entry.
+void tone_digit(Panel& p);
 void finish_ctcss_entry(Panel& p);
 
 }  // namespace pelora

@@ -60,9 +60,10 @@ void send_filter_width(Panel& p) {
 }
 
 void set_mode(Panel& p) {
-    if (p.ctcss_on == 1 && p.mode != 5) {
+    if ((p.ctcss_on == 1 || p.tone_entry == 1) && p.mode != 5) {
         send(p, radio::tone_off);
         p.ctcss_on = 0;
+        p.tone_entry = 0;
         p.ctcss_tone = "999";
     }
     move_to(p, 50, 45);

@@ -108,8 +108,10 @@ struct Panel {
     int swr_said = 0;
     int nb_level = 0, nr_level = 0;
     int level_select = 0;
-    int ctcss_on = 0;
-    Text ctcss_tone = "999";
+    int ctcss_on = 0;          // 1 while a tone is on
+    Text ctcss_tone = "999";   // "999" no tone; "0" + the tone number while one is on
+    int tone_entry = 0;        // 1 while a tone number is being typed (after I)
+    Text tone_digits;          // the digits typed in it
 
     // ---- keyboard entry
     int key = 0;

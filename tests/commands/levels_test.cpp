@@ -387,14 +387,53 @@ TEST_F(ToneEntry, ISwitchesTheToneOff) {
     EXPECT_EQ(s.radio.state().tone_mode, 0);
 }
 
-TEST_F(ToneEntry, EnterAloneWithAToneOnIsRefusedAndTheRadioKeepsItsTone) {
+// With a tone on and no tone entry open, Enter is not the tone's: the
+// tone stays on in the panel as in the radio, and a menu entry can end.
+TEST_F(ToneEntry, EnterWithAToneOnIsNotTheTones) {
     press(s, "I 0 8 Enter");
     s.clear();
     press(s, "Enter");
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_EQ(s.words(), (Strings{"invalid"}));
-    EXPECT_EQ(s.panel.ctcss_on, 0);
+    EXPECT_TRUE(s.words().empty());
+    press(s, "N 0 3 1 Enter 5 Enter");
+    EXPECT_EQ(s.sent(), (Strings{"EX03100005;"}));
+    EXPECT_EQ(s.words(), (Strings{"mn", "0", "3", "1", "mp", "5", "ok"}));
+    EXPECT_EQ(s.panel.ctcss_on, 1);
+    EXPECT_EQ(s.panel.ctcss_tone, "008");
     EXPECT_EQ(s.radio.state().tone_mode, 1);
+    EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), "ctcss=08");
+}
+
+// Digits typed or refused are no tone: they are neither shown on the
+// status line nor stored in the band record, and a recall sets no tone.
+TEST_F(ToneEntry, OnlyASettledToneIsShownOrStored) {
+    struct Case {
+        const char* keys;
+        Strings words;
+    } cases[] = {
+        {"I 8 8 Enter", {"ec", "8", "8", "invalid"}},
+        {"I 0 5 0 Enter", {"ec", "0", "5", "0", "invalid"}},
+        {"I 1 F1", {"ec", "1", "preamp", "off"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scenario t;
+        t.start_connected();
+        press(t, "E 1 4 5 Enter");
+        t.run_for(300);
+        t.clear();
+        press(t, c.keys);
+        EXPECT_EQ(t.words(), c.words);
+        EXPECT_EQ(t.window.text_at(680, 250), std::string(16, ' '));
+        EXPECT_EQ(t.panel.ctcss_on, 0);
+        EXPECT_EQ(t.panel.ctcss_tone, "999");
+        t.run_for(300);  // the polls store the band record
+        EXPECT_EQ(t.panel.band_memory[12].str().substr(26), "999");
+        t.clear();
+        press(t, "Escape B Up B Down");  // away to 70 cm and back: band 12 recalled
+        for (const std::string& command : t.sent()) EXPECT_NE(command.substr(0, 2), "CN");
+        EXPECT_EQ(t.radio.state().tone_mode, 0);
+    }
 }
 
 TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {
