@@ -289,23 +289,29 @@ void handle_key_up(Panel& p, int key_code) {
     if (p.key_held == key_code || blocks_other_keys(p.key_held)) p.key_held = 0;
 }
 
-bool toggle_split(Panel& p) {
-    if (p.band == kOutsideBands || p.band < 1 || p.band > 13) {
-        play_clip(p, "split");
-        play_clip(p, "invalid");
-        return false;
-    }
-    p.adjust_state = 0;
-    p.vfo_b = p.vfo_b == 0 ? 1 : 0;
-    if (p.vfo_b == 1) {
+void switch_split(Panel& p, bool on) {
+    p.vfo_b = on ? 1 : 0;
+    if (on) {
         send(p, radio::transmit_vfo_b);
-        return true;
+        return;
     }
     send(p, radio::receive_mode);
     Text& record = p.band_memory[static_cast<std::size_t>(p.band)];
     std::string vfo_a = "F" + mid(record, 3, 12);
     record = mid(record, 1, 14) + mid(record, 15, 12) + band_tone_field(p);
     send(p, vfo_a);
+}
+
+bool toggle_split(Panel& p) {
+    if (!split_allowed(p)) {
+        play_clip(p, "split");
+        play_clip(p, "invalid");
+        return false;
+    }
+    p.adjust_state = 0;
+    bool on = p.vfo_b == 0;
+    switch_split(p, on);
+    if (on) return true;
     // The end step's tuning command would put VFO A back on VFO B's spot.
     p.skip_next_send = 1;
     play_clip(p, "split");
@@ -313,12 +319,17 @@ bool toggle_split(Panel& p) {
     return true;
 }
 
+bool fm_allowed(const Panel& p) {
+    // FM is offered on the 10 m band and above only.
+    return !(p.band < 10 || (p.band == kOutsideBands && p.frequency_hz < 27000000));
+}
+
+bool split_allowed(const Panel& p) { return p.band != kOutsideBands && p.band >= 1 && p.band <= 13; }
+
 void next_mode(Panel& p) {
     p.mode += 1;
     if (p.mode > 5) p.mode = 1;
-    // FM is offered on the 10 m band and above only.
-    if (p.mode == 5 && (p.band < 10 || (p.band == kOutsideBands && p.frequency_hz < 27000000)))
-        p.mode = 1;
+    if (p.mode == 5 && !fm_allowed(p)) p.mode = 1;
     set_mode(p);
     speak_mode(p);
 }

@@ -14,7 +14,14 @@ void handle_key_up(Panel& p, int key_code);
 // Operations that are rows of the key table.
 // V: false when it refused (outside the band plan).
 bool toggle_split(Panel& p);
+// Split needs a band of the plan: its record keeps VFO A's spot.
+bool split_allowed(const Panel& p);
+// VFO B and split on (FT1) or off (RX0, VFO A back to its spot from the
+// band record), without a word; the caller has checked split_allowed.
+void switch_split(Panel& p, bool on);
 void next_mode(Panel& p);
+// True on the bands where the panel offers FM.
+bool fm_allowed(const Panel& p);
 void recall_next_channel(Panel& p);
 void speak_options(Panel& p);
 void toggle_tuner(Panel& p);

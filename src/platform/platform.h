@@ -14,8 +14,10 @@ namespace pelora {
 
 // ---------------------------------------------------------------- window
 
-// Key codes are Windows virtual-key codes on every platform.
-enum class EventKind { close_request, key_down, key_up, timer, other };
+// Key codes are Windows virtual-key codes on every platform. A network
+// event says that a socket of the TCP service has something to do: a
+// connection waiting, bytes or a hang-up arrived, room to write again.
+enum class EventKind { close_request, key_down, key_up, timer, network, other };
 
 struct WindowEvent {
     EventKind kind = EventKind::other;
@@ -45,7 +47,8 @@ public:
     virtual bool open(const WindowSpec& spec) = 0;
     // Blocks until at least one event is queued, then returns every queued
     // event in order. Key events of system keys (Alt combinations, F10) are
-    // never returned.
+    // never returned. While TCP sockets are open, their activity ends the
+    // wait too, as one network event.
     virtual std::vector<WindowEvent> wait_events() = 0;
     // A periodic timer. A tick that falls due while the thread is busy is
     // delivered once, late; missed ticks are not made up.
@@ -185,6 +188,45 @@ public:
     virtual bool remove(const std::string& path) = 0;
 };
 
+// ---------------------------------------------------------------- TCP
+
+// One accepted TCP connection. Nothing here waits: the window's wait
+// returns a network event when the connection has something to do.
+class TcpConnection {
+public:
+    virtual ~TcpConnection() = default;
+    // At most max_bytes of what has arrived; "" when nothing has. After the
+    // peer closed the connection or it failed, returns "" and is_open()
+    // turns false.
+    virtual std::string read(int max_bytes) = 0;
+    // Hands the system as many bytes as it takes now and returns how many
+    // (0 when its buffer is full: a network event comes when there is room
+    // again); -1 when the connection has failed.
+    virtual int write(std::string_view bytes) = 0;
+    virtual bool is_open() const = 0;
+    virtual void close() = 0;
+    // The peer's address and port, for the log: "127.0.0.1:50312".
+    virtual std::string peer() const = 0;
+    // While paused, arriving bytes wait in the system and wake nobody;
+    // read() still takes them.
+    virtual void pause_reading(bool paused) = 0;
+};
+
+class TcpListener {
+public:
+    virtual ~TcpListener() = default;
+    // Listens on a numeric IPv4 or IPv6 address ("127.0.0.1", "::1") and a
+    // port, 0 for any free one, with a short queue of connections. False,
+    // with the reason in error, when the address is not numeric or not the
+    // machine's, or the port is taken. Closes an earlier listening first.
+    virtual bool listen(const std::string& address, int port, std::string& error) = 0;
+    // A waiting connection, or nullptr when none waits.
+    virtual std::unique_ptr<TcpConnection> accept() = 0;
+    // The port listened on; 0 while closed.
+    virtual int port() const = 0;
+    virtual void close() = 0;
+};
+
 // ---------------------------------------------------------------- back end
 
 // Every back end provides these; the programs' entry points use them.
@@ -194,5 +236,7 @@ std::unique_ptr<AudioPlayer> make_audio_player();
 std::unique_ptr<Clock> make_clock();
 std::unique_ptr<Console> make_console();
 std::unique_ptr<FileSystem> make_file_system();
+// Makes no socket until listen() is called.
+std::unique_ptr<TcpListener> make_tcp_listener();
 
 }  // namespace pelora

@@ -5,6 +5,16 @@
 
 namespace pelora {
 
+namespace {
+constexpr std::size_t kConfigLines = 10;
+
+std::string trim_blanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+}  // namespace
+
 void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
     auto line = [&](std::size_t n) -> std::string_view {
         return n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
@@ -24,11 +34,15 @@ void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
     p.power_switching = text_to_number(mid(line(7), 8, 1));
     p.debug_log = 0;
     p.debug_log = text_to_number(mid(line(8), 7, 1));
+    // Line 9, "rigctl=" + the network control port's TCP port (empty or 0:
+    // off); line 10, "rigctladdr=" + the address it listens on.
+    p.rigctl_port = text_to_number(from(line(9), 8));
+    p.rigctl_address = trim_blanks(from(line(10), 12));
 }
 
 bool read_configuration(Panel& p) {
     std::string text;
-    // Eight short lines are all that is read; a stray huge file is not
+    // Ten short lines are all that is read; a stray huge file is not
     // taken into memory whole, its start will do.
     FileResult read = read_file(p.files, p.file_dir + "pelora.cfg", text, 64 * 1024);
     if (!read.ok() && read.status != FileStatus::too_large) {
@@ -36,7 +50,7 @@ bool read_configuration(Panel& p) {
         return false;
     }
     std::vector<std::string> lines = split_lines(text);
-    if (lines.size() > 8) lines.resize(8);
+    if (lines.size() > kConfigLines) lines.resize(kConfigLines);
     for (auto& l : lines)
         if (l.size() > Text::capacity) l.resize(Text::capacity);
     apply_configuration(p, lines);

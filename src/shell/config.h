@@ -1,4 +1,4 @@
-// The configuration file "pelora.cfg": eight lines read by position.
+// The configuration file "pelora.cfg": ten lines read by position.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace pelora {
 
-// Reads lines 1 to 8 into the panel (a missing line reads as empty).
+// Reads lines 1 to 10 into the panel (a missing line reads as empty).
 // False when the file cannot be opened; then nothing is set.
 bool read_configuration(Panel& p);
 // The same rules applied to lines already read.

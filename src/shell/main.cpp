@@ -10,6 +10,7 @@ int main() {
     auto audio = pelora::make_audio_player();
     auto clock = pelora::make_clock();
     auto files = pelora::make_file_system();
+    auto rigctl_listener = pelora::make_tcp_listener();
     pelora::Panel panel;
     panel.main_window.native = window.get();
     panel.port = port.get();
@@ -17,5 +18,6 @@ int main() {
     panel.clock = clock.get();
     panel.files = files.get();
     panel.errors = &std::cerr;
+    panel.rigctl_listener = rigctl_listener.get();
     return pelora::run_panel(panel);
 }

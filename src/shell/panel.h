@@ -6,7 +6,9 @@
 
 #include <array>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/text.h"
@@ -29,6 +31,14 @@ struct KeptBandLine {
     bool kept = false;
     Text line;
     Text stand_in;
+};
+
+// A program connected to the network control port.
+struct RigctlClient {
+    std::unique_ptr<TcpConnection> link;
+    int id = 0;
+    std::string input;   // received, not yet a whole request
+    std::string output;  // answers the system has not taken yet
 };
 
 struct Panel {
@@ -138,6 +148,15 @@ struct Panel {
     int memory_file_unreadable = 0;
     std::array<KeptBandLine, 14> kept_band_lines;  // elements 1..13
     std::string memory_file_tail;  // the bytes after the 114th line, written back
+
+    // ---- network control port (configuration lines 9 and 10)
+    TcpListener* rigctl_listener = nullptr;  // platform service; listens only when line 9 asks
+    int rigctl_port = 0;                     // 0: off
+    Text rigctl_address;                     // empty: 127.0.0.1
+    std::vector<RigctlClient> rigctl_clients;
+    int rigctl_next_client = 1;
+    int rigctl_transmitter = 0;  // the client that keyed the transmitter; 0 none
+    int rigctl_sets = 0;         // requests that reached the radio since the last tick
 };
 
 // The panel's version and the texts derived from it.

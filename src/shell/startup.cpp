@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "control/control_port.h"
 #include "link/commands.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
@@ -78,6 +79,7 @@ void initialise_panel(Panel& p) {
     set_start_values(p);
     load_memory_file(p);
     open_port(p);
+    open_control_port(p);
     if (p.power_switching == 1) {
         send(p, radio::wake_up);
         pause(p);
@@ -102,6 +104,7 @@ void run_event_loop(Panel& p) {
 }
 
 void shutdown_panel(Panel& p) {
+    close_control_port(p);
     if (p.last_frequency_reply.starts_with("F")) store_band_memory(p);
     save_memory_file(p);
     if (p.main_window.native) p.main_window.native->close();

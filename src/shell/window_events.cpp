@@ -1,5 +1,6 @@
 #include "shell/window_events.h"
 
+#include "control/control_port.h"
 #include "keys/key_dispatcher.h"
 #include "link/polling.h"
 
@@ -22,6 +23,10 @@ void handle_window_event(Panel& p, const WindowEvent& event) {
             break;
         case EventKind::timer:
             handle_timer_tick(p);
+            control_port_tick(p);
+            break;
+        case EventKind::network:
+            serve_control_port(p);
             break;
         case EventKind::other:
             break;

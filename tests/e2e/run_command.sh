@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # The README's run command, headless: on a working directory with no
-# pelora.cfg it starts the simulated radio and the panel connects to it
-# and answers a key.
+# pelora.cfg it starts the simulated radio and the panel connects to it,
+# answers a key, and serves Hamlib's network control.
 source "$(dirname "$0")/../support/e2e.sh"
-need espeak-ng sox
+need espeak-ng sox python3
+RIGCTL_PORT=$(free_tcp_port)
 
 start_xvfb
 rm -f "$E2E_DIR/pelora.cfg"
-"$E2E_SOURCE/tools/run" --dir "$E2E_DIR/run" --build "$E2E_BUILD" >"$E2E_DIR/run.out" 2>&1 &
+"$E2E_SOURCE/tools/run" --dir "$E2E_DIR/run" --build "$E2E_BUILD" --rigctl "$RIGCTL_PORT" >"$E2E_DIR/run.out" 2>&1 &
 RUN_PID=$!
 E2E_PIDS+=($RUN_PID)
 wait_for 120 clip_log_has connected || { cat "$E2E_DIR/run.out"; fail "the panel did not connect"; }
 [ -f "$E2E_DIR/run/pelora.cfg" ] || fail "no pelora.cfg written"
 [ -L "$E2E_DIR/run/COM3" ] || fail "no simulated radio on COM3"
 [ -s "$E2E_DIR/run/wave/delay.wav" ] || fail "no clips made"
+[ "$(sed -n 9p "$E2E_DIR/run/pelora.cfg")" = "rigctl=$RIGCTL_PORT"$'\r' ] || fail "pelora.cfg line 9: $(sed -n 9p "$E2E_DIR/run/pelora.cfg")"
+if command -v rigctl >/dev/null; then
+    [ "$(timeout 20 rigctl -m 2 -r "127.0.0.1:$RIGCTL_PORT" f 2>/dev/null)" = 7100000 ] || fail "rigctl read no frequency"
+fi
 send_keys F1
 wait_for 10 grep -q ' PA1;$' "$E2E_DIR/run/radiosim.log" || fail "F1 did not reach the radio"
 wait_for 10 clip_log_has preamp || fail "F1 was not spoken"

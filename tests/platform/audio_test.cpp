@@ -1,5 +1,6 @@
 // Playback through SDL's dummy driver, which consumes samples in real time
-// as a sound card does, and with no driver at all.
+// as a sound card does (a little faster, in fact), and with no driver at
+// all. A clip played synchronously has ended once the speech wait returns.
 #include "platform/sdl/sdl_audio.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/speech_wait.h"
 #include "test_files.h"
 
 namespace pelora {
@@ -23,8 +25,10 @@ protected:
         unsetenv("PELORA_CLIP_LOG");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         test::write_wav(wave("short.wav"), 200);
+        test::write_wav(wave("pause.wav"), 100);
         test::write_wav(wave("tiny.wav"), 20);
         test::write_wav(wave("long.wav"), 2000);
+        test::write_wav(wave("other-rate.wav"), 100, test::WavFormat{44100, 2, 16, false});
         test::write_bytes(wave("garbage.wav"), "RIFF....WAVEjunk");
     }
 
@@ -34,10 +38,18 @@ protected:
     }
     std::string wave(const std::string& file) const { return dir.file(file); }
 
+    // Plays the clips as the panel does, then waits as its next command would.
+    static long long speak_ms(SdlAudioPlayer& player, const std::vector<Clip>& clips) {
+        return elapsed_ms([&] {
+            for (const Clip& c : clips) player.play(c);
+            wait_for_speech();
+        });
+    }
+
     // The device opens with the first clip that can be played; timed
     // clips come after it, so that they do not include the audio system's
     // start.
-    void warm_up(SdlAudioPlayer& player) const { player.play(clip("tiny", "tiny.wav")); }
+    void warm_up(SdlAudioPlayer& player) const { speak_ms(player, {clip("tiny", "tiny.wav")}); }
 
     template <typename F>
     static long long elapsed_ms(F&& f) {
@@ -47,58 +59,103 @@ protected:
     }
 
     test::TempDir dir;
+    WaitSet waits;
 };
 
-TEST_F(AudioTest, PlayReturnsWhenTheClipHasPlayed) {
-    SdlAudioPlayer player;
+TEST_F(AudioTest, TheSpeechWaitReturnsWhenTheClipHasPlayed) {
+    SdlAudioPlayer player(waits);
     warm_up(player);
-    auto ms = elapsed_ms([&] { player.play(clip("short", "short.wav")); });
     ASSERT_TRUE(player.has_device());
-    EXPECT_GE(ms, 195);
-    EXPECT_LT(ms, 500);
-    // Played again from the decoded copy, with the same length.
-    ms = elapsed_ms([&] { player.play(clip("short", "short.wav")); });
-    EXPECT_GE(ms, 195);
-    EXPECT_LT(ms, 500);
+    EXPECT_LT(elapsed_ms([&] { player.play(clip("short", "short.wav")); }), 50);
+    auto ms = elapsed_ms([] { wait_for_speech(); });
+    EXPECT_GE(ms, 180);
+    EXPECT_LT(ms, 400);
+    // Played again from the decoded copy, with the same length; a clip in
+    // another format is converted for the device and keeps its length.
+    EXPECT_GE(speak_ms(player, {clip("short", "short.wav")}), 199);
+    EXPECT_GE(speak_ms(player, {clip("other", "other-rate.wav")}), 99);
+}
+
+TEST_F(AudioTest, AClipsWordsFollowEachOtherWithoutGapsAndAPauseKeepsItsLength) {
+    SdlAudioPlayer player(waits);
+    warm_up(player);
+    auto start = steady_clock::now();
+    for (int i = 0; i < 5; ++i) player.play(clip("short", "short.wav"));
+    // Each clip starts where the one before ends.
+    auto scheduled = std::chrono::duration_cast<milliseconds>(player.speech_end() - start).count();
+    EXPECT_GE(scheduled, 1000);
+    EXPECT_LE(scheduled, 1005);
+    wait_for_speech();
+    auto five = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
+    EXPECT_GE(five, 1000);
+    EXPECT_LT(five, 1400);  // a loaded machine starves the dummy driver's thread
+    auto pause = speak_ms(player, {clip("delay", "pause.wav")});
+    EXPECT_GE(pause, 100);
+    EXPECT_LT(pause, 250);
 }
 
 TEST_F(AudioTest, ClipsThatCannotBePlayedReturnAtOnce) {
-    SdlAudioPlayer player;
+    SdlAudioPlayer player(waits);
     warm_up(player);
     for (const char* file : {"absent.wav", "garbage.wav", " .wav"}) {
         SCOPED_TRACE(file);
-        EXPECT_LT(elapsed_ms([&] { player.play(clip(file, file)); }), 50);
+        EXPECT_LT(speak_ms(player, {clip(file, file)}), 50);
         EXPECT_LT(elapsed_ms([&] { player.play_async(clip(file, file)); }), 50);
     }
 }
 
 TEST_F(AudioTest, TheNextClipCutsOffABackgroundClip) {
-    SdlAudioPlayer player;
+    SdlAudioPlayer player(waits);
     warm_up(player);
     EXPECT_LT(elapsed_ms([&] { player.play_async(clip("help.wav", "long.wav")); }), 150);
+    // Background clips are not waited for.
+    EXPECT_LT(elapsed_ms([] { wait_for_speech(); }), 50);
     // Without the cut the short clip would wait behind two seconds of help.
-    auto ms = elapsed_ms([&] { player.play(clip("on", "short.wav")); });
+    auto ms = speak_ms(player, {clip("on", "short.wav")});
     EXPECT_GE(ms, 195);
     EXPECT_LT(ms, 800);
 }
 
+TEST_F(AudioTest, TheDeviceClosesAfterASilenceAndOpensForTheNextClip) {
+    SdlAudioPlayer player(waits);
+    warm_up(player);
+    ASSERT_TRUE(player.has_device());
+    ASSERT_TRUE(waits.next_alarm());
+    // The event loop sleeps; the device's idle time passes.
+    while (waits.next_alarm()) waits.wait(-1, std::nullopt);
+    EXPECT_FALSE(player.has_device());
+    auto ms = speak_ms(player, {clip("short", "short.wav")});
+    EXPECT_TRUE(player.has_device());
+    EXPECT_EQ(player.device_opens(), 2);
+    EXPECT_GE(ms, 199);
+    EXPECT_LT(ms, 400);
+}
+
 TEST_F(AudioTest, WithoutADeviceAClipStillTakesItsPlayingTime) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SdlAudioPlayer player;
+    SdlAudioPlayer player(waits);
     warm_up(player);
     EXPECT_FALSE(player.has_device());
-    auto ms = elapsed_ms([&] { player.play(clip("delay", "short.wav")); });
-    EXPECT_GE(ms, 195);
+    auto ms = speak_ms(player, {clip("delay", "short.wav"), clip("delay", "pause.wav")});
+    EXPECT_GE(ms, 299);
     EXPECT_LT(ms, 500);
-    EXPECT_LT(elapsed_ms([&] { player.play(clip("x", "absent.wav")); }), 50);
+    EXPECT_LT(speak_ms(player, {clip("x", "absent.wav")}), 50);
     EXPECT_LT(elapsed_ms([&] { player.play_async(clip("help.wav", "long.wav")); }), 50);
+}
+
+TEST_F(AudioTest, APlayerLetsItsSpeechEndBeforeItGoes) {
+    auto ms = elapsed_ms([&] {
+        SdlAudioPlayer player(waits);
+        player.play(clip("cfgnf", "short.wav"));
+    });
+    EXPECT_GE(ms, 199);
 }
 
 TEST_F(AudioTest, EveryClipAskedForIsLoggedByName) {
     std::string log = dir.file("clips.log");
     setenv("PELORA_CLIP_LOG", log.c_str(), 1);
     {
-        SdlAudioPlayer player;
+        SdlAudioPlayer player(waits);
         player.play(clip("on", "short.wav"));
         player.play(clip("lsb.wav", "absent.wav"));
         player.play_async(clip("help.wav", "long.wav"));

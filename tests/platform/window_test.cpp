@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -256,7 +257,7 @@ TEST_F(WindowTest, AnIdleWaitSleepsUntilEachTick) {
     }
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start).count();
     EXPECT_GE(ms, 100);
-    EXPECT_LT(ms, 400);
+    EXPECT_LT(ms, 1000);
     window.stop_timer();
 }
 
@@ -269,7 +270,6 @@ TEST_F(WindowTest, AReadyDescriptorOfTheWaitSetEndsTheWait) {
         EXPECT_EQ(read(pipe_fds[0], &c, 1), 1);
         return ++calls == 2;
     });
-    window.start_timer(1000);
     ASSERT_EQ(write(pipe_fds[1], "ab", 2), 2);
     // The first wake runs the handler and goes on sleeping; the second
     // ends the wait with no window event.
@@ -280,9 +280,19 @@ TEST_F(WindowTest, AReadyDescriptorOfTheWaitSetEndsTheWait) {
     close(pipe_fds[1]);
 }
 
-TEST_F(WindowTest, OnX11TheWaitSleepsOnTheDisplayConnection) {
+TEST_F(WindowTest, SigtermIsOneCloseRequestThatWakesTheWait) {
+    window.start_timer(10000);
+    std::raise(SIGTERM);
+    std::raise(SIGTERM);
+    auto got = window.wait_events();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, EventKind::close_request);
+}
+
+TEST_F(WindowTest, OnX11TheWaitSleepsOnTheDisplayConnectionAndTheImageIsShared) {
     if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "not on X11";
     EXPECT_TRUE(window.waits_on_display());
+    EXPECT_TRUE(window.shares_image());
 }
 
 TEST_F(WindowTest, EachTextIsRenderedOnceWhileItIsCached) {

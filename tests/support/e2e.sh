@@ -117,6 +117,12 @@ send_keys() {
     xdotool key --delay 120 "$@"
 }
 
+# A TCP port of 127.0.0.1 that nothing listens on now (tests run side by
+# side: never a fixed port).
+free_tcp_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
 clip_log_has() { [ -f "$PELORA_CLIP_LOG" ] && grep -qx -- "$1" "$PELORA_CLIP_LOG"; }
 sim_log_has() { [ -f "$E2E_DIR/sim.log" ] && grep -q -- " $1\$" "$E2E_DIR/sim.log"; }
 sim_commands() { awk '{print $2}' "$E2E_DIR/sim.log"; }

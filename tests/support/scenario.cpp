@@ -26,6 +26,7 @@ Scenario::Scenario(int radio_model) : radio(radio_model) {
     panel.clock = &local_clock;
     panel.files = files.get();
     panel.errors = &errors;
+    panel.rigctl_listener = &network;
     port.attach(kRadioPort, SimLine{&radio, 20});
 }
 
@@ -93,6 +94,14 @@ void Scenario::keys(std::string_view letters) {
 void Scenario::close_request() { handle_window_event(panel, {EventKind::close_request, 0}); }
 
 void Scenario::tick() { handle_window_event(panel, {EventKind::timer, 0}); }
+
+void Scenario::network_event() { handle_window_event(panel, {EventKind::network, 0}); }
+
+std::string Scenario::ask(FakeClient& client, std::string_view line) {
+    client.send(std::string(line) + "\n");
+    network_event();
+    return client.take();
+}
 
 void Scenario::run_for(int ms) {
     std::int64_t end = clock.now_ms + ms;

@@ -11,6 +11,7 @@
 
 #include "radio.h"
 #include "shell/panel.h"
+#include "support/fake_network.h"
 #include "support/recording_audio.h"
 #include "support/recording_window.h"
 #include "support/sim_clock.h"
@@ -57,6 +58,9 @@ public:
     void keys(std::string_view letters);  // each character a key (upper case)
     void close_request();
     void tick();  // one timer event, now
+    void network_event();  // the window's wait saw socket activity
+    // Sends one request line and returns what the panel answered at once.
+    std::string ask(FakeClient& client, std::string_view line);
     // Runs for ms of simulated time: a timer event every 50 ms; one that
     // falls due while the panel is busy comes once, late.
     void run_for(int ms);
@@ -75,6 +79,7 @@ public:
     FixedClock local_clock;
     std::unique_ptr<FileSystem> files = make_file_system();  // the real one
     std::ostringstream errors;                               // standard error
+    FakeTcpListener network;
     Panel panel;
 
 private:

@@ -108,6 +108,8 @@ echo "test program: $((SECONDS - unit_start)) s"
 panel_start=$SECONDS
 rm -f "$PELORA_CLIP_LOG"
 write_config 1 0
+rigctl_port=$(free_tcp_port 2>/dev/null)
+[ -n "$rigctl_port" ] && printf 'rigctl=%s\r\n' "$rigctl_port" >>"$E2E_DIR/pelora.cfg"
 start_radio
 (cd "$E2E_DIR" && exec "$WINE64" "$WIN32_BUILD/pelora.exe") >"$E2E_DIR/pelora.out" 2>&1 &
 PELORA_PID=$!
@@ -128,6 +130,15 @@ sleep 2
 rate=$((($(sim_count) - before) / 2))
 echo "poll rate under Wine: $rate queries per second"
 [ "$rate" -ge 10 ] || fail "the panel polls $rate queries a second"
+
+# The network control port on Winsock, with Hamlib's rigctl as the client.
+if [ -n "$rigctl_port" ] && command -v rigctl >/dev/null; then
+    rig() { timeout 20 rigctl -m 2 -r "127.0.0.1:$rigctl_port" "$@" 2>/dev/null; }
+    [ "$(rig f)" = 7100000 ] || fail "rigctl f under Wine read: $(rig f)"
+    [ "$(rig F 7074000 f)" = 7074000 ] || fail "rigctl F under Wine"
+    wait_for 10 sim_log_has "FA00007074000;" || fail "F under Wine sent no FA00007074000;"
+    echo "network control port under Wine: f and F answered"
+fi
 
 # Keys typed into the window reach the panel as Windows key codes.
 send_keys F1

@@ -83,11 +83,13 @@ TEST_F(WindowTest, HasTheFixedFrameAskedFor) {
     EXPECT_FALSE(IsZoomed(hwnd));
 }
 
-TEST_F(WindowTest, TheImageIsAsLargeAsTheScreenAndStartsInTheWindowColour) {
+TEST_F(WindowTest, TheImageIsAsLargeAsTheClientAreaAndStartsInTheWindowColour) {
     BITMAP bitmap{};
     ASSERT_TRUE(GetObjectA(GetCurrentObject(window.image(), OBJ_BITMAP), sizeof bitmap, &bitmap));
-    EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(bitmap.bmHeight, GetSystemMetrics(SM_CYSCREEN));
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(window.handle(), &client));
+    EXPECT_EQ(bitmap.bmWidth, client.right);
+    EXPECT_EQ(bitmap.bmHeight, client.bottom);
     COLORREF background = GetSysColor(COLOR_WINDOW);
     for (POINT p : {POINT{0, 0}, POINT{500, 250}, POINT{bitmap.bmWidth - 1, bitmap.bmHeight - 1}})
         EXPECT_EQ(GetPixel(window.image(), p.x, p.y), background) << p.x << "," << p.y;

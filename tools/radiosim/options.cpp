@@ -33,6 +33,10 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
       options.stdin_ignore = true;
       continue;
     }
+    if (name == "--log-monotonic") {
+      options.log_monotonic = true;
+      continue;
+    }
     if (i + 1 == args.size()) return name + ": unknown option or missing value";
     const std::string& value = args[++i];
     if (name == "--link") {
@@ -77,6 +81,9 @@ std::string usage_text() {
              "                   \"<milliseconds since start> <command with its ;>\"\n"
              "                   (other bytes than ASCII text written as \\xHH, \\r, \\n,\n"
              "                   \\t, and a backslash as \\\\)\n"
+             "  --log-monotonic  log times on the system's monotonic clock (CLOCK_MONOTONIC)\n"
+             "                   in milliseconds with three decimals, to set them beside\n"
+             "                   the times of another program\n"
              "  --control FILE   read control lines from FILE as they arrive: a FIFO, or a\n"
              "                   plain file read from its start and followed as it\n"
              "                   grows; standard input is then not watched\n"

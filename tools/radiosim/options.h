@@ -12,6 +12,7 @@ struct Options {
   int latency_ms = 0;
   int baud = 0;              // answer only at this line speed; 0: at every speed
   std::string log_path;
+  bool log_monotonic = false;  // log times on the system's monotonic clock
   std::string control_path;  // file or FIFO of control lines
   bool stdin_ignore = false;
   bool help = false;

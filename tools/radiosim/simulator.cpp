@@ -123,9 +123,16 @@ void Simulator::advance_clock(Clock::time_point now) {
 
 void Simulator::log_commands(Clock::time_point now) {
   if (log_ != nullptr) {
-    const long long ms = std::chrono::duration_cast<milliseconds>(now - started_).count();
+    std::string when;
+    if (options_.log_monotonic) {
+      // steady_clock is CLOCK_MONOTONIC on Linux.
+      const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+      when = std::to_string(us / 1000) + "." + std::to_string(1000 + us % 1000).substr(1);
+    } else {
+      when = std::to_string(std::chrono::duration_cast<milliseconds>(now - started_).count());
+    }
     for (const std::string& command : radio_.commands()) {
-      std::fprintf(log_, "%lld %s\n", ms, printable(command).c_str());
+      std::fprintf(log_, "%s %s\n", when.c_str(), printable(command).c_str());
       std::fflush(log_);
     }
   }

@@ -8,6 +8,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/posix/speech_wait.h"
+
 namespace pelora {
 namespace {
 
@@ -79,6 +81,8 @@ void PosixConsole::write_line(std::string_view text) {
 }
 
 int PosixConsole::poll_key() {
+    // A key pressed while the speech before this check played counts.
+    wait_for_speech();
     auto readable = [this] {
         pollfd p{input_fd_, POLLIN, 0};
         return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP)) != 0;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/posix/port_names.h"
+#include "platform/posix/speech_wait.h"
 
 namespace pelora {
 namespace {
@@ -77,8 +78,11 @@ bool PosixSerialPort::open(int port_number) {
     return true;
 }
 
+// Reads, writes and the close come after the speech asked for before them
+// (speech_wait.h), as they would if every clip held the thread.
 void PosixSerialPort::close() {
     if (fd_ < 0) return;
+    wait_for_speech();
     // The exclusive flag belongs to the tty and outlives this descriptor.
     ioctl(fd_, TIOCNXCL);
     ::close(fd_);
@@ -119,6 +123,7 @@ bool PosixSerialPort::set_line(int baud, int data_bits, Parity parity, int stop_
 
 int PosixSerialPort::waiting() {
     if (fd_ < 0) return 0;
+    wait_for_speech();
     int count = 0;
     // Fails once a USB adapter has been pulled out: nothing waits then.
     if (ioctl(fd_, FIONREAD, &count) != 0) return 0;
@@ -127,6 +132,7 @@ int PosixSerialPort::waiting() {
 
 std::string PosixSerialPort::read(int max_bytes) {
     if (fd_ < 0 || max_bytes <= 0) return "";
+    wait_for_speech();
     if (!timeouts_.no_wait) return read_waiting(max_bytes);
     std::string bytes(static_cast<std::size_t>(max_bytes), '\0');
     ssize_t n;
@@ -180,6 +186,7 @@ std::string PosixSerialPort::read_waiting(int max_bytes) {
 
 bool PosixSerialPort::write(std::string_view bytes) {
     if (fd_ < 0) return false;
+    wait_for_speech();
     auto stall_deadline = steady::now() + std::chrono::milliseconds(write_stall_ms);
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());

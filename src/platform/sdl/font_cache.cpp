@@ -41,27 +41,43 @@ FontFile find_font_file(const std::string& family, int weight) {
     return found;
 }
 
+void FontCache::warm_up() {
+    if (!warm_up_.joinable()) warm_up_ = std::thread([] { FcInit(); });
+}
+
+void FontCache::finish_warm_up() {
+    if (warm_up_.joinable()) warm_up_.join();
+}
+
+const FontFile& FontCache::file_for(const FontSpec& key) {
+    for (const Found& f : files_)
+        if (f.key == key) return f.file;
+    files_.push_back({key, find_font_file(key.face.empty() ? "sans-serif" : key.face, key.weight)});
+    return files_.back().file;
+}
+
 TTF_Font* FontCache::get(const FontSpec& wanted) {
+    finish_warm_up();
     // The default font has one size; its requested height does not matter.
     FontSpec key = wanted;
     if (key.face.empty()) key = FontSpec{"", default_height_px, 400};
-    for (const Entry& e : fonts_)
-        if (e.key == key) return e.font;
-
-    FontFile file = find_font_file(key.face.empty() ? "sans-serif" : key.face, key.weight);
+    if (open_ && open_key_ == key) return open_;
+    clear();
+    const FontFile& file = file_for(key);
     if (file.path.empty()) return nullptr;
     int size = std::clamp(key.height_px, 1, 1000);
     TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
     if (!font) return nullptr;
     // Like Windows, embolden a face that has no bold version.
     if (key.weight >= 600 && !file.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    fonts_.push_back({key, font});
+    open_ = font;
+    open_key_ = key;
     return font;
 }
 
 void FontCache::clear() {
-    for (Entry& e : fonts_) TTF_CloseFont(e.font);
-    fonts_.clear();
+    if (open_) TTF_CloseFont(open_);
+    open_ = nullptr;
 }
 
 }  // namespace pelora

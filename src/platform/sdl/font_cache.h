@@ -1,8 +1,12 @@
-// Finds fonts by face name and weight through fontconfig and keeps them
-// open for the life of the window. Bitmap-only faces are not used.
+// Finds fonts by face name and weight through fontconfig and keeps the one
+// in use open. An open face with its shaping tables holds about 300 KB, and
+// the panel draws in one font at a time (the display font nearly always),
+// so asking for another font closes the one before. Bitmap-only faces are
+// not used.
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL_ttf.h>
@@ -31,19 +35,34 @@ public:
     FontCache() = default;
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
-    ~FontCache() { clear(); }
+    ~FontCache() {
+        finish_warm_up();
+        clear();
+    }
 
-    // The open font for this face, height and weight, or nullptr when no font can be opened.
-    // Needs TTF_Init.
+    // Reads fontconfig's configuration and caches on a thread of its own
+    // (about 10 ms), while the window is being made; the first get() waits
+    // for it.
+    void warm_up();
+
+    // The open font for this face, height and weight, or nullptr when no
+    // font can be opened; valid until the next call. Needs TTF_Init.
     TTF_Font* get(const FontSpec& spec);
     void clear();
 
 private:
-    struct Entry {
+    void finish_warm_up();
+
+    struct Found {
         FontSpec key;
-        TTF_Font* font;
+        FontFile file;
     };
-    std::vector<Entry> fonts_;
+    const FontFile& file_for(const FontSpec& key);
+
+    std::vector<Found> files_;  // fontconfig's answers, kept
+    FontSpec open_key_;
+    TTF_Font* open_ = nullptr;
+    std::thread warm_up_;
 };
 
 }  // namespace pelora

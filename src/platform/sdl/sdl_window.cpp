@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/network_activity.h"
 #include "platform/posix/speech_wait.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_text.h"
@@ -66,6 +67,9 @@ bool SdlWindow::open(const WindowSpec& request) {
     // The panel takes keys, never text: Xlib's input method would parse
     // the 0.5 MB Compose table at start (7 ms, 470 KB kept) for nothing.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // SIGINT and SIGTERM are handled here (quit_signals.h), not by SDL.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    fonts_.warm_up();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // When the display cannot be reached, SDL falls back to drivers that
     // draw nowhere and get no keys: a panel nobody can type into must not
@@ -102,25 +106,38 @@ bool SdlWindow::open(const WindowSpec& request) {
     }
     SDL_StopTextInput();  // keys only; no input method in between
 
-    surface_ = SDL_GetWindowSurface(window_);
+    x11_ = x11_link(window_);
+    make_image();
     if (!surface_) {
         close();
         return false;
     }
-    paint_all();
-    x11_ = x11_link(window_);
+    quit_signals_.install(waits_);
     return true;
+}
+
+// The window's image: shared with the X server where it can be, else
+// SDL's; painted from the texts on screen.
+void SdlWindow::make_image() {
+    surface_ = nullptr;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (x11_.fd >= 0 && shared_.create(x11_, w, h)) surface_ = shared_.surface();
+    else surface_ = SDL_GetWindowSurface(window_);
+    paint_all();
 }
 
 void SdlWindow::close() {
     if (!window_) return;
     stop_timer();
+    quit_signals_.remove();
     cells_.clear();
     fonts_.clear();
     drawn_.clear();
     surface_ = nullptr;
+    shared_.destroy();
     x11_ = X11Link{};
-    SDL_DestroyWindow(window_);  // frees the window's image too
+    SDL_DestroyWindow(window_);  // frees SDL's window image too
     window_ = nullptr;
     TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -143,7 +160,7 @@ int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view te
         if (!covered) return d.rect.w;
         break;
     }
-    SDL_Surface* cell = cells_.get(fonts_.get(font), font, utf8);
+    SDL_Surface* cell = cell_for(font, utf8);
     if (!cell) return 0;
     DrawnText drawn{x, y, font, std::move(utf8), SDL_Rect{x, y, cell->w, cell->h}};
     SDL_Rect visible;
@@ -151,6 +168,11 @@ int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view te
     int width = cell->w;
     keep_drawn(std::move(drawn));
     return width;
+}
+
+SDL_Surface* SdlWindow::cell_for(const FontSpec& font, const std::string& utf8) {
+    if (SDL_Surface* kept = cells_.find(font, utf8)) return kept;
+    return cells_.render(fonts_.get(font), font, utf8);
 }
 
 // Puts the cell at `at` (clipped to the image; `visible` is what remains).
@@ -178,6 +200,7 @@ void SdlWindow::keep_drawn(DrawnText drawn) {
 
 SDL_Surface* SdlWindow::current_surface() {
     if (!window_) return nullptr;
+    if (shared_.surface()) return surface_;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface != surface_) {
         surface_ = surface;
@@ -187,19 +210,20 @@ SDL_Surface* SdlWindow::current_surface() {
 }
 
 // Paints the whole image from the texts on screen: at the start, and when
-// the system replaced the window's image (after a size change).
+// the image was made again (after a size change).
 void SdlWindow::paint_all() {
     if (!surface_) return;
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 255, 255, 255));
     SDL_Rect visible;
     for (const DrawnText& d : drawn_)
-        if (SDL_Surface* cell = cells_.get(fonts_.get(d.font), d.font, d.text))
+        if (SDL_Surface* cell = cell_for(d.font, d.text))
             put_text(surface_, cell, d.rect, false, visible);
     show(SDL_Rect{0, 0, surface_->w, surface_->h});
 }
 
 void SdlWindow::show(const SDL_Rect& rect) {
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    if (shared_.surface()) shared_.show(rect);
+    else SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     ++screen_updates_;
 }
 
@@ -220,15 +244,26 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
     std::vector<WindowEvent> out;
     if (!window_) return out;
     wait_for_speech();
+    // Reading the X connection costs SDL about ten system calls even when
+    // nothing came, so it is read only when it has something: what woke
+    // the wait, or, when a tick is already due, keys that came while the
+    // program was busy (they go first).
+    Wake wake;
+    auto entered = Ticker::Clock::now();
+    if (ticker_.running() && entered >= ticker_.due()) wake = look(entered);
     while (true) {
-        SDL_PumpEvents();
+        if (wake.display || x11_.fd < 0) SDL_PumpEvents();
         take_queued(out);
+        if (quit_signals_.take()) close_request(out);
+        if (take_network_activity()) out.push_back({EventKind::network, 0});
         // After the keys: a tick that fell due while the program was busy
         // is the last event of its batch.
         if (ticker_.take(Ticker::Clock::now())) out.push_back({EventKind::timer, 0});
         // Events the panel does not use (mouse, focus) do not end the wait.
-        if (!out.empty()) return out;
-        if (sleep_until_something()) return out;
+        if (!out.empty() || wake.woken) return out;
+        std::optional<Ticker::Clock::time_point> tick;
+        if (ticker_.running()) tick = ticker_.due();
+        wake = sleep_until_something(tick);
     }
 }
 
@@ -239,21 +274,28 @@ void SdlWindow::take_queued(std::vector<WindowEvent>& out) {
         for (int i = 0; i < n; ++i) translate(events[i], out);
 }
 
-// True when a wait-set handler asked to end the wait.
-bool SdlWindow::sleep_until_something() {
-    std::optional<Ticker::Clock::time_point> tick;
-    if (ticker_.running()) tick = ticker_.due();
+// Whatever is ready at once, without sleeping.
+SdlWindow::Wake SdlWindow::look(Ticker::Clock::time_point now) { return sleep_until_something(now); }
+
+SdlWindow::Wake SdlWindow::sleep_until_something(std::optional<Ticker::Clock::time_point> until) {
+    Wake wake;
     if (x11_.fd >= 0) {
         // Events Xlib has read already would not wake the poll.
-        if (x11_events_buffered(x11_)) return false;
+        if (x11_events_buffered(x11_)) {
+            wake.display = true;
+            return wake;
+        }
         x11_flush(x11_);
-        return waits_.wait(x11_.fd, tick).woken;
+        WaitSet::Outcome o = waits_.wait(x11_.fd, until);
+        wake.display = o.extra_ready;
+        wake.woken = o.woken;
+        return wake;
     }
     // Other video drivers: SDL's own wait, bounded by the next deadline;
     // watched descriptors are looked at every few milliseconds.
-    std::optional<Ticker::Clock::time_point> until = waits_.next_alarm();
-    if (tick && (!until || *tick < *until)) until = tick;
     auto now = Ticker::Clock::now();
+    std::optional<Ticker::Clock::time_point> alarm = waits_.next_alarm();
+    if (alarm && (!until || *alarm < *until)) until = alarm;
     if (waits_.watching()) until = std::min(until.value_or(now + std::chrono::milliseconds(10)),
                                             now + std::chrono::milliseconds(10));
     int timeout_ms = -1;
@@ -262,26 +304,30 @@ bool SdlWindow::sleep_until_something() {
         timeout_ms = static_cast<int>(std::max<long long>(left, 0));
     }
     SDL_WaitEventTimeout(nullptr, timeout_ms);
-    return waits_.poll_now().woken;
+    wake.woken = waits_.poll_now().woken;
+    return wake;
+}
+
+// A click on the close box gives a window close and then a quit: one
+// request.
+void SdlWindow::close_request(std::vector<WindowEvent>& out) {
+    if (out.empty() || out.back().kind != EventKind::close_request) out.push_back({EventKind::close_request, 0});
 }
 
 bool SdlWindow::translate(const SDL_Event& ev, std::vector<WindowEvent>& out) {
-    auto close_request = [&] {
-        // A click on the close box gives a window close and then a quit.
-        if (out.empty() || out.back().kind != EventKind::close_request)
-            out.push_back({EventKind::close_request, 0});
-        return true;
-    };
     switch (ev.type) {
     case SDL_QUIT:
-        return close_request();
+        close_request(out);
+        return true;
     case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return close_request();
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+            close_request(out);
+            return true;
+        }
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            // The system made a new image, empty, even when its address
-            // is the old one's.
-            surface_ = nullptr;
-            current_surface();
+            // SDL's image is made anew, empty, even when its address is
+            // the old one's; the shared one is made for the new size.
+            make_image();
         } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    ev.window.event == SDL_WINDOWEVENT_RESTORED) {
             if (current_surface()) show(SDL_Rect{0, 0, surface_->w, surface_->h});

@@ -1,5 +1,6 @@
 // The panel's window on SDL2: text drawn straight into the window's own
-// image (SDL's window surface, which outlives exposes), keys as Windows
+// image (in memory shared with the X server, or SDL's window surface on
+// other video drivers; either outlives exposes), keys as Windows
 // virtual-key codes, and a coalescing periodic timer kept as a deadline of
 // the event wait. No menus, mouse input or resizing.
 #pragma once
@@ -11,6 +12,7 @@
 #include <SDL.h>
 
 #include "platform/platform.h"
+#include "platform/posix/quit_signals.h"
 #include "platform/posix/wait_set.h"
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/text_cells.h"
@@ -29,10 +31,11 @@ public:
 
     bool open(const WindowSpec& spec) override;
     // Sleeps in one poll() on the X connection, the wait set and the next
-    // tick's deadline; each wake reads the X connection once. Keys that
-    // arrived while the program was busy come before the tick that fell
-    // due meanwhile, as on Windows, whose timer message is the queue's
-    // last. Returns no event when a wait-set handler asked to end the wait.
+    // tick's deadline; the X connection is read once per wake, and only
+    // when it has something. Keys that arrived while the program was busy
+    // come before the tick that fell due meanwhile, as on Windows, whose
+    // timer message is the queue's last. A ready TCP socket ends the wait as one network event;
+    // returns no event when another wait-set handler asked to end the wait.
     std::vector<WindowEvent> wait_events() override;
     void start_timer(int interval_ms) override;
     void stop_timer() override;
@@ -51,6 +54,8 @@ public:
     SDL_Window* native() const { return window_; }
     // True when the wait sleeps on the X connection itself.
     bool waits_on_display() const { return x11_.fd >= 0; }
+    // True when the image is shared with the X server.
+    bool shares_image() const { return shared_.surface() != nullptr; }
 
 private:
     // A text on screen, kept so that the window can paint itself again
@@ -63,11 +68,19 @@ private:
         SDL_Rect rect;
     };
 
+    SDL_Surface* cell_for(const FontSpec& font, const std::string& utf8);
+    struct Wake {
+        bool display = false;      // the X connection has something to read
+        bool woken = false;        // a wait-set handler asked to end the wait
+    };
+    Wake look(Ticker::Clock::time_point now);
+    Wake sleep_until_something(std::optional<Ticker::Clock::time_point> until);
     void take_queued(std::vector<WindowEvent>& out);
-    bool sleep_until_something();
     bool translate(const SDL_Event& ev, std::vector<WindowEvent>& out);
+    static void close_request(std::vector<WindowEvent>& out);
     // The window's image; when the system made a new one, paints it again.
     SDL_Surface* current_surface();
+    void make_image();
     void paint_all();
     bool put_text(SDL_Surface* surface, SDL_Surface* cell, const SDL_Rect& at, bool only_when_changed,
                   SDL_Rect& visible);
@@ -78,11 +91,13 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     X11Link x11_;
+    X11Image shared_;
     FontCache fonts_;
     TextCells cells_;
     std::vector<DrawnText> drawn_;
     int screen_updates_ = 0;
     Ticker ticker_;
+    QuitSignals quit_signals_;
 };
 
 }  // namespace pelora

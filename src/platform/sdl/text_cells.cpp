@@ -2,7 +2,7 @@
 
 namespace pelora {
 
-SDL_Surface* TextCells::get(TTF_Font* font, const FontSpec& spec, const std::string& utf8) {
+SDL_Surface* TextCells::find(const FontSpec& spec, const std::string& utf8) {
     for (auto it = cells_.begin(); it != cells_.end(); ++it) {
         if (it->spec == spec && it->text == utf8) {
             Cell found = *it;
@@ -11,6 +11,10 @@ SDL_Surface* TextCells::get(TTF_Font* font, const FontSpec& spec, const std::str
             return found.surface;
         }
     }
+    return nullptr;
+}
+
+SDL_Surface* TextCells::render(TTF_Font* font, const FontSpec& spec, const std::string& utf8) {
     if (!font) return nullptr;
     if (uncached_) SDL_FreeSurface(uncached_);
     uncached_ = nullptr;

@@ -23,10 +23,13 @@ public:
     TextCells& operator=(const TextCells&) = delete;
     ~TextCells() { clear(); }
 
+    // The cell of the text in the font `spec` names, when kept; nullptr
+    // otherwise.
+    SDL_Surface* find(const FontSpec& spec, const std::string& utf8);
     // The text rendered black on an opaque white cell in `font` (which
     // `spec` names); nullptr when it cannot be rendered. The cell belongs
-    // to the cache and stays valid until the next call.
-    SDL_Surface* get(TTF_Font* font, const FontSpec& spec, const std::string& utf8);
+    // to the cache and stays valid until the next render.
+    SDL_Surface* render(TTF_Font* font, const FontSpec& spec, const std::string& utf8);
     void clear();
 
     int rendered() const { return rendered_; }

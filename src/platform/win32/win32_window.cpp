@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/network_event.h"
+
 namespace pelora {
 namespace {
 
@@ -32,15 +34,27 @@ bool Win32Window::open(const WindowSpec& spec) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!register_class(instance, window_proc)) return false;
 
-    // The image is as large as the screen, so nothing drawn is lost
-    // whatever part of the window is shown.
-    HDC screen = GetDC(nullptr);
-    if (!screen) return false;
-    int width = std::max(GetSystemMetrics(SM_CXSCREEN), 1);
-    int height = std::max(GetSystemMetrics(SM_CYSCREEN), 1);
+    hwnd_ = CreateWindowExA(0, window_class, spec.caption.c_str(), window_style, spec.x, spec.y,
+                            spec.width, spec.height, nullptr, nullptr, instance, this);
+    if (!hwnd_) {
+        close();
+        return false;
+    }
+    // The image is as large as the client area, which cannot change size
+    // (no sizing frame, no maximise box): a screen-sized one would hold
+    // several megabytes that are never shown.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    int width = std::max<int>(client.right - client.left, 1);
+    int height = std::max<int>(client.bottom - client.top, 1);
+    HDC screen = GetDC(hwnd_);
+    if (!screen) {
+        close();
+        return false;
+    }
     image_dc_ = CreateCompatibleDC(screen);
     image_bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(hwnd_, screen);
     if (!image_dc_ || !image_bitmap_) {
         close();
         return false;
@@ -50,12 +64,6 @@ bool Win32Window::open(const WindowSpec& spec) {
     RECT all{0, 0, width, height};
     FillRect(image_dc_, &all, GetSysColorBrush(COLOR_WINDOW));
 
-    hwnd_ = CreateWindowExA(0, window_class, spec.caption.c_str(), window_style, spec.x, spec.y,
-                            spec.width, spec.height, nullptr, nullptr, instance, this);
-    if (!hwnd_) {
-        close();
-        return false;
-    }
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     UpdateWindow(hwnd_);
     return true;
@@ -160,24 +168,38 @@ std::vector<WindowEvent> Win32Window::wait_events() {
     if (!hwnd_) return out;
     // Messages the panel does not use (paint, mouse, focus) are handled
     // here and do not end the wait.
-    while (true) {
+    while (pending_.empty()) {
         MSG msg;
-        if (pending_.empty()) {
-            // 0: WM_QUIT, -1: failure; either way nothing more will come.
-            if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
-                pending_.push_back({EventKind::close_request, 0});
+        bool quit = false;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // WM_QUIT: nothing more will come.
+            if (msg.message == WM_QUIT) {
+                quit = true;
                 break;
             }
             DispatchMessageA(&msg);
         }
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                pending_.push_back({EventKind::close_request, 0});
-                break;
-            }
-            DispatchMessageA(&msg);
+        if (quit) {
+            pending_.push_back({EventKind::close_request, 0});
+            break;
         }
         if (!pending_.empty()) break;
+        HANDLE sockets = network_event();
+        DWORD count = sockets ? 1 : 0;
+        // MWMO_INPUTAVAILABLE: also messages that arrived before the wait
+        // began end it, not only new ones.
+        DWORD woke = MsgWaitForMultipleObjectsEx(count, sockets ? &sockets : nullptr, INFINITE,
+                                                 QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_FAILED) {
+            pending_.push_back({EventKind::close_request, 0});
+            break;
+        }
+        if (sockets && woke == WAIT_OBJECT_0) {
+            // Reset before the panel serves the sockets: anything that
+            // arrives meanwhile signals the event again.
+            ResetEvent(sockets);
+            pending_.push_back({EventKind::network, 0});
+        }
     }
     out.swap(pending_);
     return out;

@@ -1,6 +1,6 @@
 // The panel's window on Win32 GDI: a fixed frame with system menu, close
-// and minimise boxes; an off-screen image as large as the screen that all
-// text is drawn into and the window repaints from; keys as they come
+// and minimise boxes; an off-screen image as large as the client area that
+// all text is drawn into and the window repaints from; keys as they come
 // (the core's key codes are Windows virtual-key codes); a window timer.
 // No menus, mouse input or resizing.
 #pragma once

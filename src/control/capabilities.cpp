@@ -1,0 +1,101 @@
+#include "control/capabilities.h"
+
+#include <cstdio>
+
+namespace pelora {
+
+namespace {
+
+// Hamlib 4.5 include/hamlib/rig.h: RIG_MODE_AM is bit 0, CW 1, USB 2,
+// LSB 3, FM 5, FMN 21.
+constexpr RigMode kModes[] = {
+    {"LSB", 1, 1ull << 3}, {"USB", 2, 1ull << 2}, {"CW", 3, 1ull << 1},
+    {"AM", 4, 1ull << 0},  {"FMN", 5, 1ull << 21}, {"FM", 7, 1ull << 5},
+};
+constexpr unsigned long long kSsbBits = (1ull << 2) | (1ull << 3);
+constexpr unsigned long long kCwBit = 1ull << 1;
+constexpr unsigned long long kAmBit = 1ull << 0;
+constexpr unsigned long long kFmBit = 1ull << 5;
+constexpr unsigned long long kFmNarrowBit = 1ull << 21;
+
+// RIG_VFO_A | RIG_VFO_B.
+constexpr unsigned kVfos = 0x3;
+// RIG_LEVEL_RFPOWER (bit 12) and RIG_LEVEL_STRENGTH (bit 30).
+constexpr unsigned long long kReadLevels = (1ull << 12) | (1ull << 30);
+// RIG_TARGETABLE_FREQ | RIG_TARGETABLE_MODE: Hamlib then asks "f" for
+// either VFO instead of switching VFOs around the question.
+constexpr unsigned kTargetable = 0x3;
+// RIG_PTT_RIG: the radio's own transmit command.
+constexpr unsigned kPttByCommand = 0x1;
+
+std::string hex(unsigned long long v) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", v);
+    return text;
+}
+
+// A frequency range: start and end in hertz with Hamlib's six decimals,
+// modes, low and high power in milliwatts, VFOs, antennas.
+std::string range(unsigned long long modes, const std::string& power) {
+    return std::to_string(kLowestHz) + ".000000 " + std::to_string(kHighestHz) + ".000000 " +
+           hex(modes) + " " + power + " " + hex(kVfos) + " 0x0\n";
+}
+
+std::string filter(unsigned long long modes, int hz) { return hex(modes) + " " + std::to_string(hz) + "\n"; }
+
+}  // namespace
+
+const RigMode* rig_mode_named(std::string_view name) {
+    for (const RigMode& m : kModes)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+const RigMode* rig_mode_of(int mode) {
+    for (const RigMode& m : kModes)
+        if (m.mode == mode) return &m;
+    return nullptr;
+}
+
+// The layout Hamlib's netrigctl_open reads (rigs/dummy/netrigctl.c):
+// protocol version, model, ITU region, receive ranges and transmit ranges
+// each ended by a line of seven zeros, tuning steps and filters each ended
+// by "0 0", RIT, XIT, IF shift, announces, preamps, attenuators, then the
+// function, level and parameter masks; version 1 goes on with settings.
+std::string dump_state(const Panel& p) {
+    unsigned long long modes = 0;
+    for (const RigMode& m : kModes) modes |= m.bit;
+    int max_mw = (p.max_power_watts > 0 ? p.max_power_watts : 100) * 1000;
+    std::string s;
+    s += "1\n";  // protocol version
+    s += "2\n";  // Hamlib's model 2, NET rigctl
+    s += "0\n";
+    s += range(modes, "-1 -1");
+    s += "0 0 0 0 0 0 0\n";
+    s += range(modes, "5000 " + std::to_string(max_mw));
+    s += "0 0 0 0 0 0 0\n";
+    s += hex(modes) + " 1\n";
+    s += "0 0\n";
+    // Filters: the first of each mode is its normal width. SSB 1.0 to 3.4
+    // kHz and CW 50 Hz to 2.5 kHz are the panel's own width ranges.
+    s += filter(kSsbBits, 2400) + filter(kSsbBits, 1000) + filter(kSsbBits, 3400);
+    s += filter(kCwBit, 500) + filter(kCwBit, 50) + filter(kCwBit, 2500);
+    s += filter(kAmBit, 6000) + filter(kFmBit, 12000) + filter(kFmNarrowBit, 6000);
+    s += "0 0\n";
+    s += "0\n0\n0\n0\n";  // RIT, XIT, IF shift, announces
+    s += "\n\n";            // no preamp or attenuator steps
+    s += "0x0\n0x0\n";      // functions read and set
+    s += hex(kReadLevels) + "\n";
+    s += "0x0\n0x0\n0x0\n";  // levels set, parameters read and set
+    s += "vfo_ops=0x0\n";
+    s += "ptt_type=" + hex(kPttByCommand) + "\n";
+    s += "targetable_vfo=" + hex(kTargetable) + "\n";
+    s += "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n";
+    s += "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n";
+    s += "rig_model=2\n";
+    s += "rigctld_version=Pelora " + p.version.str() + "\n";
+    s += "done\n";
+    return s;
+}
+
+}  // namespace pelora

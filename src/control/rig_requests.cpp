@@ -1,0 +1,274 @@
+#include "control/rig_requests.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "control/capabilities.h"
+#include "keys/key_dispatcher.h"
+#include "keys/mode.h"
+#include "keys/tuning.h"
+#include "link/commands.h"
+#include "link/transport.h"
+#include "memory/band_memory.h"
+#include "speech/announcements.h"
+
+namespace pelora {
+
+namespace {
+
+using rigctl::Answer;
+using rigctl::Command;
+using rigctl::Request;
+
+// The CW widths the panel's own width steps reach (send_filter_width).
+constexpr int kCwWidths[] = {50, 100, 200, 300, 400, 500, 600, 1000, 1500, 2000, 2500};
+
+// The SSB filter index i is 1.0 + 0.2 i kilohertz, i from 0 to 12.
+constexpr int kSsbLowestHz = 1000;
+constexpr int kSsbStepHz = 200;
+constexpr int kSsbHighestIndex = 12;
+
+// What Hamlib reports for the modes whose width the panel does not set.
+constexpr int kAmWidth = 6000;
+constexpr int kFmNarrowWidth = 6000;
+constexpr int kFmWidth = 12000;
+
+// The panel's S-meter scale: three readings per S unit of 6 dB, S9 at 27;
+// Hamlib's STRENGTH is decibels relative to S9.
+int strength_db(int s_meter) {
+    int reading = s_meter < 0 ? 0 : (s_meter > 30 ? 30 : s_meter);
+    return 2 * reading - 54;
+}
+
+int width_of(const Panel& p) {
+    switch (p.mode) {
+        case 1:
+        case 2: {
+            int i = p.ssb_filter_index < 0 ? 0 : std::min(p.ssb_filter_index, kSsbHighestIndex);
+            return kSsbLowestHz + kSsbStepHz * i;
+        }
+        case 3: return p.cw_filter_width;
+        case 4: return kAmWidth;
+        case 5: return kFmNarrowWidth;
+        default: return kFmWidth;
+    }
+}
+
+std::string_view mode_name(int mode) {
+    const RigMode* m = rig_mode_of(mode);
+    return m ? m->name : std::string_view();
+}
+
+int ssb_index(long long hz) {
+    long long i = (hz - kSsbLowestHz + kSsbStepHz / 2) / kSsbStepHz;
+    if (hz < kSsbLowestHz) i = 0;
+    return static_cast<int>(std::min<long long>(i, kSsbHighestIndex));
+}
+
+int nearest_cw_width(long long hz) {
+    int best = kCwWidths[0];
+    for (int w : kCwWidths)
+        if (std::llabs(w - hz) < std::llabs(best - hz)) best = w;
+    return best;
+}
+
+// The VFO the panel receives on: VFO A (split transmits on VFO B).
+bool receive_vfo(std::string_view vfo) {
+    return vfo == "VFOA" || vfo == "Main" || vfo == "MainA" || vfo == "currVFO" || vfo == "VFO" ||
+           vfo == "RX";
+}
+bool transmit_vfo(std::string_view vfo) {
+    return vfo == "VFOB" || vfo == "Sub" || vfo == "MainB" || vfo == "TX";
+}
+
+void send(Panel& p, std::string_view command) {
+    p.command = command;
+    send_command(p);
+}
+
+Answer code(int c) {
+    Answer a;
+    a.code = c;
+    return a;
+}
+
+Answer values(std::vector<std::string> v) {
+    Answer a;
+    a.values = std::move(v);
+    return a;
+}
+
+Served set_frequency(Panel& p, long long hz) {
+    Served s;
+    if (hz < kLowestHz || hz > kHighestHz) {
+        s.answer = code(rigctl::kInvalid);
+        return s;
+    }
+    int band = band_of_mhz(hz / 1000000);
+    if (band != p.band) {
+        // As a band key does: the old band keeps its last spot.
+        store_band_memory(p);
+        p.band = band;
+        s.announcement = Announcement::band;
+    }
+    p.frequency_hz = static_cast<int>(hz);
+    send_tuning_command(p);
+    return s;
+}
+
+Served set_mode_request(Panel& p, const Request& r) {
+    Served s;
+    const RigMode* named = rig_mode_named(r.mode);
+    int mode = named ? named->mode : 0;
+    if (mode == 0 || r.passband < -1) {
+        s.answer = code(rigctl::kInvalid);
+        return s;
+    }
+    if ((mode == 5 || mode == 7) && !fm_allowed(p)) {
+        s.answer = code(rigctl::kRejected);
+        return s;
+    }
+    // 0 asks for the mode's usual width, -1 for no change: either way the
+    // width the panel remembers for the mode.
+    if (r.passband > 0 && (mode == 1 || mode == 2)) p.ssb_filter_index = ssb_index(r.passband);
+    if (r.passband > 0 && mode == 3) p.cw_filter_width = nearest_cw_width(r.passband);
+    if (mode != p.mode) s.announcement = Announcement::mode;
+    p.mode = mode;
+    set_mode(p);
+    return s;
+}
+
+Answer set_split(Panel& p, const Request& r) {
+    bool on = r.split == 1;
+    if (on && !transmit_vfo(r.vfo)) return code(rigctl::kInvalid);
+    if (on == (p.vfo_b > 0)) return {};
+    if (!split_allowed(p)) return code(rigctl::kRejected);
+    switch_split(p, on);
+    if (on) {
+        // VFO B takes the working frequency, as after the V key; the
+        // split is not announced.
+        send_tuning_command(p);
+        p.vfo_b = 2;
+    }
+    return {};
+}
+
+Answer set_ptt(Panel& p, const Request& r, int client) {
+    // Hamlib's Kenwood forms: on, on from the microphone, on with data audio.
+    static constexpr std::string_view kTransmit[] = {"", "TX", "TX0", "TX1"};
+    if (r.ptt == 0) {
+        send(p, radio::receive);
+        p.rigctl_transmitter = 0;
+    } else {
+        send(p, kTransmit[r.ptt]);
+        p.rigctl_transmitter = client;
+    }
+    return {};
+}
+
+Answer get_level(const Panel& p, const Request& r) {
+    if (r.level == "STRENGTH") return values({std::to_string(strength_db(p.s_meter))});
+    if (r.level == "RFPOWER") {
+        char text[32];
+        double max = p.max_power_watts > 0 ? p.max_power_watts : 100;
+        std::snprintf(text, sizeof text, "%f", p.power_watts / max);
+        return values({text});
+    }
+    return code(rigctl::kUnavailable);
+}
+
+bool transmitting(const Panel& p) { return p.rigctl_transmitter != 0 || p.swr_mode == 1; }
+
+}  // namespace
+
+bool changes_radio(const Request& r) {
+    if (!r.well_formed) return false;
+    switch (r.command) {
+        case Command::set_freq:
+        case Command::set_mode:
+        case Command::set_ptt:
+        case Command::set_split_vfo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Served serve_request(Panel& p, const Request& r, int client) {
+    Served s;
+    if (!r.well_formed) return s;
+    switch (r.command) {
+        case Command::dump_state:
+            s.answer.text = dump_state(p);
+            return s;
+        case Command::get_powerstat:
+            s.answer = values({p.connected ? "1" : "0"});
+            return s;
+        case Command::get_lock_mode:
+            // The panel never locks the radio's mode.
+            s.answer = values({"0"});
+            return s;
+        case Command::none:
+        case Command::unknown:
+        case Command::chk_vfo:
+        case Command::quit:
+            return s;
+        default:
+            break;
+    }
+    // The rest is about the radio: while it does not answer there is
+    // nothing current to read, and the panel's keys send nothing either.
+    if (p.connected == 0) {
+        s.answer = code(rigctl::kTimeout);
+        return s;
+    }
+    // While the tune key transmits, the keys are locked; so are the sets.
+    if (changes_radio(r) && p.swr_mode == 1) {
+        s.answer = code(rigctl::kRejected);
+        return s;
+    }
+    switch (r.command) {
+        case Command::get_freq:
+            s.answer = values({std::to_string(p.frequency_hz)});
+            break;
+        case Command::set_freq:
+            return set_frequency(p, r.hz);
+        case Command::get_mode:
+            s.answer = values({std::string(mode_name(p.mode)), std::to_string(width_of(p))});
+            break;
+        case Command::set_mode:
+            return set_mode_request(p, r);
+        case Command::get_vfo:
+            s.answer = values({"VFOA"});
+            break;
+        case Command::set_vfo:
+            s.answer = code(receive_vfo(r.vfo) ? rigctl::kOk : rigctl::kUnavailable);
+            break;
+        case Command::get_ptt:
+            s.answer = values({transmitting(p) ? "1" : "0"});
+            break;
+        case Command::set_ptt:
+            s.answer = set_ptt(p, r, client);
+            break;
+        case Command::get_split_vfo:
+            s.answer = values({p.vfo_b > 0 ? "1" : "0", p.vfo_b > 0 ? "VFOB" : "VFOA"});
+            break;
+        case Command::set_split_vfo:
+            s.answer = set_split(p, r);
+            break;
+        case Command::get_level:
+            s.answer = get_level(p, r);
+            break;
+        default:
+            break;
+    }
+    return s;
+}
+
+void make_announcement(Panel& p, Announcement announcement) {
+    if (announcement == Announcement::mode) speak_mode(p);
+    if (announcement == Announcement::band) speak_band(p);
+}
+
+}  // namespace pelora
