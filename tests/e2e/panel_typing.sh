@@ -5,13 +5,7 @@
 # one starts clean, and a tone stays on through Enter.
 source "$(dirname "$0")/../support/e2e.sh"
 
-start_xvfb
-make_quick_clips
-write_config 0 0
-start_radio
-start_pelora
-wait_for 20 has_window || fail "no window"
-wait_for 20 clip_log_has connected || fail "no first contact"
+start_connected_panel
 w=$(pelora_window)
 xdotool windowfocus --sync "$w" >/dev/null 2>&1 || true
 
