@@ -1,6 +1,9 @@
 // Reading pelora.cfg: eight lines by position, any line end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "shell/config.h"
 #include "support/scenario.h"
 
@@ -66,6 +69,30 @@ TEST(ConfigFile, ReadsTheSameWithAnyLineEnd) {
         EXPECT_EQ(s.panel.top_band_code, "7");
         EXPECT_EQ(s.panel.debug_log, 0);
     }
+}
+
+// The commented example shipped with the programs: its settings read as its
+// comments say, and Koravin's rewrite (which keeps lines 3 to 19 and drops
+// empty ones) keeps every comment line.
+TEST(ConfigFile, TheShippedExampleReadsAsItsCommentsSay) {
+    std::ifstream file(PELORA_SAMPLE_CONFIG, std::ios::binary);
+    ASSERT_TRUE(file);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines = split_lines(text);
+    Panel p;
+    apply_configuration(p, lines);
+    EXPECT_EQ(p.com_port, 1);
+    EXPECT_EQ(p.baud_rate, 9600);
+    EXPECT_EQ(p.power_watts, 100);
+    EXPECT_EQ(p.swr_speech, 1);
+    EXPECT_EQ(p.tuner_mode, 0);
+    EXPECT_EQ(p.top_band_code, "7");
+    EXPECT_EQ(p.power_switching, 0);
+    EXPECT_EQ(p.debug_log, 0);
+    EXPECT_EQ(p.rigctl_port, 0);
+    EXPECT_EQ(p.rigctl_address, "127.0.0.1");
+    EXPECT_LE(lines.size(), 19u);
+    for (const std::string& line : lines) EXPECT_FALSE(line.empty());
 }
 
 TEST(ConfigFile, MissingFileSpeaksAndTouchesNothing) {

@@ -33,6 +33,7 @@ struct Finder {
     std::array<Text, 20> config_lines;  // entries 1..19
 };
 
+inline constexpr const char* kFinderVersion = "1.0d";
 inline constexpr int kLastPort = 256;
 inline constexpr std::array<int, 8> kSpeeds = {115200, 57600, 38400, 19200, 9600, 4800, 2400, 1200};
 

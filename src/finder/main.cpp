@@ -3,8 +3,32 @@
 
 #include "finder/finder.h"
 #include "platform/platform.h"
+#include "shell/command_line.h"
 
-int main() {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: koravin [--help | --version]\n"
+    "\n"
+    "Koravin finds the serial port and speed at which a Kenwood radio\n"
+    "answers. Started without arguments it tries every serial port at the\n"
+    "speeds 115200 down to 1200 baud, says what it found, and writes the\n"
+    "port and the speed into the first two lines of pelora.cfg in the\n"
+    "current folder (the other lines stay). Press q to stop the search.\n"
+    "\n"
+    "  -h, --help   show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "See koravin(1) and the README.\n";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    auto line = pelora::read_command_line({"koravin", pelora::kFinderVersion, kHelp}, argc, argv);
+    if (!line.run) {
+        pelora::write_program_text(line.text, line.to_error);
+        return line.exit_code;
+    }
     auto console = pelora::make_console();
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();

@@ -69,7 +69,7 @@ ConfigWrite update_configuration(Finder& f) {
 
 int run_finder(Finder& f) {
     f.clip_dir = "wave\\";
-    if (f.console) f.console->write_line("*** Koravin V1.0d ***");
+    if (f.console) f.console->write_line(std::string("*** Koravin V") + kFinderVersion + " ***");
     // The finder's name, its version 1.0, and that it starts searching.
     static constexpr ClipName kStartClips[] = {"korv", "1", "point", "0", "kors"};
     for (ClipName clip : kStartClips) play(f, clip);

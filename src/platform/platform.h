@@ -239,4 +239,9 @@ std::unique_ptr<FileSystem> make_file_system();
 // Makes no socket until listen() is called.
 std::unique_ptr<TcpListener> make_tcp_listener();
 
+// Text for whoever started the program (--help, --version, a refused
+// argument), written at once: standard output, or standard error when
+// `error` is set. Opens no window and no console of its own.
+void write_program_text(std::string_view text, bool error);
+
 }  // namespace pelora

@@ -2,9 +2,34 @@
 #include <iostream>
 
 #include "platform/platform.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 
-int main() {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: pelora [--help | --version]\n"
+    "\n"
+    "Pelora is a talking front panel for Kenwood TS-series HF radios. Started\n"
+    "without arguments it works in the current folder: it reads pelora.cfg\n"
+    "(serial port, speed and settings), opens its window, drives the radio\n"
+    "and speaks every answer from the clips in wave/ (or from the installed\n"
+    "clip set when the folder has no wave/). In the window, H speaks the\n"
+    "keys and Q quits. Run koravin first to find the radio's port and speed.\n"
+    "\n"
+    "  -h, --help   show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "The keys and pelora.cfg are described in pelora(1) and the README.\n";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    auto line = pelora::read_command_line({"pelora", pelora::kVersion, kHelp}, argc, argv);
+    if (!line.run) {
+        pelora::write_program_text(line.text, line.to_error);
+        return line.exit_code;
+    }
     auto window = pelora::make_window();
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();

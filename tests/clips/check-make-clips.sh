@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs make-clips into a scratch folder and checks the clip set it writes:
 # one playable mono 16-bit PCM file per table row, the pause clip's length,
-# trimmed ends, and that a second run only remakes what changed.
+# trimmed ends, one loudness, that a second run only remakes what changed,
+# that the chosen voice is kept, and that a clip recorded by hand stays.
 # Exit 77 (skipped) when espeak-ng or sox is missing.
 set -uo pipefail
 
@@ -127,6 +128,19 @@ for path in "$a"/wave/*.wav; do
     fi
 done
 
+# One loudness: every spoken clip, without its gap, within half a dB of
+# the others, and every peak below -1 dBFS.
+for path in "$a"/wave/*.wav; do
+    [[ ${path##*/} == delay.wav ]] && continue
+    sox "$path" -n trim 0 "-0.$(printf '%03d' "$gap_ms")" stats 2>&1 \
+        | awk -v f="${path##*/}" '/^RMS lev dB/ { r = $4 } /^Pk lev dB/ { p = $4 } END { print f, r, p }'
+done > "$scratch/loudness"
+read -r low high top < <(awk 'NR == 1 || $2 < lo { lo = $2 } NR == 1 || $2 > hi { hi = $2 }
+                              NR == 1 || $3 > pk { pk = $3 } END { print lo, hi, pk }' "$scratch/loudness")
+echo "loudness: RMS $low to $high dBFS, highest peak $top dBFS"
+awk -v lo="$low" -v hi="$high" 'BEGIN { exit !(hi - lo <= 0.5) }' || fail "loudness spread $low to $high dB"
+awk -v pk="$top" 'BEGIN { exit !(pk < -1) }' || fail "a peak reaches $top dBFS"
+
 # The speaking rate reaches espeak-ng: a faster rate gives a shorter clip.
 run --rate 330 --only cfgnf "$scratch/fast" >/dev/null || fail "make-clips --rate 330 failed"
 normal=$(soxi -s "$a/wave/cfgnf.wav")
@@ -134,20 +148,41 @@ fast=$(soxi -s "$scratch/fast/wave/cfgnf.wav" 2>/dev/null || echo "$normal")
 (( fast * 10 < normal * 8 )) || fail "cfgnf.wav is $fast samples at 330 wpm, $normal at 220"
 [[ ! -e $scratch/fast/wave/ok.wav ]] || fail "--only cfgnf also made ok.wav"
 
+# The rate is kept beside the clips: a later run without --rate speaks at 330.
+run --only ok "$scratch/fast" >/dev/null || fail "make-clips --only ok without a rate failed"
+run --rate 330 --only ok "$scratch/fast2" >/dev/null || fail "make-clips --rate 330 --only ok failed"
+cmp -s "$scratch/fast/wave/ok.wav" "$scratch/fast2/wave/ok.wav" || fail "a run without --rate forgot rate 330"
+grep -qx 'rate=330' "$scratch/fast/wave/voice.cfg" || fail "voice.cfg: $(cat "$scratch/fast/wave/voice.cfg")"
+
 # A second run with nothing changed remakes nothing.
 checksums "$a" > "$scratch/before"
 log=$(run "$a") || fail "second run failed"
 [[ $log == *"made 0 of"* ]] || fail "second run remade clips: $log"
 checksums "$a" | cmp -s - "$scratch/before" || fail "second run changed files"
 
-# A recording put in by hand stays until its row changes or --only names it.
+# A recording put in by hand stays through a new rate and --only, and only
+# --force replaces it.
 cp "$a/wave/delay.wav" "$a/wave/ok.wav"
 hand=$(md5sum < "$a/wave/ok.wav")
-run "$a" >/dev/null || fail "run after a hand recording failed"
-[[ $(md5sum < "$a/wave/ok.wav") == "$hand" ]] || fail "a plain run replaced the hand-made ok.wav"
-run --only ok "$a" >/dev/null || fail "--only ok failed"
-[[ $(md5sum < "$a/wave/ok.wav") != "$hand" ]] || fail "--only ok kept the hand-made ok.wav"
-cmp -s <(checksums "$a") "$scratch/before" || fail "--only ok did not give back the same ok.wav"
+run --only ok "$a" >/dev/null || fail "--only ok on a hand recording failed"
+[[ $(md5sum < "$a/wave/ok.wav") == "$hand" ]] || fail "--only ok replaced the hand-made ok.wav"
+cp -r "$a" "$scratch/rerated"
+log=$(run --rate 300 --only ok --only cfgnf "$scratch/rerated") || fail "a new rate with a hand recording failed"
+[[ $log == *"made 1 of"*"1 of your own"* && $log == *"your own recording of ok.wav"* ]] || fail "a new rate: $log"
+[[ $(md5sum < "$scratch/rerated/wave/ok.wav") == "$hand" ]] || fail "a new rate replaced the hand-made ok.wav"
+run --force --only ok "$a" >/dev/null || fail "--force --only ok failed"
+cmp -s <(checksums "$a") "$scratch/before" || fail "--force --only ok did not give back the same ok.wav"
+
+# Stamps written before checksums were kept: a file newer than them was
+# put in by hand after that run.
+cut -f1,2 "$a/wave/.make-clips.stamps" > "$scratch/old-stamps"
+cp "$scratch/old-stamps" "$a/wave/.make-clips.stamps"
+cp "$a/wave/delay.wav" "$a/wave/ok.wav"
+touch -d '+2 seconds' "$a/wave/ok.wav"
+log=$(run --force --only 1 "$a") || fail "run over old stamps failed"
+run --only ok "$a" >/dev/null || fail "--only ok over old stamps failed"
+[[ $(md5sum < "$a/wave/ok.wav") == "$hand" ]] || fail "over old stamps --only ok replaced a newer hand-made ok.wav"
+run --force --only ok "$a" >/dev/null || fail "--force --only ok failed"
 
 # Changing one row's words remakes that clip and no other.
 sed 's/^ok\t.*/ok\tall right/' "$vocabulary" > "$scratch/changed.tsv"
@@ -181,6 +216,29 @@ for case in "${bad_tables[@]}"; do
     [[ ! -e $scratch/bad ]] || fail "$title: wrote $scratch/bad"
     rm -rf "$scratch/bad"
 done
+
+# A voice choice that cannot be used is refused, and the folder keeps its own.
+checksums "$a" > "$scratch/before-refused"
+bad_settings=(
+    "--rate 2000|outside espeak-ng's"
+    "--rate fast|not a whole number"
+    "--voice ../../x|cannot be an espeak-ng voice"
+    "--voice nosuchvoice|has no voice"
+    "--gap 5000|at most 999"
+)
+for case in "${bad_settings[@]}"; do
+    IFS='|' read -r args message <<< "$case"
+    # shellcheck disable=SC2086 # the options are two words
+    out=$("$make_clips" $args "$a" 2>&1)
+    status=$?
+    (( status == 2 )) || fail "$args: exit $status, want 2"
+    [[ $out == *"$message"* ]] || fail "$args: message '$out' lacks '$message'"
+done
+cmp -s <(checksums "$a") "$scratch/before-refused" || fail "a refused setting changed clips"
+grep -qx 'rate=220' "$a/wave/voice.cfg" || fail "a refused setting changed voice.cfg"
+printf 'rate=220\nspeed=300\n' > "$scratch/fast/wave/voice.cfg"
+out=$("$make_clips" "$scratch/fast" 2>&1)
+(( $? == 2 )) && [[ $out == *"voice.cfg:2: expected rate=, voice= or gap="* ]] || fail "a damaged voice.cfg: $out"
 
 if (( failures > 0 )); then
     echo "$failures checks failed"

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # The README's run command, headless: on a working directory with no
 # pelora.cfg it starts the simulated radio and the panel connects to it,
-# answers a key, and serves Hamlib's network control.
+# answers a key, and serves Hamlib's network control. The clips were made
+# beforehand at another rate and one was recorded by hand: the run keeps
+# both.
 source "$(dirname "$0")/../support/e2e.sh"
 need espeak-ng sox python3
 RIGCTL_PORT=$(free_tcp_port)
 
 start_xvfb
 rm -f "$E2E_DIR/pelora.cfg"
+"$E2E_SOURCE/tools/make-clips" --rate 300 "$E2E_DIR/run" >/dev/null || fail "make-clips --rate 300"
+sox -n -r 22050 -c 1 -b 16 "$E2E_DIR/run/wave/ok.wav" synth 0.2 sine 660 || fail "no hand-made clip"
+rm "$E2E_DIR/run/wave/connected.wav"
+(cd "$E2E_DIR/run/wave" && md5sum -- *.wav) >"$E2E_DIR/clips.before"
+"$E2E_SOURCE/tools/make-clips" --rate 300 --only connected "$E2E_DIR/reference" >/dev/null || fail "reference clip"
 "$E2E_SOURCE/tools/run" --dir "$E2E_DIR/run" --build "$E2E_BUILD" --rigctl "$RIGCTL_PORT" >"$E2E_DIR/run.out" 2>&1 &
 RUN_PID=$!
 E2E_PIDS+=($RUN_PID)
@@ -15,6 +22,12 @@ wait_for 120 clip_log_has connected || { cat "$E2E_DIR/run.out"; fail "the panel
 [ -f "$E2E_DIR/run/pelora.cfg" ] || fail "no pelora.cfg written"
 [ -L "$E2E_DIR/run/COM3" ] || fail "no simulated radio on COM3"
 [ -s "$E2E_DIR/run/wave/delay.wav" ] || fail "no clips made"
+# The missing clip was made at rate 300; every other clip, the hand-made
+# one among them, is as it was.
+cmp -s "$E2E_DIR/run/wave/connected.wav" "$E2E_DIR/reference/wave/connected.wav" ||
+    fail "tools/run did not make connected.wav at rate 300"
+(cd "$E2E_DIR/run/wave" && md5sum -c --quiet "$E2E_DIR/clips.before") || fail "tools/run changed clips"
+grep -qx rate=300 "$E2E_DIR/run/wave/voice.cfg" || fail "voice.cfg lost rate 300"
 [ "$(sed -n 9p "$E2E_DIR/run/pelora.cfg")" = "rigctl=$RIGCTL_PORT"$'\r' ] || fail "pelora.cfg line 9: $(sed -n 9p "$E2E_DIR/run/pelora.cfg")"
 if command -v rigctl >/dev/null; then
     [ "$(timeout 20 rigctl -m 2 -r "127.0.0.1:$RIGCTL_PORT" f 2>/dev/null)" = 7100000 ] || fail "rigctl read no frequency"

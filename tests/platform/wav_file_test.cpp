@@ -10,14 +10,6 @@ namespace {
 using test::TempDir;
 using test::WavFormat;
 
-TEST(WavFile, WindowsSeparatorsBecomeSlashes) {
-    EXPECT_EQ(native_clip_path("wave\\on.wav"), "wave/on.wav");
-    EXPECT_EQ(native_clip_path("wave\\lsb.wav"), "wave/lsb.wav");
-    EXPECT_EQ(native_clip_path("wave\\ .wav"), "wave/ .wav");
-    EXPECT_EQ(native_clip_path("a\\b\\c"), "a/b/c");
-    EXPECT_EQ(native_clip_path("plain.wav"), "plain.wav");
-}
-
 struct DurationCase {
     const char* name;
     WavFormat format;

@@ -2,7 +2,8 @@
 # The Windows programs under Wine. Cross-builds pelora.exe, koravin.exe and
 # the back end's test program into WIN32_BUILD_DIR, runs the test program,
 # then the real pelora.exe under Xvfb against the native build's radiosim
-# on COM3, then koravin.exe finding that radio and rewriting pelora.cfg.
+# on COM3, then koravin.exe finding that radio and rewriting pelora.cfg,
+# then the Windows zip from its unpacked folder (windows_zip.sh).
 #   run-under-wine.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
 # Exit 77 (skipped) when Wine, mingw-w64 or a tool is missing. Every wait
 # is a condition polled with a bound.
@@ -211,7 +212,8 @@ kill "$FINDER_RADIO_PID" 2>/dev/null
 wait_for 10 eval '! test -L "$E2E_DIR/COM3"' || fail "radiosim did not end"
 "$E2E_BUILD/radiosim" --baud 300 --link "$E2E_DIR/COM3" --log "$E2E_DIR/deaf-sim.log" --stdin-ignore \
     >"$E2E_DIR/deaf-sim.out" 2>&1 &
-E2E_PIDS+=($!)
+DEAF_RADIO_PID=$!
+E2E_PIDS+=($DEAF_RADIO_PID)
 wait_for 10 test -L "$E2E_DIR/COM3" || fail "radiosim made no COM3 link"
 rm -f "$PELORA_CLIP_LOG"
 cp "$E2E_DIR/pelora.cfg" "$E2E_DIR/found.cfg"
@@ -231,5 +233,10 @@ said=$(tr '\n' ' ' <"$PELORA_CLIP_LOG" | sed 's/delay //g')
 [ "$said" = "korv 1 point 0 kors fcps " ] || fail "after q koravin said: $said"
 cmp -s "$E2E_DIR/pelora.cfg" "$E2E_DIR/found.cfg" || fail "q changed pelora.cfg"
 echo "finder: $((SECONDS - finder_start)) s"
+kill "$DEAF_RADIO_PID" 2>/dev/null
+wait_for 10 eval '! test -L "$E2E_DIR/COM3"' || fail "radiosim did not end"
+
+# --- the Windows zip, unpacked and run from its own folder
+source "$SOURCE/tests/win32/windows_zip.sh"
 
 echo "PASS in $((SECONDS - started)) s"

@@ -101,4 +101,10 @@ int PosixConsole::poll_key() {
 
 std::unique_ptr<Console> make_console() { return std::make_unique<PosixConsole>(); }
 
+void write_program_text(std::string_view text, bool error) {
+    std::FILE* out = error ? stderr : stdout;
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
+
 }  // namespace pelora

@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/clip_folder.h"
 #include "platform/posix/speech_wait.h"
 #include "platform/sdl/wav_file.h"
 
@@ -170,7 +171,7 @@ void SdlAudioPlayer::fill(Uint8* stream, int len) {
 // ---------------------------------------------------------------- clips
 
 bool SdlAudioPlayer::prepare(const Clip& clip, Sound& out) {
-    std::string file = native_clip_path(clip.path);
+    std::string file = clip_file(clip.path);
     auto cached = cache_.find(file);
     if (cached != cache_.end()) {
         out = cached->second;

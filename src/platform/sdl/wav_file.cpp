@@ -2,17 +2,10 @@
 // audio device.
 #include "platform/sdl/wav_file.h"
 
-#include <algorithm>
 
 #include <SDL_rwops.h>
 
 namespace pelora {
-
-std::string native_clip_path(std::string_view clip_path) {
-    std::string file(clip_path);
-    std::replace(file.begin(), file.end(), '\\', '/');
-    return file;
-}
 
 int sound_duration_ms(const SDL_AudioSpec& format, std::size_t bytes) {
     std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;

@@ -1,19 +1,14 @@
-// Finding and decoding clip files. Decoding leaves out playback; the
-// player converts the samples to its device's format.
+// Decoding clip files (the clip folder lookup is clip_folder.h). Decoding
+// leaves out playback; the player converts the samples to its device's format.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <SDL_audio.h>
 
 namespace pelora {
-
-// The file of a clip path as the panel forms it ("wave\on.wav"): the
-// Windows separators become "/", relative to the working directory.
-std::string native_clip_path(std::string_view clip_path);
 
 // Playing time in milliseconds of `bytes` of samples in this format.
 int sound_duration_ms(const SDL_AudioSpec& spec, std::size_t bytes);

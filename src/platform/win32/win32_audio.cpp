@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "platform/clip_folder.h"
 #include "platform/win32/wav_info.h"
 
 namespace pelora {
@@ -46,12 +47,13 @@ void Win32AudioPlayer::play(const Clip& clip) {
     // steady_clock, not GetTickCount: under Wine the tick count moves in
     // steps of about 16 ms.
     auto start = std::chrono::steady_clock::now();
-    if (PlaySoundA(clip.path.c_str(), nullptr, play_flags | SND_SYNC)) return;
+    const std::string path = clip_file(clip.path);
+    if (PlaySoundA(path.c_str(), nullptr, play_flags | SND_SYNC)) return;
     // With a sound device, a clip that failed could not be played. Without
     // one PlaySound fails at once, and the clip's playing time is waited
     // here instead; a missing file has none.
     if (waveOutGetNumDevs() != 0) return;
-    int ms = clip_duration_ms(clip.path);
+    int ms = clip_duration_ms(path);
     if (ms <= 0) return;
     auto end = start + std::chrono::milliseconds(ms);
     auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
@@ -64,7 +66,7 @@ void Win32AudioPlayer::play_async(const Clip& clip) {
         PlaySoundA(nullptr, nullptr, 0);
         return;
     }
-    PlaySoundA(clip.path.c_str(), nullptr, play_flags | SND_ASYNC);
+    PlaySoundA(clip_file(clip.path).c_str(), nullptr, play_flags | SND_ASYNC);
 }
 
 std::unique_ptr<AudioPlayer> make_audio_player() { return std::make_unique<Win32AudioPlayer>(); }
