@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 #include "test_files.h"
 
 namespace pelora {
@@ -80,11 +80,13 @@ TEST_F(AudioTest, AClipsWordsFollowEachOtherWithoutGapsAndAPauseKeepsItsLength) 
     SdlAudioPlayer player(waits);
     warm_up(player);
     auto start = steady_clock::now();
-    for (int i = 0; i < 5; ++i) player.play(clip("short", "short.wav"));
-    // Each clip starts where the one before ends.
-    auto scheduled = std::chrono::duration_cast<milliseconds>(player.speech_end() - start).count();
-    EXPECT_GE(scheduled, 1000);
-    EXPECT_LE(scheduled, 1005);
+    player.play(clip("short", "short.wav"));
+    auto first_end = player.speech_end();
+    for (int i = 0; i < 4; ++i) player.play(clip("short", "short.wav"));
+    // Each clip begins where the one before ends.
+    auto chained = std::chrono::duration_cast<milliseconds>(player.speech_end() - first_end).count();
+    EXPECT_GE(chained, 799);
+    EXPECT_LE(chained, 801);
     wait_for_speech();
     auto five = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
     EXPECT_GE(five, 1000);

@@ -1,11 +1,14 @@
-// PlaySound playback. Under Wine on a machine without a sound device
-// PlaySound fails at once; a clip must still take its playing time.
+// waveOut playback. Under Wine on a machine without a sound device a clip
+// must still take its playing time; a clip played synchronously has ended
+// once the speech wait returns.
 #include "platform/win32/win32_audio.h"
 
 #include <chrono>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/speech_wait.h"
 #include "wav_bytes.h"
 #include "win_temp_dir.h"
 
@@ -40,26 +43,53 @@ protected:
             .count();
     }
 
+    // Plays the clips as the panel does, then waits as its next command would.
+    static long long speak_ms(Win32AudioPlayer& player, const std::vector<Clip>& clips) {
+        return elapsed_ms([&] {
+            for (const Clip& c : clips) player.play(c);
+            wait_for_speech();
+        });
+    }
+
     test::WinTempDir dir;
 };
 
-TEST_F(AudioTest, PlayReturnsWhenTheClipHasPlayed) {
+TEST_F(AudioTest, TheSpeechWaitReturnsWhenTheClipHasPlayed) {
     Win32AudioPlayer player;
-    player.play(clip("tiny", "tiny.wav"));  // the sound system's start is not timed
+    speak_ms(player, {clip("tiny", "tiny.wav")});  // the sound system's start is not timed
     for (int round = 0; round < 2; ++round) {
-        auto ms = elapsed_ms([&] { player.play(clip("short", "short.wav")); });
-        EXPECT_GE(ms, 290) << "round " << round;
+        auto ms = speak_ms(player, {clip("short", "short.wav")});
+        EXPECT_GE(ms, 299) << "round " << round;
         EXPECT_LT(ms, 1000) << "round " << round;
     }
+}
+
+TEST_F(AudioTest, ASentencesClipsFollowEachOtherWithoutGaps) {
+    Win32AudioPlayer player;
+    speak_ms(player, {clip("tiny", "tiny.wav")});
+    auto start = std::chrono::steady_clock::now();
+    player.play(clip("short", "short.wav"));
+    auto first_end = player.speech_end();
+    for (int i = 0; i < 3; ++i) player.play(clip("short", "short.wav"));
+    // Each clip begins where the one before ends.
+    auto chained = std::chrono::duration_cast<std::chrono::milliseconds>(player.speech_end() - first_end).count();
+    EXPECT_GE(chained, 899);
+    EXPECT_LE(chained, 901);
+    wait_for_speech();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                  .count();
+    EXPECT_GE(ms, 1200);
+    EXPECT_LT(ms, 1600);
 }
 
 TEST_F(AudioTest, ClipsWithNothingToPlayReturnAtOnce) {
     Win32AudioPlayer player;
     player.play(clip("tiny", "tiny.wav"));
+    wait_for_speech();
     for (const Clip& c : {clip("absent", "absent.wav"), clip("garbage", "garbage.wav"),
                           clip("empty", "empty.wav"), clip(" ", " .wav"), Clip{"none", ""}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_LT(elapsed_ms([&] { player.play(c); }), 100);
+        EXPECT_LT(speak_ms(player, {c}), 100);
         EXPECT_LT(elapsed_ms([&] { player.play_async(c); }), 100);
     }
     EXPECT_EQ(player.clip_duration_ms(dir.file("absent.wav")), -1);
@@ -68,10 +98,11 @@ TEST_F(AudioTest, ClipsWithNothingToPlayReturnAtOnce) {
 
 TEST_F(AudioTest, ABackgroundClipDoesNotHoldTheNextOne) {
     Win32AudioPlayer player;
-    player.play(clip("tiny", "tiny.wav"));
+    speak_ms(player, {clip("tiny", "tiny.wav")});
     EXPECT_LT(elapsed_ms([&] { player.play_async(clip("help.wav", "long.wav")); }), 150);
-    auto ms = elapsed_ms([&] { player.play(clip("on", "short.wav")); });
-    EXPECT_GE(ms, 290);
+    EXPECT_LT(elapsed_ms([] { wait_for_speech(); }), 100);  // not waited for
+    auto ms = speak_ms(player, {clip("on", "short.wav")});
+    EXPECT_GE(ms, 299);
     EXPECT_LT(ms, 1500);  // two seconds of help would have come first
 }
 

@@ -90,5 +90,27 @@ TEST(WavDuration, CountsDataBeyondTheBytesRead) {
     EXPECT_EQ(wav_duration_ms(std::string_view(file).substr(0, 44), file.size() - 44100), 2000);
 }
 
+TEST(WavLayout, FindsTheFormatAndTheSamplesWhereverTheyStand) {
+    std::string fmt = fmt_chunk(22050, 1, 16);
+    std::string data = data_chunk(22050, 1, 16, 250);  // 5512 frames, 11024 bytes
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t format_at, data_at;
+    } cases[] = {
+        {"format, list, data", riff(fmt + chunk("LIST", std::string(26, 'i')) + data), 20, 78},
+        {"data before the format", riff(data + fmt), 20 + 11024 + 8, 20},
+    };
+    for (const Case& c : cases) {
+        WavLayout layout;
+        ASSERT_TRUE(wav_layout(c.bytes, c.bytes.size(), layout)) << c.what;
+        EXPECT_EQ(layout.format_at, c.format_at) << c.what;
+        EXPECT_EQ(layout.format_bytes, 16u) << c.what;
+        EXPECT_EQ(layout.data_at, c.data_at) << c.what;
+        EXPECT_EQ(layout.data_bytes, 11024u) << c.what;
+        EXPECT_EQ(layout.byte_rate, 44100u) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace pelora

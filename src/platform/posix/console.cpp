@@ -8,7 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 
 namespace pelora {
 namespace {

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "platform/posix/port_names.h"
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 
 namespace pelora {
 namespace {

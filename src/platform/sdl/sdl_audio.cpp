@@ -14,7 +14,7 @@
 #endif
 
 #include "platform/clip_folder.h"
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 #include "platform/sdl/wav_file.h"
 
 namespace pelora {
@@ -48,9 +48,10 @@ SdlAudioPlayer::~SdlAudioPlayer() {
 
 // ---------------------------------------------------------------- device
 
-// Opened with the first clip that can be played. By then the panel's
-// window is open and SDL has taken Ctrl+C and SIGTERM as close requests;
-// a program without a window keeps the default signal actions.
+// Opened with the first clip that can be played. SDL's own handlers for
+// Ctrl+C and SIGTERM are never wanted: the panel's window handles them
+// (quit_signals.h), and a program without a window keeps the default
+// actions.
 bool SdlAudioPlayer::open_device() {
     if (device_ != 0) return true;
     if (device_failed_) return false;

@@ -1,6 +1,6 @@
 // Clip playback on an SDL2 audio device fed by our own callback. A clip
 // played synchronously is queued behind the clips before it and play()
-// returns; the speech wait (posix/speech_wait.h) holds the program's next
+// returns; the speech wait (platform/speech_wait.h) holds the program's next
 // outside action until the speech has ended, so the words of a sentence
 // follow each other without gaps and a pause lasts its clip's length.
 // When it ends is counted from the moment the device began the first clip

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/posix/network_activity.h"
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_text.h"
 
@@ -113,7 +113,16 @@ bool SdlWindow::open(const WindowSpec& request) {
         return false;
     }
     quit_signals_.install(waits_);
+    // Events reach SDL's queue from its readings of the display and from
+    // other threads; the queue is looked at only when one came.
+    sdl_queued_ = true;
+    SDL_AddEventWatch(&SdlWindow::note_queued, this);
     return true;
+}
+
+int SdlWindow::note_queued(void* self, SDL_Event*) {
+    static_cast<SdlWindow*>(self)->sdl_queued_ = true;
+    return 0;
 }
 
 // The window's image: shared with the X server where it can be, else
@@ -130,6 +139,7 @@ void SdlWindow::make_image() {
 void SdlWindow::close() {
     if (!window_) return;
     stop_timer();
+    SDL_DelEventWatch(&SdlWindow::note_queued, this);
     quit_signals_.remove();
     cells_.clear();
     fonts_.clear();
@@ -224,6 +234,7 @@ void SdlWindow::paint_all() {
 void SdlWindow::show(const SDL_Rect& rect) {
     if (shared_.surface()) shared_.show(rect);
     else SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    xlib_read_ = true;
     ++screen_updates_;
 }
 
@@ -252,8 +263,12 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
     auto entered = Ticker::Clock::now();
     if (ticker_.running() && entered >= ticker_.due()) wake = look(entered);
     while (true) {
-        if (wake.display || x11_.fd < 0) SDL_PumpEvents();
-        take_queued(out);
+        if (wake.display || x11_.fd < 0) {
+            SDL_PumpEvents();
+            unflushed_ = true;  // handling events may have made requests
+            xlib_read_ = true;
+        }
+        if (sdl_queued_.exchange(false)) take_queued(out);
         if (quit_signals_.take()) close_request(out);
         if (take_network_activity()) out.push_back({EventKind::network, 0});
         // After the keys: a tick that fell due while the program was busy
@@ -280,12 +295,24 @@ SdlWindow::Wake SdlWindow::look(Ticker::Clock::time_point now) { return sleep_un
 SdlWindow::Wake SdlWindow::sleep_until_something(std::optional<Ticker::Clock::time_point> until) {
     Wake wake;
     if (x11_.fd >= 0) {
-        // Events Xlib has read already would not wake the poll.
-        if (x11_events_buffered(x11_)) {
-            wake.display = true;
-            return wake;
+        // Requests still buffered would leave the server waiting on them
+        // while the program sleeps. A flush with nothing to send still
+        // costs Xlib two reads of the connection, so it is made only after
+        // SDL had its turn; drawing flushes its own requests.
+        if (unflushed_) {
+            x11_flush(x11_);
+            unflushed_ = false;
+            xlib_read_ = true;
         }
-        x11_flush(x11_);
+        // Events Xlib has read already would not wake the poll. It reads
+        // only when it is called: pumping, drawing and flushing.
+        if (xlib_read_) {
+            xlib_read_ = false;
+            if (x11_events_buffered(x11_)) {
+                wake.display = true;
+                return wake;
+            }
+        }
         WaitSet::Outcome o = waits_.wait(x11_.fd, until);
         wake.display = o.extra_ready;
         wake.woken = o.woken;

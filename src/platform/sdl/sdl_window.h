@@ -5,6 +5,7 @@
 // the event wait. No menus, mouse input or resizing.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ private:
     void take_queued(std::vector<WindowEvent>& out);
     bool translate(const SDL_Event& ev, std::vector<WindowEvent>& out);
     static void close_request(std::vector<WindowEvent>& out);
+    static int note_queued(void* self, SDL_Event* event);
     // The window's image; when the system made a new one, paints it again.
     SDL_Surface* current_surface();
     void make_image();
@@ -98,6 +100,9 @@ private:
     int screen_updates_ = 0;
     Ticker ticker_;
     QuitSignals quit_signals_;
+    bool unflushed_ = true;  // SDL may have X requests not yet sent
+    bool xlib_read_ = true;  // Xlib may have read events from the connection
+    std::atomic<bool> sdl_queued_{true};  // an event may wait in SDL's queue
 };
 
 }  // namespace pelora

@@ -21,8 +21,7 @@ X11Link x11_link(SDL_Window* window);
 // True when Xlib has already read events that SDL has not taken yet, so
 // that waiting on the socket would sleep on them.
 bool x11_events_buffered(const X11Link& link);
-// Sends requests still buffered, so the server is not left waiting on them
-// while the program sleeps.
+// Sends requests still buffered.
 void x11_flush(const X11Link& link);
 
 // The window's pixels in a shared memory segment (MIT-SHM). Showing a

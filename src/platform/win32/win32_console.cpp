@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/speech_wait.h"
+
 namespace pelora {
 namespace {
 
@@ -34,6 +36,8 @@ void Win32Console::write_line(std::string_view text) {
 
 int Win32Console::poll_key() {
     if (!usable(input_)) return -1;
+    // A key pressed while the speech before this check played counts.
+    wait_for_speech();
     DWORD mode = 0;
     if (GetConsoleMode(input_, &mode)) return poll_console();
     if (GetFileType(input_) == FILE_TYPE_PIPE) return poll_pipe();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/speech_wait.h"
 #include "platform/win32/port_name.h"
 
 namespace pelora {
@@ -28,8 +29,11 @@ bool Win32SerialPort::open(int port_number) {
     return true;
 }
 
+// Reads, writes and the close come after the speech asked for before them
+// (speech_wait.h), as they would if every clip held the thread.
 void Win32SerialPort::close() {
     if (handle_ == INVALID_HANDLE_VALUE) return;
+    wait_for_speech();
     CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
 }
@@ -72,6 +76,7 @@ bool Win32SerialPort::set_line(int baud, int data_bits, Parity parity, int stop_
 
 int Win32SerialPort::waiting() {
     if (!is_open()) return 0;
+    wait_for_speech();
     DWORD errors = 0;
     COMSTAT status{};
     // Fails once a USB adapter has been pulled out: nothing waits then.
@@ -81,6 +86,7 @@ int Win32SerialPort::waiting() {
 
 std::string Win32SerialPort::read(int max_bytes) {
     if (!is_open() || max_bytes <= 0) return "";
+    wait_for_speech();
     std::string bytes(static_cast<std::size_t>(max_bytes), '\0');
     DWORD got = 0;
     if (!ReadFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
@@ -90,6 +96,7 @@ std::string Win32SerialPort::read(int max_bytes) {
 
 bool Win32SerialPort::write(std::string_view bytes) {
     if (!is_open()) return false;
+    wait_for_speech();
     while (!bytes.empty()) {
         DWORD sent = 0;
         // A write time-out of the driver ends a write early; nothing sent

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/speech_wait.h"
 #include "platform/win32/network_event.h"
 
 namespace pelora {
@@ -166,6 +167,7 @@ void Win32Window::paint(HWND hwnd) {
 std::vector<WindowEvent> Win32Window::wait_events() {
     std::vector<WindowEvent> out;
     if (!hwnd_) return out;
+    wait_for_speech();
     // Messages the panel does not use (paint, mouse, focus) are handled
     // here and do not end the wait.
     while (pending_.empty()) {

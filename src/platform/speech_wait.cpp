@@ -1,4 +1,4 @@
-#include "platform/posix/speech_wait.h"
+#include "platform/speech_wait.h"
 
 namespace pelora {
 namespace {
