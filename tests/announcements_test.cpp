@@ -1,6 +1,7 @@
 // Spoken frequency, mode, filter width, power and band.
 #include <gtest/gtest.h>
 
+#include "link/radio_profile.h"
 #include "speech/announcements.h"
 #include "support/scenario.h"
 
@@ -58,22 +59,27 @@ TEST_F(Announce, Mode) {
     }
 }
 
+// In SSB the high cut of the index by the model's table; in CW the width.
 TEST_F(Announce, FilterWidth) {
     struct Case {
-        int mode, width;
+        int model, mode, width;
         Strings clips;
     } cases[] = {
-        {2, 12, {"bw", "3", "point", "4", "khz"}}, {1, 0, {"bw", "1", "point", "0", "khz"}},
-        {2, 7, {"bw", "2", "point", "4", "khz"}},  {1, 4, {"bw", "1", "point", "8", "khz"}},
-        {1, 5, {"bw", "2", "point", "0", "khz"}},  {3, 600, {"bw", "6", "0", "0", "hz"}},
-        {3, 50, {"bw", "5", "0", "hz"}},           {3, 1000, {"bw", "1", "point", "0", "khz"}},
-        {3, 1500, {"bw", "1", "point", "5", "khz"}}, {3, 2000, {"bw", "2", "point", "0", "khz"}},
-        {3, 2500, {"bw", "2", "point", "5", "khz"}}, {4, 2, {"bw"}}, {5, 8, {"bw"}},
+        {21, 2, 12, {"bw", "4", "point", "0", "khz"}},  {21, 2, 11, {"bw", "3", "point", "4", "khz"}},
+        {21, 1, 0, {"bw", "1", "point", "0", "khz"}},   {21, 2, 7, {"bw", "2", "point", "4", "khz"}},
+        {21, 1, 4, {"bw", "1", "point", "8", "khz"}},   {21, 1, 5, {"bw", "2", "point", "0", "khz"}},
+        {21, 2, 20, {"bw", "4", "point", "0", "khz"}},  {19, 1, 0, {"bw", "1", "point", "4", "khz"}},
+        {19, 2, 11, {"bw", "5", "point", "0", "khz"}},  {20, 2, 11, {"bw", "3", "point", "4", "khz"}},
+        {21, 3, 600, {"bw", "6", "0", "0", "hz"}},      {21, 3, 50, {"bw", "5", "0", "hz"}},
+        {21, 3, 1000, {"bw", "1", "point", "0", "khz"}}, {21, 3, 1500, {"bw", "1", "point", "5", "khz"}},
+        {21, 3, 2000, {"bw", "2", "point", "0", "khz"}}, {21, 3, 2500, {"bw", "2", "point", "5", "khz"}},
+        {21, 4, 2, {"bw"}}, {21, 5, 8, {"bw"}},
     };
     for (const Case& c : cases) {
+        s.panel.profile = &profile_for(c.model);
         s.panel.mode = c.mode;
         s.panel.filter_width = c.width;
-        EXPECT_EQ(say(speak_filter_width), c.clips) << c.mode << " " << c.width;
+        EXPECT_EQ(say(speak_filter_width), c.clips) << c.model << " " << c.mode << " " << c.width;
     }
 }
 

@@ -197,9 +197,12 @@ TEST_F(Keys, SplitOnThenOff) {
     EXPECT_EQ(s.panel.band_memory[4], "21A00007100000B00007105000999");
     s.clear();
     s.key('V');
-    // VFO A back; the end step's tuning command is swallowed.
-    EXPECT_EQ(s.sent(), (Strings{"RX0;", "FA00007100000;"}));
+    // The radio back to simplex, VFO A back; the end step's tuning command
+    // is swallowed.
+    EXPECT_EQ(s.sent(), (Strings{"RX0;", "FT0;", "FR0;", "FA00007100000;"}));
     EXPECT_EQ(s.words(), (Strings{"split", "off"}));
+    EXPECT_EQ(s.radio.state().tx_vfo, 0);
+    EXPECT_EQ(s.radio.state().rx_vfo, 0);
     EXPECT_EQ(s.panel.band_memory[4], "21A00007100000B00007105000999");
     EXPECT_EQ(s.panel.skip_next_send, 0);
 }
@@ -294,7 +297,7 @@ TEST_F(Keys, SwrModeLetsOnlyTAndSThrough) {
     EXPECT_TRUE(s.sent().empty());
     s.clear();
     s.key('S');
-    EXPECT_EQ(s.words(), (Strings{"2", "point", "0"}));
+    EXPECT_EQ(s.words(), (Strings{"1", "point", "5"}));
 }
 
 TEST_F(Keys, ZeroKeySnapsOrZeroBeats) {
@@ -304,7 +307,7 @@ TEST_F(Keys, ZeroKeySnapsOrZeroBeats) {
     s.panel.mode = 3;
     s.clear();
     s.key('Z');
-    EXPECT_EQ(s.sent(), (Strings{"CA01;"}));
+    EXPECT_EQ(s.sent(), (Strings{"CA1;"}));
 }
 
 TEST_F(Keys, ChannelBrowsingEndsWithAnyKeyButUSAndF) {

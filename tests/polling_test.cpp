@@ -10,7 +10,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const Strings kFirstContactCommands = {"PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "ID;",
+// The model is asked first: every command after it is in the model's form.
+const Strings kFirstContactCommands = {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;",
                                        "AC;",  "AG0;",  "RG255;", "VX;",  "NR;",  "PR;"};
 
 TEST(FirstContact, ReadsTheSettingsThenSaysConnectedAndShowsNothing) {
@@ -71,11 +72,27 @@ TEST(FirstContact, PreampByBandAndConfiguredPower) {
     s.clear();
     s.run_for(100);
     Strings sent = s.sent();
-    ASSERT_GE(sent.size(), 6u);
+    ASSERT_GE(sent.size(), 8u);
     EXPECT_EQ(Strings(sent.begin(), sent.begin() + 7),
-              (Strings{"FA;", "PA0;", "PA1;", "RA00;", "NB0;", "FW1500;", "PC050;"}));
+              (Strings{"FA;", "ID;", "PA0;", "PA1;", "RA00;", "NB0;", "FW1500;"}));
+    EXPECT_EQ(sent[7], "PC050;");
     Strings words = s.words();
     EXPECT_EQ(Strings(words.begin() + 5, words.begin() + 7), (Strings{"preamp", "on"}));
+}
+
+// The meter query's form depends on the model: none goes out before the ID
+// answer named it.
+TEST(Polling, UntilTheModelIsKnownOnlyTheFrequencyIsAsked) {
+    Scenario s(24);
+    s.radio.set_power(false);
+    ASSERT_TRUE(s.start());
+    s.clear();
+    s.run_for(1000);
+    EXPECT_EQ(s.sent(), Strings(10, "FA;"));
+    s.radio.set_power(true);
+    s.run_for(500);
+    EXPECT_EQ(s.sent().back(), "SM;");
+    for (const std::string& answer : s.radio.answers()) EXPECT_NE(answer, "?;");
 }
 
 TEST(Polling, AlternatesFrequencyAndMeterEveryTick) {
@@ -134,21 +151,21 @@ TEST(Polling, SplitIsAnnouncedOnceOnTheFirstVfoBAnswer) {
     EXPECT_EQ(s.window.text_at(80, 150), "    ");
 }
 
-TEST(Polling, SMeterTextAndModelScaling) {
+// The S-unit as each model's meter marks it; "S9+" over S9.
+TEST(Polling, SMeterTextByTheModelsScale) {
     struct Case {
         int model, reading;
         const char* shown;
-        int s_meter;
     } cases[] = {  // "S9+" leaves the last blank of the earlier "S0  "
-        {21, 14, "S4  ", 14}, {21, 27, "S9  ", 27}, {21, 30, "S9+ ", 30}, {21, 0, "S0  ", 0},
-                 {20, 2, "S2  ", 8},   {20, 15, "S9+ ", 34}};
+        {21, 14, "S8  "}, {21, 15, "S9  "}, {21, 16, "S9+ "}, {21, 0, "S0  "},  {20, 5, "S3  "},
+        {20, 11, "S9  "}, {20, 12, "S9+ "}, {24, 35, "S9  "}, {24, 36, "S9+ "}, {19, 9, "S5  "}};
     for (const Case& c : cases) {
         Scenario s(c.model);
         s.start_connected();
         s.radio.set_s_meter(c.reading);
         s.run_for(300);
         EXPECT_EQ(s.window.text_at(750, 45), c.shown) << c.model << " " << c.reading;
-        EXPECT_EQ(s.panel.s_meter, c.s_meter) << c.model << " " << c.reading;
+        EXPECT_EQ(s.panel.s_meter, c.reading) << c.model << " " << c.reading;
     }
 }
 
@@ -184,11 +201,11 @@ TEST(Polling, SwrReadingsWhileTuningSpokenOnlyWithSwrSpeech) {
         s.panel.tuner_on = 1;
         s.radio.state().meter = 1;
         s.radio.set_transmitting(true);
-        s.radio.set_swr(5);
+        s.radio.set_swr(6);
         s.run_for(100);
         EXPECT_EQ(s.sent(), (Strings{"FA;", "RM;"}));
         s.run_for(50);
-        EXPECT_EQ(s.panel.swr_text, "05");
+        EXPECT_EQ(s.panel.swr_text, "06");
         if (speech)
             EXPECT_EQ(s.words(), (Strings{"SWR", "1", "point", "5", "21"}));
         else

@@ -4,6 +4,9 @@
 
 #include <map>
 
+#include <algorithm>
+
+#include "link/radio_profile.h"
 #include "link/radio_settings.h"
 #include "support/scenario.h"
 
@@ -80,9 +83,29 @@ TEST(RadioSettings, AnswersAndTheirDefaults) {
         s.panel.af_gain = 50;
         read_radio_settings(s.panel);
         EXPECT_EQ(s.panel.*c.field, c.expected) << c.query << " " << c.answer;
-        bool default_gain_sent = std::find(port.written.begin(), port.written.end(), "AG0080;") != port.written.end();
+        // The default AF gain, in the form of the model the ID answer named.
+        bool default_gain_sent = std::any_of(port.written.begin(), port.written.end(), [](const std::string& w) {
+            return w == "AG0080;" || w == "AG080;";
+        });
         EXPECT_EQ(default_gain_sent, c.query != std::string("AG0;") || c.answer[0] == '\0') << c.answer;
     }
+}
+
+// The ID answer chooses the forms of every command after it.
+TEST(RadioSettings, Ts890AnswersAreReadInItsOwnForms) {
+    Scenario s;
+    ScriptedPort port;
+    port.answers = {{"ID;", "ID024;"}, {"AG;", "AG120;"}, {"PR0;", "PR01;"}, {"NR;", "NR1;"}};
+    s.panel.port = &port;
+    s.panel.mode = 1;
+    s.panel.band = 4;
+    read_radio_settings(s.panel);
+    EXPECT_EQ(port.written, (std::vector<std::string>{"ID;", "PA0;", "RA0;", "NB10;", "FW1500;", "PC100;",
+                                                      "FR0;", "AC;", "AG;", "RG255;", "VX;", "NR;", "PR0;"}));
+    EXPECT_EQ(s.panel.af_gain, 120);
+    EXPECT_EQ(s.panel.processor_on, 1);
+    EXPECT_EQ(s.panel.noise_reduction_on, 1);
+    EXPECT_EQ(profile(s.panel).name, "TS-890S");
 }
 
 TEST(RadioSettings, VoxAnswerLeavesTheOtherStateInCw) {

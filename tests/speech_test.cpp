@@ -1,6 +1,7 @@
 // Clips, spoken numbers and meter readings.
 #include <gtest/gtest.h>
 
+#include "link/radio_profile.h"
 #include "speech/clip_file.h"
 #include "speech/clip_player.h"
 #include "support/scenario.h"
@@ -58,43 +59,65 @@ TEST_F(Speech, HelpPlaysInTheBackground) {
     EXPECT_EQ(s.audio.played()[1].at_ms, s.audio.played()[0].at_ms);  // no wait for it
 }
 
-TEST_F(Speech, SMeterScale) {
+// S-units as each model's meter marks them (Hamlib's calibration tables),
+// and over S9 the decibels in ten-dB steps.
+TEST_F(Speech, SMeterAsTheModelsMeterShowsIt) {
     struct Case {
+        int model;
         int reading;
         Strings clips;
-    } cases[] = {{0, {"s", "0"}}, {14, {"s", "4"}}, {27, {"s", "9"}}, {29, {"s", "9"}},
-                 {30, {"s", "9", "plus"}}, {45, {"s", "9", "plus"}}};
+    } cases[] = {
+        {21, 0, {"s", "0"}},           {21, 3, {"s", "1"}},         {21, 6, {"s", "3"}},
+        {21, 14, {"s", "8"}},          {21, 15, {"s", "9"}},        {21, 16, {"s", "9", "plus"}},
+        {21, 18, {"s", "9", "plus", "10"}}, {21, 20, {"s", "9", "plus", "20"}},
+        {21, 30, {"s", "9", "plus", "60"}}, {21, 45, {"s", "9", "plus", "60"}},
+        {23, 25, {"s", "9", "plus", "40"}}, {19, 15, {"s", "9"}},   {19, 9, {"s", "5"}},
+        {20, 0, {"s", "0"}},           {20, 5, {"s", "3"}},         {20, 11, {"s", "9"}},
+        {20, 14, {"s", "9", "plus", "20"}}, {20, 20, {"s", "9", "plus", "60"}},
+        {24, 3, {"s", "1"}},           {24, 19, {"s", "5"}},        {24, 35, {"s", "9"}},
+        {24, 59, {"s", "9", "plus", "40"}}, {24, 70, {"s", "9", "plus", "60"}},
+    };
     for (const Case& c : cases) {
+        s.panel.profile = &profile_for(c.model);
         s.panel.s_meter = c.reading;
         s.panel.reply_pending = 1;
         s.panel.reply = "SM00014;";
-        EXPECT_EQ(say(speak_s_meter), c.clips) << c.reading;
+        EXPECT_EQ(say(speak_s_meter), c.clips) << c.model << " " << c.reading;
         EXPECT_EQ(s.panel.reply_pending, 0);
         EXPECT_EQ(s.panel.reply, "");
     }
 }
 
-TEST_F(Speech, SwrInSixthsWithPrefixAndSuffixOnce) {
+TEST_F(Speech, SwrAsTheRatioWithPrefixAndSuffixOnce) {
     s.panel.tuner_on = 1;
-    s.panel.swr_text = "05";
+    s.panel.swr_text = "06";
     EXPECT_EQ(say(speak_swr), (Strings{"SWR", "1", "point", "5", "21"}));
     EXPECT_EQ(s.panel.swr_said, 1);
     EXPECT_EQ(s.panel.tuner_on, 1);
     s.panel.swr_text = "12";
-    EXPECT_EQ(say(speak_swr), (Strings{"3", "point", "0"}));
+    EXPECT_EQ(say(speak_swr), (Strings{"2", "point", "0"}));
     struct Case {
+        int model;
         const char* text;
         Strings clips;
-    } cases[] = {{"00", {"1", "point", "0"}}, {"06", {"2", "point", "0"}}, {"29", {"5", "point", "5"}},
-                 {"30", {"gt6"}}, {"99", {"gt6"}},
+    } cases[] = {{21, "00", {"1", "point", "0"}}, {21, "03", {"1", "point", "3"}},
+                 {21, "18", {"3", "point", "0"}}, {21, "22", {"5", "point", "3"}},
+                 {21, "24", {"gt6"}},             {21, "30", {"gt6"}},
+                 {21, "99", {"gt6"}},
                  // No reading, or a garbled one: no number is made up.
-                 {"", {"SWR", "noread"}}, {"x;", {"SWR", "noread"}}};
+                 {21, "", {"SWR", "noread"}},     {21, "x;", {"SWR", "noread"}},
+                 {19, "12", {"2", "point", "0"}}, {20, "04", {"1", "point", "5"}},
+                 {20, "08", {"2", "point", "0"}}, {20, "12", {"3", "point", "0"}},
+                 {24, "11", {"1", "point", "5"}}, {24, "23", {"2", "point", "0"}},
+                 {24, "35", {"3", "point", "0"}}, {24, "70", {"gt6"}}};
     for (const Case& c : cases) {
+        s.panel.profile = &profile_for(c.model);
         s.panel.swr_text = c.text;
-        EXPECT_EQ(say(speak_swr), c.clips) << c.text;
+        EXPECT_EQ(say(speak_swr), c.clips) << c.model << " " << c.text;
     }
     s.panel.swr_said = 0;
     s.panel.swr_text = "30";
+    s.panel.profile = &profile_for(21);
     EXPECT_EQ(say(speak_swr), (Strings{"SWR", "gt6", "21"}));
 }
 

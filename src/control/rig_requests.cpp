@@ -9,6 +9,7 @@
 #include "keys/mode.h"
 #include "keys/tuning.h"
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "speech/announcements.h"
@@ -24,29 +25,22 @@ using rigctl::Request;
 // The CW widths the panel's own width steps reach (send_filter_width).
 constexpr int kCwWidths[] = {50, 100, 200, 300, 400, 500, 600, 1000, 1500, 2000, 2500};
 
-// The SSB filter index i is 1.0 + 0.2 i kilohertz, i from 0 to 12.
-constexpr int kSsbLowestHz = 1000;
-constexpr int kSsbStepHz = 200;
-constexpr int kSsbHighestIndex = 12;
-
 // What Hamlib reports for the modes whose width the panel does not set.
 constexpr int kAmWidth = 6000;
 constexpr int kFmNarrowWidth = 6000;
 constexpr int kFmWidth = 12000;
 
-// The panel's S-meter scale: three readings per S unit of 6 dB, S9 at 27;
-// Hamlib's STRENGTH is decibels relative to S9.
-int strength_db(int s_meter) {
-    int reading = s_meter < 0 ? 0 : (s_meter > 30 ? 30 : s_meter);
-    return 2 * reading - 54;
-}
+// Hamlib's STRENGTH is decibels relative to S9, by the model's calibration.
+int strength_db(const Panel& p) { return calibrate(profile(p).s_meter_db, p.s_meter); }
 
+// In SSB the high cut of the filter index, by the model's table.
 int width_of(const Panel& p) {
     switch (p.mode) {
         case 1:
         case 2: {
-            int i = p.ssb_filter_index < 0 ? 0 : std::min(p.ssb_filter_index, kSsbHighestIndex);
-            return kSsbLowestHz + kSsbStepHz * i;
+            const RadioProfile& model = profile(p);
+            int i = p.ssb_filter_index < 0 ? 0 : std::min(p.ssb_filter_index, model.ssb_max_index);
+            return model.ssb_high_cut_hz[i];
         }
         case 3: return p.cw_filter_width;
         case 4: return kAmWidth;
@@ -60,10 +54,13 @@ std::string_view mode_name(int mode) {
     return m ? m->name : std::string_view();
 }
 
-int ssb_index(long long hz) {
-    long long i = (hz - kSsbLowestHz + kSsbStepHz / 2) / kSsbStepHz;
-    if (hz < kSsbLowestHz) i = 0;
-    return static_cast<int>(std::min<long long>(i, kSsbHighestIndex));
+// The index whose high cut lies nearest.
+int ssb_index(const Panel& p, long long hz) {
+    const RadioProfile& model = profile(p);
+    int best = 0;
+    for (int i = 1; i <= model.ssb_max_index; ++i)
+        if (std::llabs(model.ssb_high_cut_hz[i] - hz) < std::llabs(model.ssb_high_cut_hz[best] - hz)) best = i;
+    return best;
 }
 
 int nearest_cw_width(long long hz) {
@@ -131,7 +128,7 @@ Served set_mode_request(Panel& p, const Request& r) {
     }
     // 0 asks for the mode's usual width, -1 for no change: either way the
     // width the panel remembers for the mode.
-    if (r.passband > 0 && (mode == 1 || mode == 2)) p.ssb_filter_index = ssb_index(r.passband);
+    if (r.passband > 0 && (mode == 1 || mode == 2)) p.ssb_filter_index = ssb_index(p, r.passband);
     if (r.passband > 0 && mode == 3) p.cw_filter_width = nearest_cw_width(r.passband);
     if (mode != p.mode) s.announcement = Announcement::mode;
     p.mode = mode;
@@ -168,7 +165,7 @@ Answer set_ptt(Panel& p, const Request& r, int client) {
 }
 
 Answer get_level(const Panel& p, const Request& r) {
-    if (r.level == "STRENGTH") return values({std::to_string(strength_db(p.s_meter))});
+    if (r.level == "STRENGTH") return values({std::to_string(strength_db(p))});
     if (r.level == "RFPOWER") {
         char text[32];
         double max = p.max_power_watts > 0 ? p.max_power_watts : 100;

@@ -6,6 +6,7 @@
 #include "keys/tuning.h"
 #include "keys/vk.h"
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/channels.h"
@@ -295,7 +296,8 @@ void switch_split(Panel& p, bool on) {
         send(p, radio::transmit_vfo_b);
         return;
     }
-    send(p, radio::receive_mode);
+    send(p, profile(p).receive);
+    send_simplex(p);
     Text& record = p.band_memory[static_cast<std::size_t>(p.band)];
     std::string vfo_a = "F" + mid(record, 3, 12);
     record = mid(record, 1, 14) + mid(record, 15, 12) + band_tone_field(p);

@@ -3,6 +3,7 @@
 #include "keys/mode.h"
 #include "keys/toggles.h"
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "speech/announcements.h"
 #include "speech/clip_player.h"
@@ -31,18 +32,14 @@ int value_after(const Panel& p, std::string_view letters, int k) {
 }
 
 int held(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-
-// The menu numbering: three digits, or five on the model 024 radios,
-// whose commands carry a blank where the others carry "0000".
-bool five_digit_menu(const Panel& p) { return p.radio_id == 24; }
-std::string_view menu_filler(const Panel& p) { return five_digit_menu(p) ? " " : "0000"; }
+int held(int value, const Level& level) { return held(value, level.min, level.max); }
 
 }  // namespace
 
-void send_af_gain(Panel& p) { send(p, radio::af_gain(p.af_gain)); }
-void send_rf_gain(Panel& p) { send(p, radio::rf_gain(p.rf_gain)); }
-void send_mic_gain(Panel& p) { send(p, radio::mic_gain(p.mic_gain)); }
-void send_keyer_speed(Panel& p) { send(p, radio::keyer_speed(p.keyer_speed)); }
+void send_af_gain(Panel& p) { send(p, set_command(profile(p).af_gain, p.af_gain)); }
+void send_rf_gain(Panel& p) { send(p, set_command(profile(p).rf_gain, p.rf_gain)); }
+void send_mic_gain(Panel& p) { send(p, set_command(profile(p).mic_gain, p.mic_gain)); }
+void send_keyer_speed(Panel& p) { send(p, set_command(profile(p).keyer_speed, p.keyer_speed)); }
 
 void send_power(Panel& p) {
     send(p, radio::power(p.power_watts));
@@ -57,17 +54,18 @@ bool toggle_keyer_practice(Panel& p) {
         set_mode(p);
         play_clip(p, "off");
         speak_keyer_speed(p);
-        if (p.break_in_on == 1) send(p, radio::break_in_on);
+        if (p.break_in_on == 1) send(p, profile(p).break_in.on);
         return true;
     }
     p.saved_mode = p.mode;
     p.mode = 3;
     set_mode(p);
     p.adjust_state = 11;
-    query(p, radio::query_keyer_speed);
-    if (find_text(p.reply, "KS") >= 1) p.keyer_speed = held(value_after(p, "KS", 3), 4, 60);
+    const Level& speed = profile(p).keyer_speed;
+    query(p, speed.query.command);
+    if (Reading r = read_value(p.reply, speed.query); r.found) p.keyer_speed = held(r.value, speed);
     play_clip(p, "on");
-    send(p, radio::break_in_off);  // no transmitting while practising
+    send(p, profile(p).break_in.off);  // no transmitting while practising
     speak_keyer_speed(p);
     return false;
 }
@@ -76,7 +74,7 @@ void end_keyer_practice(Panel& p) {
     p.adjust_state = 0;
     p.mode = p.saved_mode;
     set_mode(p);
-    if (p.break_in_on == 1) send(p, radio::break_in_on);
+    if (p.break_in_on == 1) send(p, profile(p).break_in.on);
 }
 
 void start_mic_gain_metering(Panel& p) {
@@ -84,11 +82,14 @@ void start_mic_gain_metering(Panel& p) {
     p.adjust_state = 12;
     p.tick_count = 0;
     play_clip(p, "lev");
-    query(p, radio::query_mic_gain);
-    p.mic_gain = held(value_after(p, "MG", 3), 0, 120);
+    const RadioProfile& model = profile(p);
+    query(p, model.mic_gain.query.command);
+    p.mic_gain = held(value_after(p, model.mic_gain.query.letters, model.mic_gain.query.digits), model.mic_gain);
     p.alc_peak = 0;
-    query(p, radio::meter_alc);
-    p.alc_peak = value_after(p, "RM3", 4);
+    // The ALC meter chosen, then the meters read: a meter choice has no answer.
+    send(p, model.alc.choose);
+    query(p, model.meters_query);
+    p.alc_peak = calibrate(model.alc.cal, value_after(p, model.alc.letters, model.alc.digits));
     p.alc_mode = -1;
     speak_alc_level(p);
     pause(p);
@@ -119,7 +120,7 @@ void menu_value_digit(Panel& p) {
 
 void finish_menu_number(Panel& p) {
     p.adjust_state = 9;
-    std::size_t wanted = five_digit_menu(p) ? 5 : 3;
+    auto wanted = static_cast<std::size_t>(profile(p).menu_digits);
     if (p.menu_number.size() == wanted) {
         play_clip(p, "mp");
         p.menu_value.clear();
@@ -131,16 +132,17 @@ void finish_menu_number(Panel& p) {
 
 void finish_menu_value(Panel& p) {
     p.poll_suspended = 1;
-    std::string item = "EX" + p.menu_number + std::string(menu_filler(p));
+    const RadioProfile& model = profile(p);
+    std::string item = "EX" + p.menu_number.str();
     if (p.menu_value.empty()) {
         pause(p);
         read_reply(p);  // whatever the polling left waiting
-        query(p, item);
+        query(p, item + std::string(model.menu_read_filler));
         std::string answer = p.reply.str();
         int ex = find_text(answer, "EX");
         if (ex > 0) answer = from(answer, ex);
         int end = find_text(answer, ";");
-        int first = five_digit_menu(p) ? 9 : 10;
+        int first = model.menu_value_position;
         int last = end > 0 ? end - 1 : static_cast<int>(answer.size());
         for (char c : mid(answer, first, last - first + 1)) {
             if (c == '.')
@@ -149,7 +151,7 @@ void finish_menu_value(Panel& p) {
                 play_clip(p, digit_clip(c - '0'));
         }
     } else {
-        send(p, item + p.menu_value);
+        send(p, item + std::string(model.menu_set_filler) + p.menu_value.str());
         play_clip(p, "ok");
     }
     p.adjust_state = 0;
@@ -158,7 +160,7 @@ void finish_menu_value(Panel& p) {
 
 void tune_key(Panel& p) {
     play_clip(p, "tune.wav");
-    send(p, radio::meter_swr);
+    send(p, profile(p).swr.choose);
     if (p.tuner_on == 0 && p.tuner_mode != 1) {
         send(p, radio::tuner_on);
         p.tuner_on = 1;
@@ -207,7 +209,7 @@ void tune_key(Panel& p) {
 
 void toggle_ctcss(Panel& p) {
     if (p.ctcss_on == 1 || p.tone_entry == 1) {
-        send(p, radio::tone_off);
+        send(p, profile(p).tone.off);
         p.ctcss_on = 0;
         p.tone_entry = 0;
         p.ctcss_tone = "999";
@@ -241,7 +243,7 @@ void finish_ctcss_entry(Panel& p) {
     std::string number = right(p.ctcss_tone, 2);
     send(p, "TN" + number);
     if (n < 42) send(p, "CN" + number);
-    send(p, radio::tone_on);
+    send(p, profile(p).tone.on);
     draw_status_line(p);
 }
 

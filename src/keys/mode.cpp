@@ -2,6 +2,7 @@
 
 #include "keys/toggles.h"
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "shell/screen.h"
 #include "speech/clip_player.h"
@@ -10,20 +11,13 @@ namespace pelora {
 
 namespace {
 
-// CW widths the radio takes: the arrows step by 100 Hz, these rules pull
-// each step onto the next width that exists, in this order.
-int cw_width(int w) {
-    if (w > 2500) w = 2500;
-    if (w == 2400) w = 2000;
-    if (w == 1900) w = 1500;
-    if (w == 1400) w = 1000;
-    if (w == 900) w = 600;
-    if (w < 100) w = 50;
-    if (w == 150) w = 200;
-    if (w == 700) w = 1000;
-    if (w == 1100) w = 1500;
-    if (w == 1600) w = 2000;
-    if (w == 2100) w = 2500;
+// CW widths the radio takes: the arrows step by 100 Hz, and the model's
+// rules pull each step onto the next width that exists.
+int cw_width(const RadioProfile& model, int w) {
+    if (w > model.cw_max_width) w = model.cw_max_width;
+    if (w < model.cw_below) w = model.cw_min_width;
+    for (int i = 0; i < model.cw_rule_count; ++i)
+        if (w == model.cw_rules[i].from) w = model.cw_rules[i].to;
     return w;
 }
 
@@ -35,33 +29,34 @@ void send(Panel& p, std::string_view command) {
 }  // namespace
 
 void send_filter_width(Panel& p) {
+    const RadioProfile& model = profile(p);
     std::string command;
     if (p.mode == 1 || p.mode == 2) {
         if (p.filter_width < 0) p.filter_width = 0;
-        if (p.filter_width > 12) p.filter_width = 12;
+        if (p.filter_width > model.ssb_max_index) p.filter_width = model.ssb_max_index;
         p.ssb_filter_index = p.filter_width;
         command = radio::ssb_filter(p.filter_width);
         if (p.filter_width == 0) play_clip(p, "min");
-        if (p.filter_width == 12) play_clip(p, "max");
+        if (p.filter_width == model.ssb_max_index) play_clip(p, "max");
     } else if (p.mode == 3) {
-        p.filter_width = cw_width(p.filter_width);
+        p.filter_width = cw_width(model, p.filter_width);
         p.cw_filter_width = p.filter_width;
         command = radio::cw_filter(p.filter_width);
-        if (p.filter_width == 50) play_clip(p, "min");
-        if (p.filter_width == 2500) play_clip(p, "max");
+        if (p.filter_width == model.cw_min_width) play_clip(p, "min");
+        if (p.filter_width == model.cw_max_width) play_clip(p, "max");
     } else {
         int last_digit = p.filter_width % 10;
         if (last_digit < 0) last_digit = -last_digit;
         command = "SH0" + std::to_string(last_digit);
     }
     send(p, command);
-    if (p.mode == 5) send(p, radio::fm_narrow);
-    if (p.mode == 7) send(p, radio::fm_wide);
+    if (p.mode == 5) send(p, model.fm_narrow.on);
+    if (p.mode == 7) send(p, model.fm_narrow.off);
 }
 
 void set_mode(Panel& p) {
     if ((p.ctcss_on == 1 || p.tone_entry == 1) && p.mode != 5) {
-        send(p, radio::tone_off);
+        send(p, profile(p).tone.off);
         p.ctcss_on = 0;
         p.tone_entry = 0;
         p.ctcss_tone = "999";
@@ -100,12 +95,13 @@ void set_mode(Panel& p) {
         send_filter_width(p);
         read_reply(p);
         pause(p);
-        send(p, radio::query_squelch);
+        const Query& squelch = profile(p).squelch.query;
+        send(p, squelch.command);
         pause(p);
         read_reply(p);
-        // "SQ0" + three digits, read where it stands: a poll answer that was
-        // on its way may come first in the same read.
-        if (int at = find_text(p.reply, "SQ")) p.squelch = text_to_number(mid(p.reply, at + 3, 3));
+        // Read where the letters stand: a poll answer that was on its way may
+        // come first in the same read.
+        if (Reading r = read_value(p.reply, squelch); r.found) p.squelch = r.value;
         if (p.squelch == 0) p.squelch = 60;
     }
     if (p.band == 99 || p.band < 1 || p.band > 13) return;

@@ -1,6 +1,7 @@
 #include "keys/toggles.h"
 
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "shell/screen.h"
 #include "speech/clip_file.h"
@@ -10,37 +11,42 @@ namespace pelora {
 
 namespace {
 
+// A feature's name clip, and the switch of the model's profile that
+// carries its commands.
 struct Feature {
     ClipName name_clip;
-    std::string_view on_command, off_command;
+    Switch RadioProfile::*commands;
 };
 
-constexpr Feature kPreamp{"preamp", radio::preamp_on, radio::preamp_off};
-constexpr Feature kAttenuator{"at", radio::attenuator_on, radio::attenuator_off};
-constexpr Feature kProcessor{"spc", radio::processor_on, radio::processor_off};
+constexpr Feature kPreamp{"preamp", &RadioProfile::preamp};
+constexpr Feature kAttenuator{"at", &RadioProfile::attenuator};
+constexpr Feature kProcessor{"spc", &RadioProfile::processor};
 // VOX and break-in are switched by the same radio command.
-constexpr Feature kBreakIn{"bkin", radio::vox_on, radio::vox_off};
-constexpr Feature kVox{"vox", radio::vox_on, radio::vox_off};
+constexpr Feature kBreakIn{"bkin", &RadioProfile::vox};
+constexpr Feature kVox{"vox", &RadioProfile::vox};
 
 // Clip, then "on" or "off", then the command: the words come first.
 void toggle(Panel& p, int& state, const Feature& f) {
+    const Switch& commands = profile(p).*f.commands;
     play_clip(p, f.name_clip);
     if (state == 0) {
-        p.command = f.on_command;
+        p.command = commands.on;
         play_clip(p, "on");
     } else {
-        p.command = f.off_command;
+        p.command = commands.off;
         play_clip(p, "off");
     }
     state = state == 0 ? 1 : 0;
     send_command(p);
 }
 
-void query(Panel& p, std::string_view command) {
-    p.command = command;
+// Asks for a level and returns what the answer holds.
+Reading query(Panel& p, const Query& q) {
+    p.command = q.command;
     send_command(p);
     pause(p);
     read_reply(p);
+    return read_value(p.reply, q);
 }
 
 void draw_field(Panel& p, int x, bool shown, std::string_view word, int blanks) {
@@ -68,7 +74,8 @@ void toggle_processor(Panel& p) {
 void toggle_notch(Panel& p) {
     play_clip(p, "notch");
     play_clip(p, p.notch_on == 0 ? "on" : "off");
-    p.command = p.notch_on == 0 ? radio::notch_on : radio::notch_off;
+    const Switch& notch = profile(p).notch;
+    p.command = p.notch_on == 0 ? notch.on : notch.off;
     p.notch_on = p.notch_on == 0 ? 1 : 0;
     p.poll_suspended = 0;
     send_command(p);
@@ -77,22 +84,21 @@ void toggle_notch(Panel& p) {
 
 void toggle_noise_blanker(Panel& p) {
     bool turning_on = p.noise_blanker_on == 0;
+    const RadioProfile& model = profile(p);
     play_clip(p, "nb");
     if (turning_on) {
-        p.command = radio::noise_blanker_on;
+        p.command = model.noise_blanker.on;
         play_clip(p, "on");
         p.level_select = 2;
     } else {
-        p.command = radio::noise_blanker_off;
+        p.command = model.noise_blanker.off;
         play_clip(p, "off");
         if (p.level_select == 2) p.level_select = 0;
     }
     p.noise_blanker_on = turning_on ? 1 : 0;
     send_command(p);
     if (turning_on) {
-        query(p, radio::query_nb_level);
-        int at = find_text(p.reply, "NL");
-        if (at > 0) p.nb_level = text_to_number(mid(p.reply, at + 2, 3));
+        if (Reading level = query(p, model.nb_level.query); level.found) p.nb_level = level.value;
     }
     p.tick_count = 0;
     draw_status_line(p);
@@ -100,22 +106,21 @@ void toggle_noise_blanker(Panel& p) {
 
 void toggle_noise_reduction(Panel& p) {
     bool turning_on = p.noise_reduction_on == 0;
+    const RadioProfile& model = profile(p);
     play_clip(p, "nr");
     if (turning_on) {
-        p.command = radio::noise_reduction_on;
+        p.command = model.noise_reduction.on;
         play_clip(p, "on");
         p.level_select = 3;
     } else {
-        p.command = radio::noise_reduction_off;
+        p.command = model.noise_reduction.off;
         play_clip(p, "off");
         if (p.level_select == 3) p.level_select = 0;
     }
     p.noise_reduction_on = turning_on ? 1 : 0;
     send_command(p);
     if (turning_on) {
-        query(p, radio::query_nr_level);
-        int at = find_text(p.reply, "RL");
-        if (at > 0) p.nr_level = text_to_number(mid(p.reply, at + 2, 2));
+        if (Reading level = query(p, model.nr_level.query); level.found) p.nr_level = level.value;
     }
     draw_status_line(p);
 }

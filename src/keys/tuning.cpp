@@ -8,6 +8,7 @@
 #include "keys/toggles.h"
 #include "keys/vk.h"
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "speech/clip_player.h"
@@ -89,6 +90,7 @@ void step_power(Panel& p, int direction) {
 }
 
 void step_level(Panel& p, int direction) {
+    const RadioProfile& model = profile(p);
     if (p.level_select == 2) {
         p.nb_level += direction;
         if (p.nb_level > 10) {
@@ -99,7 +101,7 @@ void step_level(Panel& p, int direction) {
             p.nb_level = 0;
             play_clip(p, "min");
         }
-        p.command = radio::nb_level(p.nb_level);
+        p.command = set_command(model.nb_level, p.nb_level);
         send_command(p);
     } else if (p.level_select == 3) {
         p.nr_level += direction;
@@ -111,12 +113,13 @@ void step_level(Panel& p, int direction) {
             p.nr_level = 0;
             play_clip(p, "min");
         }
-        p.command = radio::nr_level(p.nr_level);
+        p.command = set_command(model.nr_level, p.nr_level);
         send_command(p);
     }
 }
 
 void step(Panel& p, int direction) {
+    const RadioProfile& model = profile(p);
     switch (p.adjust_state) {
         case 0:
             move_frequency(p, direction * (p.mode == 3 ? 500 : 1000));
@@ -131,20 +134,22 @@ void step(Panel& p, int direction) {
         case 3:
             step_power(p, direction);
             break;
-        case 4:
+        case 4: {
+            const Level& rf = model.rf_gain;
             p.rf_gain += direction * 20;
-            if (p.rf_gain > 255) p.rf_gain = 255;
-            if (p.rf_gain < 0) p.rf_gain = 0;
+            if (p.rf_gain > rf.max) p.rf_gain = rf.max;
+            if (p.rf_gain < rf.min) p.rf_gain = rf.min;
             send_rf_gain(p);
-            if (direction > 0 && p.rf_gain == 255) play_clip(p, "max");
+            if (direction > 0 && p.rf_gain == rf.max) play_clip(p, "max");
             break;
+        }
         case 7:
             p.af_gain += direction * 10;
-            if (p.af_gain > 255) p.af_gain = 255;
+            if (p.af_gain > model.af_gain.max) p.af_gain = model.af_gain.max;
             if (p.af_gain < 0) p.af_gain = 0;
             if (direction > 0) {
                 send_af_gain(p);
-                if (p.af_gain == 255) play_clip(p, "max");
+                if (p.af_gain == model.af_gain.max) play_clip(p, "max");
             } else {
                 if (p.af_gain == 0) play_clip(p, "min");
                 send_af_gain(p);
@@ -155,16 +160,16 @@ void step(Panel& p, int direction) {
             break;
         case 11:
             p.keyer_speed += direction;
-            if (p.keyer_speed > 60) p.keyer_speed = 60;
-            if (p.keyer_speed < 4) p.keyer_speed = 4;
-            if (direction > 0 && p.keyer_speed == 60) play_clip(p, "max");
-            if (direction < 0 && p.keyer_speed == 4) play_clip(p, "min");
+            if (p.keyer_speed > model.keyer_speed.max) p.keyer_speed = model.keyer_speed.max;
+            if (p.keyer_speed < model.keyer_speed.min) p.keyer_speed = model.keyer_speed.min;
+            if (direction > 0 && p.keyer_speed == model.keyer_speed.max) play_clip(p, "max");
+            if (direction < 0 && p.keyer_speed == model.keyer_speed.min) play_clip(p, "min");
             send_keyer_speed(p);
             break;
         case 12:
             p.mic_gain += direction;
-            if (p.mic_gain > 120) {
-                p.mic_gain = 120;
+            if (p.mic_gain > model.mic_gain.max) {
+                p.mic_gain = model.mic_gain.max;
                 play_clip(p, "max");
             }
             if (p.mic_gain < 0) {
@@ -226,6 +231,7 @@ void finish_frequency_entry(Panel& p) {
         play_clip(p, "invalid");
         return;
     }
+    int split_before = p.vfo_b;
     band_of_frequency(p);
     // Outside the band plan there is no record to take a mode from: the
     // mode stays as it is.
@@ -233,6 +239,12 @@ void finish_frequency_entry(Panel& p) {
     if (p.entry_mhz < 25 && p.mode == 5) p.mode = 4;
     set_mode(p);
     if (p.band == kOutsideBands) p.vfo_b = 0;
+    // Outside the band plan the panel leaves split; the radio leaves it too.
+    if (split_before > 0 && p.vfo_b == 0) {
+        play_clip(p, "split");
+        play_clip(p, "off");
+        send_simplex(p);
+    }
     std::string command = p.vfo_b == 0 ? "FA" : "FB";
     command += zero_padded(p.entry_mhz, 5);
     command += p.entry_zeros.str();
@@ -267,16 +279,17 @@ void tune_by_key(Panel& p) {
             int direction = p.key == vk::right ? 1 : -1;
             if (p.mode == 5) {
                 // In narrow FM the side arrows set the squelch instead.
+                const Level& squelch = profile(p).squelch;
                 p.squelch += 5 * direction;
-                if (p.squelch > 255) {
-                    p.squelch = 255;
+                if (p.squelch > squelch.max) {
+                    p.squelch = squelch.max;
                     play_clip(p, "max");
                 }
                 if (p.squelch < 1) {
                     p.squelch = 0;
                     play_clip(p, "0");
                 }
-                p.command = radio::squelch(p.squelch);
+                p.command = set_command(squelch, p.squelch);
                 send_command(p);
                 return;
             }

@@ -1,6 +1,7 @@
 #include "link/polling.h"
 
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/radio_settings.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
@@ -16,53 +17,59 @@ constexpr int kMaxTicks = 20;
 constexpr int kSilentReadsBeforeLost = 20;
 constexpr int kMaxRead = 255;
 
+// The S-unit as the radio's meter marks it, or "9+" over S9.
 void draw_s_meter(Panel& p) {
+    SMeterReading s = s_meter_reading(profile(p), p.s_meter);
     move_to(p, 750, 45);
     draw_text(p, "S");
-    if (p.s_meter > 29) {
+    if (s.db_over_s9 > 0)
         draw_text(p, "9+");
-    } else {
-        int d = p.s_meter < 0 ? 0 : p.s_meter / 3;
-        draw_text(p, std::to_string(d) + "  ");
-    }
+    else
+        draw_text(p, std::to_string(s.s_units) + "  ");
+}
+
+// The last two of the meter reading's digits (the readings run to 70 at most).
+std::string meter_digits(const Panel& p, int at, const Meter& meter) {
+    return mid(p.reply, at + static_cast<int>(meter.letters.size()) + meter.digits - 2, 2);
 }
 
 void take_swr_reading(Panel& p) {
-    int at = find_text(p.reply, radio::answer_swr);
+    const Meter& swr = profile(p).swr;
+    int at = find_text(p.reply, swr.letters);
     if (at == 0 || p.swr_reading <= 0) return;
-    // "RM1" + four digits; a reading cut short or garbled is no reading.
-    std::string digits = mid(p.reply, at + 3, 4);
-    if (digits.size() != 4 || !all_digits(digits)) return;
-    p.swr_text = mid(p.reply, at + 5, 2);
+    // The meter's digits whole: a reading cut short or garbled is no reading.
+    std::string reading = mid(p.reply, at + static_cast<int>(swr.letters.size()), swr.digits);
+    if (static_cast<int>(reading.size()) != swr.digits || !all_digits(reading)) return;
+    p.swr_text = meter_digits(p, at, swr);
     if (p.swr_speech > 0) speak_swr(p);
 }
 
 void take_alc_reading(Panel& p) {
-    int at = find_text(p.reply, radio::answer_alc);
+    const Meter& alc = profile(p).alc;
+    int at = find_text(p.reply, alc.letters);
     if (at == 0 || p.alc_mode <= 0) return;
-    int v = text_to_number(mid(p.reply, at + 5, 2));
+    int v = calibrate(alc.cal, text_to_number(meter_digits(p, at, alc)));
     if (v > p.alc_peak) p.alc_peak = v;
     if (p.tick_count > 10) speak_alc_level(p);
 }
 
 void take_s_meter_reading(Panel& p) {
-    if (!p.reply.starts_with(radio::answer_s_meter) || p.swr_mode != 0) return;
-    p.s_meter = text_to_number(mid(p.reply, 6, 2));
-    if (p.radio_id == 20) {
-        // This model reports the S-meter on a scale of 0 to 15.
-        p.s_meter = 2 * p.s_meter + 3;
-        if (p.s_meter > 6) p.s_meter += 1;
-    }
+    const Query& meter = profile(p).s_meter;
+    if (!p.reply.starts_with(meter.letters) || p.swr_mode != 0) return;
+    p.s_meter = read_value(p.reply, meter).value;
     draw_s_meter(p);
 }
 
 void send_next_query(Panel& p) {
     p.reply_pending = 1;
-    if (p.poll_phase == 0) {
+    // The meter query's form depends on the model, which the first contact
+    // learns: until then both phases ask for the frequency.
+    if (p.poll_phase == 0 || p.profile == nullptr) {
         p.command = p.vfo_b >= 1 ? radio::query_vfo_b : radio::query_vfo_a;
     } else {
-        p.command = p.swr_mode != 1 ? radio::query_s_meter : radio::query_meter;
-        if (p.alc_mode > 0) p.command = radio::query_meter;
+        const RadioProfile& model = profile(p);
+        p.command = p.swr_mode != 1 ? model.s_meter.command : model.meters_query;
+        if (p.alc_mode > 0) p.command = model.meters_query;
     }
     p.poll_phase = p.poll_phase == 0 ? 1 : 0;
     send_command(p);

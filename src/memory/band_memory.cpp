@@ -3,6 +3,7 @@
 #include "keys/mode.h"
 #include "keys/toggles.h"
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "shell/screen.h"
 #include "speech/announcements.h"
@@ -116,10 +117,7 @@ void recall_band_memory(Panel& p) {
     if (p.vfo_b > 0 && char_at(record, 1) == '0') {
         play_clip(p, "split");
         play_clip(p, "off");
-        p.command = radio::transmit_vfo_a;
-        send_command(p);
-        p.command = radio::receive_vfo_a;
-        send_command(p);
+        send_simplex(p);
     }
     p.tick_count = 0;
     move_to(p, 50, 45);
@@ -140,9 +138,10 @@ void recall_band_memory(Panel& p) {
     p.ctcss_tone = right(record, 3);
     if (p.mode == 5 && p.ctcss_tone != "999") {
         p.ctcss_on = 1;
-        p.command = "CN" + p.ctcss_tone;
+        // The tone number: "CN" + two digits, as the channel recall sends it.
+        p.command = "CN" + right(p.ctcss_tone, 2);
         send_command(p);
-        p.command = radio::tone_on;
+        p.command = profile(p).tone.on;
         send_command(p);
         play_clip(p, "ctcss");
         play_clip(p, mid(p.ctcss_tone, 2, 1));
@@ -152,6 +151,13 @@ void recall_band_memory(Panel& p) {
     toggle_preamp(p);
     speak_band(p);
     set_mode(p);
+}
+
+void send_simplex(Panel& p) {
+    p.command = radio::transmit_vfo_a;
+    send_command(p);
+    p.command = radio::receive_vfo_a;
+    send_command(p);
 }
 
 void band_digit(Panel& p) {

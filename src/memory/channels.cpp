@@ -5,6 +5,7 @@
 #include "keys/toggles.h"
 #include "keys/tuning.h"
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/memory_file.h"
@@ -127,7 +128,7 @@ void recall_channel(Panel& p, int slot) {
     if (p.mode == 5 && p.ctcss_tone != "999") {
         p.command = "CN" + right(p.ctcss_tone, 2);
         send_command(p);
-        p.command = radio::tone_on;
+        p.command = profile(p).tone.on;
         send_command(p);
         play_clip(p, "ctcss");
         play_clip(p, mid(p.ctcss_tone, 2, 1));
@@ -136,7 +137,7 @@ void recall_channel(Panel& p, int slot) {
     } else {
         p.ctcss_on = 0;
         p.ctcss_tone = "999";
-        p.command = radio::tone_off;
+        p.command = profile(p).tone.off;
         send_command(p);
     }
     p.vfo_b = r[0] - '0';
@@ -146,8 +147,9 @@ void recall_channel(Panel& p, int slot) {
         p.command = radio::transmit_vfo_b;
         send_command(p);
     } else {
-        p.command = radio::receive_mode;
+        p.command = profile(p).receive;
         send_command(p);
+        send_simplex(p);
     }
     p.preamp_on = p.band < 6 || p.band == 99 ? 1 : 0;
     toggle_preamp(p);

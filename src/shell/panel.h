@@ -15,6 +15,8 @@
 
 namespace pelora {
 
+struct RadioProfile;
+
 // The window as the panel draws on it: the back end's window, the current
 // text position and the current font.
 struct MainWindow {
@@ -83,6 +85,9 @@ struct Panel {
     int connected = 0;
     int poll_suspended = 0;
     int radio_id = 0;
+    // The model's forms and scales, chosen by the ID answer at first
+    // contact; null until then (the TS-590S's, link/radio_profile.h).
+    const RadioProfile* profile = nullptr;
     Text last_frequency_reply;
     Text vfo_a_text, vfo_b_text;
     Text frequency_text;

@@ -2,6 +2,7 @@
 
 #include "control/control_port.h"
 #include "link/commands.h"
+#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/memory_file.h"
@@ -108,8 +109,7 @@ void shutdown_panel(Panel& p) {
     if (p.last_frequency_reply.starts_with("F")) store_band_memory(p);
     save_memory_file(p);
     if (p.main_window.native) p.main_window.native->close();
-    if (p.power_switching == 1)
-        send(p, p.radio_id == 19 || p.radio_id == 24 ? radio::power_on : radio::power_off);
+    if (p.power_switching == 1) send(p, profile(p).power_off);
     pause(p);
     close_port(p);
     close_debug_log(p);

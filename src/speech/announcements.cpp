@@ -1,5 +1,6 @@
 #include "speech/announcements.h"
 
+#include "link/radio_profile.h"
 #include "speech/clip_file.h"
 #include "speech/clip_player.h"
 
@@ -55,11 +56,13 @@ void speak_filter_width(Panel& p) {
     play_clip(p, "bw");
     int w = p.filter_width;
     if (p.mode == 1 || p.mode == 2) {
-        // Index i is 1.0 + 0.2 i kilohertz.
-        int i = w < 0 ? 0 : (w > 12 ? 12 : w);
-        play_clip(p, i <= 4 ? "1" : (i <= 9 ? "2" : "3"));
+        // The index's high cut by the model's table, in kilohertz to one decimal.
+        const RadioProfile& model = profile(p);
+        int i = w < 0 ? 0 : (w > model.ssb_max_index ? model.ssb_max_index : w);
+        int hundreds = model.ssb_high_cut_hz[i] / 100;
+        play_clip(p, digit_clip(hundreds / 10));
         play_clip(p, "point");
-        play_clip(p, digit_clip((2 * i) % 10));
+        play_clip(p, digit_clip(hundreds % 10));
         play_clip(p, "khz");
     } else if (p.mode == 3) {
         if (w < 1000) {

@@ -1,13 +1,16 @@
 #include "speech/clip_player.h"
 
+#include "link/radio_profile.h"
 #include "speech/clip_file.h"
 
 namespace pelora {
 
 namespace {
 constexpr ClipName kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-// The radio's meters run from 0 to 30; 30 is full scale.
-constexpr int kMeterFullScale = 30;
+// Decibels over S9, in the ten-dB steps the radios' meters mark.
+constexpr ClipName kDbSteps[] = {"10", "20", "30", "40", "50", "60"};
+// Ratios above 6:1 are spoken "greater than six".
+constexpr int kHighestSpokenSwrTenths = 60;
 }  // namespace
 
 std::string_view digit_clip(int digit) {
@@ -27,19 +30,24 @@ void speak_digits(Panel& p, std::string_view text) {
 
 void speak_number(Panel& p, long long n) { speak_digits(p, from(number_text(n), 2)); }
 
+// S0 to S9 as the radio's meter marks them; over S9 "9", "plus" and the
+// decibels in ten-dB steps, when there are ten or more.
 void speak_s_meter(Panel& p) {
+    SMeterReading s = s_meter_reading(profile(p), p.s_meter);
     play_clip(p, "s");
-    int d = p.s_meter / 3;
-    if (d <= 9) {
-        speak_number(p, d < 0 ? 0 : d);
+    if (s.db_over_s9 <= 0) {
+        play_clip(p, digit_clip(s.s_units));
     } else {
         play_clip(p, "9");
         play_clip(p, "plus");
+        int step = s.db_over_s9 / 10;
+        if (step >= 1) play_clip(p, kDbSteps[step > 6 ? 5 : step - 1]);
     }
     p.reply.clear();
     p.reply_pending = 0;
 }
 
+// The ratio to one decimal ("1", "point", "5"), by the model's calibration.
 void speak_swr(Panel& p) {
     // No reading has come since the tuning began: none is made up.
     if (p.swr_text.size() != 2 || !all_digits(p.swr_text)) {
@@ -48,18 +56,16 @@ void speak_swr(Panel& p) {
         return;
     }
     if (p.swr_said == 0) play_clip(p, "SWR");
-    int n = text_to_number(p.swr_text);
-    // A reading past full scale (line noise) is spoken as full scale, not
-    // as a number the meter cannot show.
-    if (p.swr_text == "30" || n > kMeterFullScale) {
+    int raw = text_to_number(p.swr_text);
+    int tenths = swr_ratio_tenths(profile(p), raw < 0 ? 0 : raw);
+    // Past 6:1 the meter nears full scale, shown as infinity; line noise past
+    // full scale reads as full scale.
+    if (tenths > kHighestSpokenSwrTenths) {
         play_clip(p, "gt6");
     } else {
-        if (n < 0) n = 0;
-        int w = n / 6;
-        int r = n - 6 * w;
-        play_clip(p, digit_clip(w + 1));
+        play_clip(p, digit_clip(tenths / 10));
         play_clip(p, "point");
-        play_clip(p, digit_clip(r));
+        play_clip(p, digit_clip(tenths % 10));
     }
     if (p.swr_said == 0) {
         play_clip(p, "21");

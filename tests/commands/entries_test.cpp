@@ -1,7 +1,7 @@
 // Entries that take digits and Enter (frequency, tone, menu, channel and
 // bank): Escape ends the open one and says so, and a key that opens an
 // entry of another kind ends it first, so no digit meant for one entry
-// lands in another. On 145 MHz FM narrow.
+// lands in another. On 145 MHz FM narrow, on a radio that has 2 m.
 #include <gtest/gtest.h>
 
 #include "support/key_names.h"
@@ -10,6 +10,8 @@ namespace pelora::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
+
+constexpr int kTwoMetreRadio = 19;
 
 // Connected on 145 MHz FM narrow, with channel 5 holding 145.55 MHz.
 void on_two_metres(Scenario& s) {
@@ -22,7 +24,7 @@ void on_two_metres(Scenario& s) {
 
 const Strings kTone08 = {"TN08;", "CN08;", "CT1;"};
 // E's end step re-sends 145 MHz; the entry tunes 145.5 MHz in FM narrow.
-const Strings kTune1455 = {"FA00145000000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00145500000;", "PA1;"};
+const Strings kTune1455 = {"FA00145000000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145500000;", "PA1;"};
 
 TEST(Entries, EscapeEndsTheOpenEntrySaysSoAndSendsNothing) {
     struct Case {
@@ -43,7 +45,7 @@ TEST(Entries, EscapeEndsTheOpenEntrySaysSoAndSendsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.open) + " Escape " + c.then);
-        Scenario t;
+        Scenario t(kTwoMetreRadio);
         on_two_metres(t);
         press(t, c.open);
         t.clear();
@@ -60,7 +62,7 @@ TEST(Entries, EscapeEndsTheOpenEntrySaysSoAndSendsNothing) {
 }
 
 TEST(Entries, EscapeWithNoEntryOpenIsAKeyWithoutARow) {
-    Scenario s;
+    Scenario s(kTwoMetreRadio);
     on_two_metres(s);
     s.key(vk::escape);
     EXPECT_EQ(s.sent(), (Strings{"FA00145000000;"}));
@@ -83,13 +85,13 @@ TEST(Entries, AKeyOpeningAnotherKindEndsTheOpenEntryFirst) {
         // C ends the menu value: the digit saves, and the menu item is not set.
         {"N 0 3 1 Enter C 5 Enter", {"FA00145000000;"}, {"mn", "0", "3", "1", "mp", "sch", "5", "ok"}},
         // The digit after the recall is no longer the frequency's.
-        {"E 1 G 5 4 Enter", {"FA00145000000;", "FA00145000000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00145550000;", "CT0;",
-                     "RX0;", "PA1;"},
+        {"E 1 G 5 4 Enter", {"FA00145000000;", "FA00145000000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145550000;", "CT0;",
+                     "RX0;", "FT0;", "FR0;", "PA1;"},
          {"EF", "1", "gch", "5", "preamp", "on", "ok"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        Scenario t;
+        Scenario t(kTwoMetreRadio);
         on_two_metres(t);
         press(t, c.keys);
         EXPECT_EQ(t.sent(), c.sent);

@@ -184,11 +184,14 @@ TEST_F(FrequencyEntry, OutsideTheBandPlanKeepsTheModeAndLeavesSplit) {
     ASSERT_EQ(s.panel.vfo_b, 2);
     s.clear();
     press(s, "E 1 0 0 . 5 Enter");
-    // VFO A is tuned, not VFO B: outside the plan there is no split.
-    EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FA00100500000;", "PA0;"}));
+    // Outside the plan there is no split: the radio back to simplex, then
+    // VFO A is tuned, not VFO B.
+    EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FT0;", "FR0;", "FA00100500000;", "PA0;"}));
+    EXPECT_EQ(s.words(), (Strings{"EF", "1", "0", "0", "point", "5", "split", "off", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.band, 99);
     EXPECT_EQ(s.panel.mode, 1);
     EXPECT_EQ(s.panel.vfo_b, 0);
+    EXPECT_EQ(s.radio.state().tx_vfo, 0);
 }
 
 TEST_F(FrequencyEntry, WithSplitOnTheTypedFrequencyGoesToVfoB) {

@@ -104,7 +104,8 @@ protected:
 
 TEST_F(MicGainMetering, ReadsGainAndAlcThenSpeaksTheAlcWithoutItsName) {
     press(s, "F11");
-    EXPECT_EQ(s.sent(), (Strings{"MG;", "RM3;"}));
+    // The ALC meter chosen, then the meters read: the choice has no answer.
+    EXPECT_EQ(s.sent(), (Strings{"MG;", "RM3;", "RM;"}));
     EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "7"}));
     EXPECT_EQ(s.panel.mic_gain, 50);
     EXPECT_EQ(s.panel.alc_mode, 1);
@@ -148,10 +149,11 @@ TEST_F(MicGainMetering, ASecondF11OnlyStops) {
     EXPECT_EQ(s.panel.alc_mode, 0);
 }
 
+// The radios' mic gain runs 0-100.
 TEST_F(MicGainMetering, TheGainReadIsHeldWithinItsRange) {
     s.radio.state().mic_gain = 150;
     press(s, "F11");
-    EXPECT_EQ(s.panel.mic_gain, 120);
+    EXPECT_EQ(s.panel.mic_gain, 100);
 }
 
 // ---- menu items by number
@@ -168,7 +170,8 @@ TEST(MenuItems, ReadOrSetByNumberInTheModelsForm) {
         {21, "N 0 3 1 Enter 1 Enter", {"EX03100001;"}, {"mn", "0", "3", "1", "mp", "1", "ok"}},
         {21, "N 0 3 1 Enter Enter", {"EX0310000;"}, {"mn", "0", "3", "1", "mp", "2", "point", "5"}},
         {24, "N 0 0 3 1 0 Enter 5 Enter", {"EX00310 5;"}, {"mn", "0", "0", "3", "1", "0", "mp", "5", "ok"}},
-        {24, "N 0 0 3 1 0 Enter Enter", {"EX00310 ;"}, {"mn", "0", "0", "3", "1", "0", "mp", "4"}},
+        // The TS-890S reads an item without the blank.
+        {24, "N 0 0 3 1 0 Enter Enter", {"EX00310;"}, {"mn", "0", "0", "3", "1", "0", "mp", "4"}},
         // Wrong lengths for the model: refused, nothing sent.
         {21, "N 1 2 Enter", {}, {"mn", "1", "2", "invalid"}},
         {21, "N 0 0 0 3 1 Enter", {}, {"mn", "0", "0", "0", "3", "1", "invalid"}},
@@ -308,7 +311,7 @@ TEST(TuneKey, AnSwrReadingSaidLeavesTheTunerState) {
         s.write_config(config);
         s.radio.state().tuner = 0;
         s.start_connected();
-        s.radio.set_swr(5);
+        s.radio.set_swr(6);
         press(s, "T");
         s.run_for(300);  // the polls read the SWR
         s.clear();

@@ -12,16 +12,18 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // Where a case starts: keys typed after first contact, then a few polls so
-// that the panel's frequency is the radio's.
+// that the panel's frequency is the radio's. The 2 m band needs a radio
+// that has it: the TS-2000.
 struct Setting {
     const char* name;
     const char* keys;
+    int model = 21;
 };
 constexpr Setting kLsb7{"LSB 7.1 MHz", ""};
 constexpr Setting kCw7{"CW 7.1 MHz", "M M"};
 constexpr Setting kUsb14{"USB 14.2 MHz", "E 1 4 . 2 Enter"};
-constexpr Setting kFmNarrow2m{"FM narrow 145 MHz", "E 1 4 5 Enter"};
-constexpr Setting kFm2m{"FM 145 MHz", "E 1 4 5 Enter X M"};
+constexpr Setting kFmNarrow2m{"FM narrow 145 MHz", "E 1 4 5 Enter", 19};
+constexpr Setting kFm2m{"FM 145 MHz", "E 1 4 5 Enter X M", 19};
 constexpr Setting kFmNarrow10m{"FM narrow 28.5 MHz", "E 2 8 . 5 Enter M M M"};
 
 void settle(Scenario& s, const Setting& setting) {
@@ -65,7 +67,7 @@ TEST(TuningKeys, MoveTheFrequencyByModeAndBandThenSendIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting.name) + ", " + c.key);
-        Scenario s;
+        Scenario s(c.setting.model);
         s.start_connected();
         settle(s, c.setting);
         press(s, c.key);
@@ -186,7 +188,7 @@ TEST(ZeroKey, RoundsToTheWholeKilohertzUpInUsbDownOtherwise) {
         {{"AM 7.0509", "E 7 . 0 5 0 9 Enter M M M"}, "FA00007050000;", 7050000},
         {{"FM 28.5", "E 2 8 . 5 Enter M M M"}, "FA00028499000;", 28499000},
         // CW zero-beats instead, and the frequency stays.
-        {{"CW 7.1005", "E 7 . 1 0 0 5 Enter M M"}, "CA01;", 7100500},
+        {{"CW 7.1005", "E 7 . 1 0 0 5 Enter M M"}, "CA1;", 7100500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting.name);
@@ -259,9 +261,9 @@ const StepCase kSteps[] = {
     {"keyer speed up", nothing, "K", "Up", {"KS021;"}, {}},
     {"keyer speed at 60", [](Scenario& s) { s.radio.state().keyer_speed = 59; }, "K", "Up", {"KS060;"}, {"max"}},
     {"keyer speed at 4", [](Scenario& s) { s.radio.state().keyer_speed = 5; }, "K", "Down", {"KS004;"}, {"min"}},
-    // Mic gain while metering (read when F11 starts it): 0..120.
+    // Mic gain while metering (read when F11 starts it): 0..100.
     {"mic gain up", nothing, "F11", "Up", {"MG051;"}, {}},
-    {"mic gain above 120", [](Scenario& s) { s.radio.state().mic_gain = 120; }, "F11", "Up", {"MG120;"}, {"max"}},
+    {"mic gain above 100", [](Scenario& s) { s.radio.state().mic_gain = 100; }, "F11", "Up", {"MG100;"}, {"max"}},
     {"mic gain below 0", [](Scenario& s) { s.radio.state().mic_gain = 0; }, "F11", "Down", {"MG000;"}, {"min"}},
     // In menu entry the arrows do nothing at all.
     {"menu number", nothing, "N", "Up", {}, {}},
@@ -326,7 +328,7 @@ TEST(BandStepping, WrapsAtTheTopBandTheConfigurationNames) {
     };
     for (const BandCase& c : cases) {
         SCOPED_TRACE(std::string("top band code '") + c.top_band_code + "', " + c.start + ", " + c.arrow);
-        Scenario s;
+        Scenario s(19);  // a radio that has every band of the plan: the TS-2000
         auto config = default_config();
         config[5] = std::string("topband=") + c.top_band_code;
         s.write_config(config);
@@ -364,7 +366,7 @@ TEST(BandStepping, StoresTheOldBandThenRecallsAndAnnouncesTheNext) {
 }
 
 TEST(BandStepping, OutsideTheBandPlanSaysBandUnknown) {
-    Scenario s;
+    Scenario s(19);  // the TS-2000 takes 100 MHz
     s.start_connected();
     press(s, "E 1 0 0 Enter");
     s.run_for(300);

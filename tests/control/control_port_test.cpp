@@ -98,7 +98,7 @@ TEST_F(ControlPort, ReadsComeFromThePanelAndAddNoTrafficOnTheLine) {
     EXPECT_EQ(ask("v"), "VFOA\n");
     EXPECT_EQ(ask("t"), "0\n");
     EXPECT_EQ(ask("s"), "0\nVFOA\n");
-    EXPECT_EQ(ask("l STRENGTH"), "-24\n");  // reading 15 is S5
+    EXPECT_EQ(ask("l STRENGTH"), "0\n");  // reading 15 is S9 on the TS-590S
     EXPECT_EQ(ask("l RFPOWER"), "1.000000\n");
     EXPECT_EQ(ask("l SWR"), "RPRT -11\n");
     EXPECT_EQ(ask("\\get_powerstat"), "1\n");
@@ -206,7 +206,8 @@ TEST_F(ControlPort, SplitSwitchesVfoBWithoutAWord) {
     EXPECT_EQ(ask("S 1 VFOA"), "RPRT -1\n");
     EXPECT_TRUE(s.sent().empty());
     EXPECT_EQ(ask("S 0 VFOA"), "RPRT 0\n");
-    EXPECT_EQ(s.sent(), (Strings{"RX0;", "FA00007100000;"}));
+    // The radio back to simplex, as from the V key.
+    EXPECT_EQ(s.sent(), (Strings{"RX0;", "FT0;", "FR0;", "FA00007100000;"}));
     // The next command is sent, not swallowed as after the V key.
     s.clear();
     EXPECT_EQ(ask("F 7074000"), "RPRT 0\n");

@@ -71,7 +71,7 @@ ptt=$(tail -n +"$((sims_before + 1))" "$E2E_DIR/sim.log" | awk '{print $2}' | gr
 
 # s and l STRENGTH.
 [ "$(rig s | tr '\n' ' ')" = "0 VFOA " ] || fail "s read $(rig s)"
-radio_control "smeter 21"
+radio_control "smeter 12"  # S7 on the TS-590S meter: 12 dB below S9
 wait_for 10 eval '[ "$(rig l STRENGTH)" = -12 ]' || fail "l STRENGTH read $(rig l STRENGTH)"
 
 # Two clients at once: an interactive rigctl holds its connection while

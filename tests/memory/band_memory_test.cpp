@@ -131,7 +131,7 @@ TEST(BandStore, TheToneFieldStaysThreeDigitsWhileNoToneIsSettled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        Scenario s;
+        Scenario s(19);  // the TS-2000 has the 2 m band
         s.start_connected();
         press(s, "E 1 4 5 Enter");
         frequency_answers(s, 2);
@@ -181,8 +181,9 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
         Strings words;
         int ctcss_on;
     } cases[] = {
+        // The tone number as two digits; FM narrow in the TS-2000's form.
         {"05A00145000000B00145000000012",
-         {"FA00145000000;", "CN012;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0001;", "SQ0;"},
+         {"FA00145000000;", "CN12;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
          {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
          1},
         {"02A00145000000B00145000000012",
@@ -192,7 +193,7 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
-        Scenario s;
+        Scenario s(19);  // the TS-2000 has the 2 m band
         s.start_connected();
         s.panel.band_memory[12] = c.record;
         press(s, "B -");  // 6 m

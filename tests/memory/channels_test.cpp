@@ -12,6 +12,7 @@ using Strings = std::vector<std::string>;
 
 class Channels : public ::testing::Test {
 protected:
+    explicit Channels(int model = 21) : s(model) {}
     void SetUp() override { s.start_connected(); }
     // Tunes with a typed entry and lets the radio report it, so that the
     // frequency a save takes is the radio's.
@@ -22,6 +23,12 @@ protected:
     const Text& channel(int entry) const { return s.panel.channel_memory[static_cast<std::size_t>(entry)]; }
     std::vector<std::string> file_lines(const std::string& name) const { return split_lines(s.read_file(name)); }
     Scenario s;
+};
+
+// Channels on 2 m and outside the band plan: the TS-2000 tunes there.
+class VhfChannels : public Channels {
+protected:
+    VhfChannels() : Channels(19) {}
 };
 
 TEST_F(Channels, SaveWritesTheRecordTheMemoryFileAndTheReport) {
@@ -159,12 +166,15 @@ TEST_F(Channels, ASimplexChannelEndsSplitAndNeverSendsVfoB) {
     s.run_for(300);
     s.clear();
     press(s, "G 1");
-    EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FA00007100000;", "CT0;", "RX0;", "PA0;"}));
+    // The receive command, then the radio back to simplex.
+    EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FA00007100000;", "CT0;", "RX0;", "FT0;", "FR0;",
+                                 "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "1", "split", "off", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.vfo_b, 0);
+    EXPECT_EQ(s.radio.state().tx_vfo, 0);
 }
 
-TEST_F(Channels, AToneChannelKeepsItsToneNumber) {
+TEST_F(VhfChannels, AToneChannelKeepsItsToneNumber) {
     tune("1 4 5");
     press(s, "C 7 I 0 8 Enter C 6");
     EXPECT_EQ(channel(7), "0512A00145000000B00145000000999");
@@ -172,8 +182,8 @@ TEST_F(Channels, AToneChannelKeepsItsToneNumber) {
     tune("7 . 1");  // LSB switches the tone off
     s.clear();
     press(s, "G 6");
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00145000000;", "CN08;",
-                                 "CT1;", "RX0;", "PA1;"}));
+    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CN08;",
+                                 "CT1;", "RX0;", "FT0;", "FR0;", "PA1;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "6", "ctcss", "0", "8", "preamp", "on", "ok"}));
     EXPECT_EQ(s.panel.ctcss_tone, "008");
     EXPECT_EQ(s.panel.ctcss_on, 1);
@@ -182,20 +192,20 @@ TEST_F(Channels, AToneChannelKeepsItsToneNumber) {
     s.run_for(300);
     s.clear();
     press(s, "G 7");
-    EXPECT_EQ(s.sent(), (Strings{"FA00145000000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00145000000;", "CT0;",
-                                 "RX0;", "PA1;"}));
+    EXPECT_EQ(s.sent(), (Strings{"FA00145000000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CT0;",
+                                 "RX0;", "FT0;", "FR0;", "PA1;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "7", "ctcss", "off", "preamp", "on", "ok"}));
     EXPECT_EQ(s.panel.ctcss_tone, "999");
     EXPECT_EQ(s.radio.state().tone_mode, 0);
 }
 
-TEST_F(Channels, ASaveWhileAToneIsTypedStoresNoTone) {
+TEST_F(VhfChannels, ASaveWhileAToneIsTypedStoresNoTone) {
     tune("1 4 5");
     press(s, "I 1 C 4");
     EXPECT_EQ(channel(4), "0512A00145000000B00145000000999");
 }
 
-TEST_F(Channels, AChannelOutsideTheBandPlanWritesNoBandRecord) {
+TEST_F(VhfChannels, AChannelOutsideTheBandPlanWritesNoBandRecord) {
     tune("1 0 0");
     press(s, "C 9");
     EXPECT_EQ(channel(9), "0199A00100000000B00100000000999");
@@ -203,7 +213,8 @@ TEST_F(Channels, AChannelOutsideTheBandPlanWritesNoBandRecord) {
     auto records = s.panel.band_memory;
     s.clear();
     press(s, "G 9");
-    EXPECT_EQ(s.sent(), (Strings{"FA00014200000;", "MD1;", "SH07;", "FA00100000000;", "CT0;", "RX0;", "PA0;"}));
+    EXPECT_EQ(s.sent(), (Strings{"FA00014200000;", "MD1;", "SH07;", "FA00100000000;", "CT0;", "RX0;", "FT0;", "FR0;",
+                                 "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "9", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.band, 99);
     EXPECT_EQ(s.panel.band_memory, records);

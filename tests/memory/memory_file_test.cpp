@@ -79,7 +79,7 @@ TEST(MemoryFile, TheBandAtShutdownIsTheBandOfTheNextStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        Scenario first;
+        Scenario first(19);  // the TS-2000 has every band of the plan
         first.start_connected();
         press(first, c.keys);
         first.run_for(300);
@@ -87,7 +87,7 @@ TEST(MemoryFile, TheBandAtShutdownIsTheBandOfTheNextStart) {
         std::string file = first.read_file("savmem.dat");
         EXPECT_EQ(lines_of(first, "savmem.dat").at(0), kHeader + c.header_end);
 
-        Scenario next;
+        Scenario next(19);
         next.write_file("savmem.dat", file);
         ASSERT_TRUE(next.start());
         EXPECT_EQ(next.panel.band, c.band);
@@ -123,7 +123,7 @@ TEST(MemoryFile, TheHeadersTwentyFirstCharacterNamesTheStartBand) {
 TEST(MemoryFile, BandRecordsAndChannelsAreReadBack) {
     Strings lines = records_with({{0, "0104A00007050000B00007050000999"}, {99, "1512A00145000000B00145600000" "0012"}});
     lines[2] = "03A00005357000B00005357000999";
-    Scenario s;
+    Scenario s(19);  // the TS-2000 has the 2 m band
     s.write_file("savmem.dat", memory_file(kHeader + " 3", lines));
     s.start_connected();
     EXPECT_EQ(s.panel.band_memory[3], "03A00005357000B00005357000999");

@@ -1,5 +1,6 @@
-// The command table: exact answers to queries, what sets change, and the
-// commands the radio refuses with "?;".
+// The command tables: exact answers to queries, what sets change, and the
+// commands the radio refuses with "?;". The TS-590S table (the default
+// model) in full; the other models where their dialect differs.
 #include "command_table.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(QueryCase{"FA", "FA00007012345;"}, QueryCase{"FB", "FB00144300000;"},
                     QueryCase{"FR", "FR0;"}, QueryCase{"FT", "FT0;"}, QueryCase{"MD", "MD3;"},
                     QueryCase{"DA", "DA1;"}, QueryCase{"SH", "SH11;"}, QueryCase{"SL", "SL04;"},
-                    QueryCase{"FW", "FW0250;"}, QueryCase{"PA", "PA1;"}, QueryCase{"RA", "RA01;"},
+                    QueryCase{"FW", "FW0250;"}, QueryCase{"PA", "PA1;"}, QueryCase{"RA", "RA0100;"},
                     QueryCase{"NB", "NB1;"}, QueryCase{"NL", "NL007;"}, QueryCase{"NR", "NR2;"},
                     QueryCase{"RL", "RL09;"}, QueryCase{"NT", "NT10;"}, QueryCase{"PR", "PR1;"},
                     QueryCase{"VX", "VX1;"}, QueryCase{"BI", "BI1;"}, QueryCase{"CA", "CA0;"},
@@ -79,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QueryCase{"AC", "AC110;"}, QueryCase{"AI", "AI2;"},
                     QueryCase{"SM0", "SM00017;"}, QueryCase{"ID", "ID021;"},
                     QueryCase{"FV", "FV1.04;"}, QueryCase{"PS", "PS1;"},
-                    // Receiving, the ALC meter reads 0 whatever the ALC would be.
-                    QueryCase{"RM", "RM30000;"},
+                    // Receiving, every meter reads 0 whatever SWR and ALC would be.
+                    QueryCase{"RM", "RM10000;RM20000;RM30000;"}, QueryCase{"TY", "TYK 00;"},
                     QueryCase{"IF", "IF00007012345     +000000000030001120;"}));
 
 struct SetCase {
@@ -123,16 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"FW0050", "FW", "FW0050;", &RadioState::filter_width, 50},
         SetCase{"FW0001", "FW", "FW0001;", &RadioState::filter_width, 1},
         SetCase{"PA1", "PA", "PA1;", &RadioState::preamp, 1},
-        SetCase{"RA01", "RA", "RA01;", &RadioState::attenuator, 1},
+        SetCase{"RA01", "RA", "RA0100;", &RadioState::attenuator, 1},
         SetCase{"NB1", "NB", "NB1;", &RadioState::noise_blanker, 1},
         SetCase{"NL010", "NL", "NL010;", &RadioState::nb_level, 10},
         SetCase{"NR1", "NR", "NR1;", &RadioState::noise_reduction, 1},
         SetCase{"RL08", "RL", "RL08;", &RadioState::nr_level, 8},
         SetCase{"NT10", "NT", "NT10;", &RadioState::notch, 10},
+        SetCase{"NT21", "NT", "NT21;", &RadioState::notch, 21},
+        SetCase{"NB2", "NB", "NB2;", &RadioState::noise_blanker, 2},
+        SetCase{"RM3", "RM", "RM10000;RM20000;RM30000;", &RadioState::meter, 3},
         SetCase{"PR1", "PR", "PR1;", &RadioState::processor, 1},
         SetCase{"VX1", "VX", "VX1;", &RadioState::vox, 1},
         SetCase{"BI1", "BI", "BI1;", &RadioState::break_in, 1},
-        SetCase{"CA01", "CA", "CA1;", &RadioState::zero_beat, 1},
         SetCase{"CA1", "CA", "CA1;", &RadioState::zero_beat, 1},
         SetCase{"PC050", "PC", "PC050;", &RadioState::power_watts, 50},
         SetCase{"PC005", "PC", "PC005;", &RadioState::power_watts, 5},
@@ -144,7 +147,6 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"SQ0060", "SQ0", "SQ0060;", &RadioState::squelch, 60},
         SetCase{"TN42", "TN", "TN42;", &RadioState::tone_number, 42},
         SetCase{"CN08", "CN", "CN08;", &RadioState::ctcss_number, 8},
-        SetCase{"CN012", "CN", "CN12;", &RadioState::ctcss_number, 12},
         SetCase{"CT1", "CT", "CT1;", &RadioState::tone_mode, 1},
         SetCase{"AC110", "AC", "AC110;", &RadioState::tuner, 110},
         SetCase{"AC111", "AC", "AC111;", &RadioState::tuner, 111},
@@ -157,11 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SetCommand, FrequenciesTakeElevenDigitsOfHertz) {
   RadioState state;
   EXPECT_TRUE(execute("FA00007100000", state).accepted);
-  EXPECT_TRUE(execute("FB00432100000", state).accepted);
+  EXPECT_TRUE(execute("FB00050100000", state).accepted);
   EXPECT_EQ(state.vfo_a_hz, 7100000);
-  EXPECT_EQ(state.vfo_b_hz, 432100000);
+  EXPECT_EQ(state.vfo_b_hz, 50100000);
   EXPECT_EQ(execute("FA", state).answer, "FA00007100000;");
-  EXPECT_EQ(execute("FB", state).answer, "FB00432100000;");
+  EXPECT_EQ(execute("FB", state).answer, "FB00050100000;");
 }
 
 // Levels outside the radio's range are pulled to the nearest end, as Hamlib
@@ -212,12 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
         "ZZ", "fa", "Poweron", "F", "",
         // wrong digit counts
         "FA0001407400", "FA000140740000", "PC50", "PC0050", "KS15", "AG100", "SH1", "CN0008",
-        "NL10", "RL1", "TN8", "AC11", "RA1", "NT1",
+        "NL10", "RL1", "TN8", "AC11", "RA1", "NT1", "CA01", "CN012",
         // non-digits where digits belong
         "FA0001407400X", "FA-0014074000", "PC 50", "KS0a5", "MDx",
         // values the radio does not have
-        "MD0", "MD8", "PA2", "RA02", "NB2", "NT20", "NT02", "AC120", "AC211", "FR2", "FT2",
-        "CT3", "SH14", "SL12", "FW2600", "TN43", "CN42", "FA00000029999", "FA01300000001",
+        "MD0", "MD8", "PA2", "RA02", "NB3", "NT30", "NT02", "AC120", "AC211", "FR2", "FT2",
+        "CT3", "SH14", "SL12", "FW2600", "FW0700", "TN43", "CN42", "FA00000029999",
+        "FA00060000000",
         // the main-receiver digit is fixed
         "AG1100", "AG", "SQ1060", "SM", "SM1",
         // query-only and special commands with arguments they do not take
@@ -269,43 +272,58 @@ TEST(ModelNumber, IdAnswersTheConfiguredModel) {
   }
 }
 
+// How each model shows its meters: SWR 12 and ALC 7 on the air, 0 receiving.
 struct MeterCase {
-  const char* command;
-  bool transmitting;
-  int tuning_ms_left;
-  const char* answer;
+  int model;
+  const char* choose;  // the meter choice, answered nothing
+  bool on_the_air;
+  const char* answer;  // the answer to "RM"
 };
 
 void PrintTo(const MeterCase& c, std::ostream* os) {
-  *os << c.command << (c.transmitting ? " transmitting" : "") << (c.tuning_ms_left ? " tuning" : "");
+  *os << model_name(c.model) << " " << c.choose << (c.on_the_air ? " on the air" : "");
 }
 
 class MeterReading : public testing::TestWithParam<MeterCase> {};
 
-// SWR 12 and ALC 7 are what the meters show on the air; receiving they read 0.
-TEST_P(MeterReading, ShowsSwrAndAlcOnlyOnTheAir) {
+TEST_P(MeterReading, ChoiceAnswersNothingAndRmReadsTheModelsMeters) {
   const MeterCase& c = GetParam();
   RadioState state;
+  state.model_id = c.model;
   state.swr = 12;
   state.alc = 7;
-  state.transmitting = c.transmitting ? 1 : 0;
-  state.tuning_ms_left = c.tuning_ms_left;
-  EXPECT_EQ(execute(c.command, state).answer, c.answer) << c.command;
+  state.transmitting = c.on_the_air ? 1 : 0;
+  const Outcome choice = execute(c.choose, state);
+  EXPECT_TRUE(choice.accepted) << c.choose;
+  EXPECT_EQ(choice.answer, "");
+  EXPECT_EQ(execute("RM", state).answer, c.answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Meters, MeterReading,
-    testing::Values(MeterCase{"RM1", true, 0, "RM10012;"}, MeterCase{"RM3", true, 0, "RM30007;"},
-                    MeterCase{"RM2", true, 0, "RM20000;"}, MeterCase{"RM1", false, 500, "RM10012;"},
-                    MeterCase{"RM3", false, 500, "RM30007;"}, MeterCase{"RM1", false, 0, "RM10000;"},
-                    MeterCase{"RM3", false, 0, "RM30000;"}, MeterCase{"RM", true, 0, "RM10012;"}));
+    Models, MeterReading,
+    testing::Values(MeterCase{kTs590S, "RM1", true, "RM10012;RM20000;RM30007;"},
+                    MeterCase{kTs590S, "RM3", false, "RM10000;RM20000;RM30000;"},
+                    MeterCase{kTs480, "RM3", true, "RM10012;RM20000;RM30007;"},
+                    // The TS-2000 answers the meter chosen.
+                    MeterCase{kTs2000, "RM1", true, "RM10012;"},
+                    MeterCase{kTs2000, "RM3", true, "RM30007;"},
+                    MeterCase{kTs2000, "RM3", false, "RM30000;"},
+                    // The TS-890S shows meters one by one: 1 ALC, 2 SWR.
+                    MeterCase{kTs890S, "RM21", true, "RM20012;"},
+                    MeterCase{kTs890S, "RM11", true, "RM10007;"}));
 
-TEST(MeterReading, RmQueryReadsTheMeterLastChosen) {
+TEST(MeterReading, Ts890ReadsEveryMeterShownAndNothingWhenNoneIs) {
   RadioState state;
+  state.model_id = kTs890S;
   state.transmitting = 1;
-  state.alc = 9;
-  ASSERT_TRUE(execute("RM3", state).accepted);
-  EXPECT_EQ(execute("RM", state).answer, "RM30009;");
+  state.swr = 20;
+  state.alc = 30;
+  EXPECT_FALSE(execute("RM", state).accepted);
+  ASSERT_TRUE(execute("RM21", state).accepted);
+  ASSERT_TRUE(execute("RM11", state).accepted);
+  EXPECT_EQ(execute("RM", state).answer, "RM10030;RM20020;");
+  ASSERT_TRUE(execute("RM10", state).accepted);
+  EXPECT_EQ(execute("RM", state).answer, "RM20020;");
 }
 
 TEST(Tuner, TuningDigitStartsAndStopsATuningRun) {
@@ -353,14 +371,16 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuCase{kTs590S, "EX0310000123", "EX0310000", "EX0310000123;"},
                     MenuCase{kTs2000, "EX0050000007", "EX0050000", "EX0050000007;"},
                     MenuCase{kTs590SG, "EX0990000045", "EX0990000", "EX0990000045;"},
-                    MenuCase{kTs890S, "EX00601 3", "EX00601 ", "EX00601 3;"},
-                    MenuCase{kTs890S, "EX12345 150", "EX12345 ", "EX12345 150;"}));
+                    MenuCase{kTs890S, "EX00601 3", "EX00601", "EX00601 3;"},
+                    MenuCase{kTs890S, "EX12345 150", "EX12345", "EX12345 150;"}));
 
 TEST(MenuItem, UnsetItemsReadZeroAndItemsAreKeptApart) {
   RadioState state;
   ASSERT_TRUE(execute("EX03100001", state).accepted);
   EXPECT_EQ(execute("EX0320000", state).answer, "EX03200000;");
   EXPECT_EQ(execute("EX0310000", state).answer, "EX03100001;");
+  state.model_id = kTs890S;
+  EXPECT_EQ(execute("EX00011", state).answer, "EX00011 000;");
 }
 
 struct WrongMenuForm {
@@ -386,14 +406,100 @@ INSTANTIATE_TEST_SUITE_P(
                     WrongMenuForm{kTs590S, "EX031000"}, WrongMenuForm{kTs590S, "EX0310001"},
                     WrongMenuForm{kTs590S, "EX03100001X"}, WrongMenuForm{kTs590S, "EX0A10000"},
                     WrongMenuForm{kTs590S, "EX0310000123456789"}, WrongMenuForm{kTs590S, "EX"},
-                    WrongMenuForm{kTs890S, "EX00601"}, WrongMenuForm{kTs890S, "EX00601 1.5"}));
+                    // The read has no blank; a blank must be followed by a value.
+                    WrongMenuForm{kTs890S, "EX00601 "}, WrongMenuForm{kTs890S, "EX00601 1.5"},
+                    WrongMenuForm{kTs890S, "EX0060"}));
 
 TEST(CommandLetters, ListsEveryCommandOnce) {
-  const std::vector<std::string> letters = command_letters();
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    EXPECT_EQ(letters[i].size(), 2u);
-    for (std::size_t j = i + 1; j < letters.size(); ++j) EXPECT_NE(letters[i], letters[j]);
+  for (int model : {kTs2000, kTs480, kTs590S, kTs590SG, kTs890S}) {
+    const std::vector<std::string> letters = command_letters(model);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      EXPECT_EQ(letters[i].size(), 2u);
+      for (std::size_t j = i + 1; j < letters.size(); ++j) EXPECT_NE(letters[i], letters[j]);
+    }
   }
+}
+
+// Where a model's dialect departs from the TS-590S's: its own forms, and
+// the TS-590S forms it refuses. An empty answer is a set taken without one.
+struct DialectCase {
+  int model;
+  const char* command;
+  bool accepted;
+  const char* answer;
+};
+
+void PrintTo(const DialectCase& c, std::ostream* os) {
+  *os << model_name(c.model) << " " << c.command;
+}
+
+class Dialect : public testing::TestWithParam<DialectCase> {};
+
+TEST_P(Dialect, ModelAnswersInItsOwnForms) {
+  const DialectCase& c = GetParam();
+  RadioState state;
+  state.model_id = c.model;
+  fit_to_model(state);
+  state.s_meter = 12;
+  const Outcome outcome = execute(c.command, state);
+  EXPECT_EQ(outcome.accepted, c.accepted) << c.command;
+  EXPECT_EQ(outcome.answer, c.accepted ? c.answer : "") << c.command;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, Dialect,
+    testing::Values(
+        // TS-890S: the S-meter without a receiver digit, NB1/NB2, AG, SQ and
+        // PR0 forms, a one-digit attenuator, RX without a digit, TO for the
+        // tone squelch.
+        DialectCase{kTs890S, "SM", true, "SM0012;"}, DialectCase{kTs890S, "SM0", false, ""},
+        DialectCase{kTs890S, "NB1", true, "NB10;"}, DialectCase{kTs890S, "NB11", true, ""},
+        DialectCase{kTs890S, "NB", false, ""}, DialectCase{kTs890S, "NB0", false, ""},
+        DialectCase{kTs890S, "AG", true, "AG100;"}, DialectCase{kTs890S, "AG0", false, ""},
+        DialectCase{kTs890S, "AG0080", false, ""}, DialectCase{kTs890S, "SQ", true, "SQ000;"},
+        DialectCase{kTs890S, "SQ0", false, ""}, DialectCase{kTs890S, "RA1", true, ""},
+        DialectCase{kTs890S, "RA01", false, ""}, DialectCase{kTs890S, "PR0", true, "PR00;"},
+        DialectCase{kTs890S, "PR01", true, ""}, DialectCase{kTs890S, "PR1", false, ""},
+        DialectCase{kTs890S, "RL1", true, "RL105;"}, DialectCase{kTs890S, "RL05", false, ""},
+        DialectCase{kTs890S, "NT1", true, ""}, DialectCase{kTs890S, "NT10", false, ""},
+        DialectCase{kTs890S, "RX", true, ""}, DialectCase{kTs890S, "RX0", false, ""},
+        DialectCase{kTs890S, "TO2", true, ""}, DialectCase{kTs890S, "CT1", false, ""},
+        DialectCase{kTs890S, "RM1", false, ""}, DialectCase{kTs890S, "TY", false, ""},
+        DialectCase{kTs890S, "MDD", true, ""}, DialectCase{kTs890S, "MD", true, "MD2;"},
+        DialectCase{kTs890S, "MD8", false, ""}, DialectCase{kTs890S, "MDG", false, ""},
+        DialectCase{kTs590S, "MDD", false, ""},
+        // TS-2000: a one-digit notch, SH up to 11, its own CW widths, the sub
+        // receiver's AF gain, satellite mode, 144 and 430 MHz, no DA.
+        DialectCase{kTs2000, "NT1", true, ""}, DialectCase{kTs2000, "NT10", false, ""},
+        DialectCase{kTs2000, "PA", true, "PA00;"}, DialectCase{kTs2000, "RA", true, "RA0000;"},
+        DialectCase{kTs2000, "SH11", true, ""}, DialectCase{kTs2000, "SH12", false, ""},
+        DialectCase{kTs2000, "FW2000", true, ""}, DialectCase{kTs2000, "FW2500", false, ""},
+        DialectCase{kTs2000, "FW0250", false, ""}, DialectCase{kTs2000, "AG1", true, "AG1100;"},
+        DialectCase{kTs2000, "SA", true, "SA0000000;"}, DialectCase{kTs2000, "DA", false, ""},
+        DialectCase{kTs2000, "TN00", false, ""}, DialectCase{kTs2000, "FA00145000000", true, ""},
+        DialectCase{kTs2000, "TY", true, "TYK00;"},
+        // TS-480: no notch but a beat canceller, RF gain 0-100, S-meter 0-20,
+        // HF and 6 m only.
+        DialectCase{kTs480, "NT10", false, ""}, DialectCase{kTs480, "BC1", true, ""},
+        DialectCase{kTs480, "RG", true, "RG100;"}, DialectCase{kTs480, "SM0", true, "SM00012;"},
+        DialectCase{kTs480, "FW2500", false, ""}, DialectCase{kTs480, "FA00145000000", false, ""},
+        DialectCase{kTs480, "TY", true, "TYK01;"}, DialectCase{kTs480, "DA", false, ""},
+        // TS-590S/SG: no 2 m, the SG's own TY form.
+        DialectCase{kTs590S, "FA00145000000", false, ""}, DialectCase{kTs590SG, "TY", true, "TYK00;"}));
+
+TEST(Dialect, Ts480RfGainSetsClampToItsRange) {
+  RadioState state;
+  state.model_id = kTs480;
+  ASSERT_TRUE(execute("RG255", state).accepted);
+  EXPECT_EQ(execute("RG", state).answer, "RG100;");
+}
+
+TEST(Dialect, UnknownModelNumberRunsTheTs590STable) {
+  RadioState state;
+  state.model_id = 7;
+  EXPECT_EQ(execute("ID", state).answer, "ID007;");
+  EXPECT_EQ(execute("SM0", state).answer, "SM00000;");
+  EXPECT_STREQ(model_name(7), "TS-590S");
 }
 
 }  // namespace

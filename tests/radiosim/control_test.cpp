@@ -64,9 +64,9 @@ TEST(ControlLine, MetersAndTransmit) {
   for (const char* l : {"swr 5", "alc 7", "tx on"}) {
     ASSERT_EQ(apply_control(l, radio, line).status, ControlStatus::done) << l;
   }
-  EXPECT_EQ(radio.receive("RM1;RM3;"), "RM10005;RM30007;");
+  EXPECT_EQ(radio.receive("RM;"), "RM10005;RM20000;RM30007;");
   apply_control("tx off", radio, line);
-  EXPECT_EQ(radio.receive("RM1;"), "RM10000;");
+  EXPECT_EQ(radio.receive("RM;"), "RM10000;RM20000;RM30000;");
 }
 
 TEST(ControlLine, DialRateAndDriftRunOnAdvance) {
@@ -92,9 +92,11 @@ TEST(ControlLine, QuitAndStatus) {
   LineSettings line;
   EXPECT_EQ(apply_control("quit", radio, line).status, ControlStatus::quit);
   EXPECT_EQ(apply_control("status", radio, line).status, ControlStatus::report);
+  radio.receive("ZZ;");
   radio.set_power(false);
   EXPECT_EQ(report_line(radio, true, 2),
-            "status: hangup yes, power off, id 21, FA 14074000, FB 14074000, mode 2, answers waiting 2");
+            "status: hangup yes, power off, id 21, FA 14074000, FB 14074000, mode 2, answers waiting 2, "
+            "refused 1");
 }
 
 class BadControlLine : public testing::TestWithParam<const char*> {};

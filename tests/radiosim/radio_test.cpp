@@ -73,6 +73,13 @@ TEST(Framing, ArbitraryBytesNeverCrashOrLeakState) {
   EXPECT_EQ(radio.receive("ID;"), "ID021;");
 }
 
+TEST(Log, AnswersAreKeptBesideTheirCommands) {
+  Radio radio;
+  radio.receive("FA;MD2;ZZ;;");
+  EXPECT_EQ(radio.commands(), (std::vector<std::string>{"FA;", "MD2;", "ZZ;", ";"}));
+  EXPECT_EQ(radio.answers(), (std::vector<std::string>{"FA00014074000;", "", "?;", ""}));
+}
+
 TEST(Log, ClearLogEmptiesCommandsAndBytes) {
   Radio radio;
   radio.receive("FA;ID");
@@ -209,7 +216,10 @@ TEST(SMeter, FixedReadingIsAnsweredAndClampedToTheModel) {
 
   Radio ts480(kTs480);
   ts480.set_s_meter(27);
-  EXPECT_EQ(ts480.receive("SM0;"), "SM00015;");
+  EXPECT_EQ(ts480.receive("SM0;"), "SM00020;");
+  Radio ts890(kTs890S);
+  ts890.set_s_meter(99);
+  EXPECT_EQ(ts890.receive("SM;"), "SM0070;");
 }
 
 TEST(SMeter, DriftWandersWithinTheScaleAndIsRepeatable) {
@@ -258,7 +268,7 @@ TEST(SMeter, Ts480DriftStaysWithinItsScale) {
   radio.set_s_meter_drift(true);
   for (int i = 0; i < 300; ++i) {
     radio.advance(200);
-    EXPECT_LE(radio.state().s_meter, 15);
+    EXPECT_LE(radio.state().s_meter, 20);
   }
 }
 
@@ -266,18 +276,17 @@ TEST(Meters, SwrWhileTuningAndAlcWhileTransmitting) {
   Radio radio;
   radio.set_swr(6);
   radio.set_alc(11);
-  EXPECT_EQ(radio.receive("RM1;"), "RM10000;");
-  EXPECT_EQ(radio.receive("AC111;RM;"), "RM10006;");
+  EXPECT_EQ(radio.receive("RM1;RM;"), "RM10000;RM20000;RM30000;");
+  EXPECT_EQ(radio.receive("AC111;RM;"), "RM10006;RM20000;RM30011;");
   radio.advance(kTuneMs - 1);
-  EXPECT_EQ(radio.receive("RM;AC;"), "RM10006;AC111;");
+  EXPECT_EQ(radio.receive("RM;AC;"), "RM10006;RM20000;RM30011;AC111;");
   radio.advance(1);
-  // The tuning run is over: the tuner stays in line, the meter falls back.
-  EXPECT_EQ(radio.receive("RM;AC;"), "RM10000;AC110;");
+  // The tuning run is over: the tuner stays in line, the meters fall back.
+  EXPECT_EQ(radio.receive("RM;AC;"), "RM10000;RM20000;RM30000;AC110;");
 
-  EXPECT_EQ(radio.receive("RM3;"), "RM30000;");
   radio.set_transmitting(true);
-  EXPECT_EQ(radio.receive("RM3;"), "RM30011;");
-  EXPECT_EQ(radio.receive("RX;RM;"), "RM30000;");
+  EXPECT_EQ(radio.receive("RM3;RM;"), "RM10006;RM20000;RM30011;");
+  EXPECT_EQ(radio.receive("RX;RM;"), "RM10000;RM20000;RM30000;");
 }
 
 TEST(Meters, ReadingsAreClampedToTheMetersScale) {
@@ -285,7 +294,11 @@ TEST(Meters, ReadingsAreClampedToTheMetersScale) {
   radio.set_transmitting(true);
   radio.set_swr(31);
   radio.set_alc(-1);
-  EXPECT_EQ(radio.receive("RM1;RM3;"), "RM10030;RM30000;");
+  EXPECT_EQ(radio.receive("RM;"), "RM10030;RM20000;RM30000;");
+  Radio ts480(kTs480);
+  ts480.set_transmitting(true);
+  ts480.set_swr(31);
+  EXPECT_EQ(ts480.receive("RM;"), "RM10020;RM20000;RM30000;");
 }
 
 TEST(LineFaults, InjectedBytesGoAheadOfTheNextAnswerOnce) {
@@ -308,7 +321,7 @@ TEST(LineFaults, HalfAnswersAreCutToTheirFirstHalf) {
 TEST(Model, SetModelChangesIdAndMenuForm) {
   Radio radio;
   radio.set_model(kTs890S);
-  EXPECT_EQ(radio.receive("ID;EX00601 ;EX0310000;"), "ID024;EX00601 0;?;");
+  EXPECT_EQ(radio.receive("ID;EX00601;EX0310000;"), "ID024;EX00601 000;?;");
   radio.set_model(kTs2000);
   EXPECT_EQ(radio.receive("ID;EX0310000;"), "ID019;EX03100000;");
 }
@@ -317,7 +330,7 @@ TEST(Model, SwitchingToTheTs480ClampsTheSMeter) {
   Radio radio;
   radio.set_s_meter(25);
   radio.set_model(kTs480);
-  EXPECT_EQ(radio.receive("SM0;"), "SM00015;");
+  EXPECT_EQ(radio.receive("SM0;"), "SM00020;");
 }
 
 // The first-contact exchange the panel runs, answered as it relies on.

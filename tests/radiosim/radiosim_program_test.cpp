@@ -34,8 +34,8 @@ TEST(RadiosimProgram, AnswersQueriesOnTheLinkAndLogsEveryCommand) {
 
   ASSERT_TRUE(port.send("FA;"));
   EXPECT_EQ(port.read_until("FA00014074000;", kAnswerMs), "FA00014074000;");
-  ASSERT_TRUE(port.send("FA00007100000;MD3;ID;EX00601 ;X\r\nY;FA;"));
-  EXPECT_EQ(port.read_until("FA00007100000;", kAnswerMs), "ID024;EX00601 0;?;FA00007100000;");
+  ASSERT_TRUE(port.send("FA00007100000;MD3;ID;EX00601;X\r\nY;FA;"));
+  EXPECT_EQ(port.read_until("FA00007100000;", kAnswerMs), "ID024;EX00601 000;?;FA00007100000;");
 
   ASSERT_TRUE(sim.wait_for_text("log.txt", " FA;\n", kAnswerMs));
   std::istringstream log(sim.read_file("log.txt"));
@@ -51,7 +51,7 @@ TEST(RadiosimProgram, AnswersQueriesOnTheLinkAndLogsEveryCommand) {
     commands.push_back(line.substr(blank + 1));
   }
   EXPECT_EQ(commands, (std::vector<std::string>{"FA;", "FA00007100000;", "MD3;", "ID;",
-                                                "EX00601 ;", "X\\r\\nY;", "FA;"}));
+                                                "EX00601;", "X\\r\\nY;", "FA;"}));
 }
 
 TEST(RadiosimProgram, LatencyDelaysEachAnswer) {

@@ -101,7 +101,8 @@ std::string report_line(const Radio& radio, bool hung_up, std::size_t answers_wa
   return std::string("status: hangup ") + (hung_up ? "yes" : "no") + ", power " +
          (s.power_on ? "on" : "off") + ", id " + std::to_string(s.model_id) + ", FA " +
          std::to_string(s.vfo_a_hz) + ", FB " + std::to_string(s.vfo_b_hz) + ", mode " +
-         std::to_string(s.mode) + ", answers waiting " + std::to_string(answers_waiting);
+         std::to_string(s.mode) + ", answers waiting " + std::to_string(answers_waiting) + ", refused " +
+         std::to_string(radio.refused());
 }
 
 std::string printable(std::string_view bytes) {
@@ -153,7 +154,9 @@ ControlOutcome apply_control(std::string_view line, Radio& radio, LineSettings& 
       radio.move_dial(static_cast<int>(*hz));
       return {};
     }
-    if (*hz < kMinHz || *hz > kMaxHz) return refused("frequency outside the radio's range");
+    if (*hz < kMinHz || *hz > max_hz(radio.state().model_id)) {
+      return refused("frequency outside the radio's range");
+    }
     radio.state().vfo_a_hz = *hz;
     return {};
   }
@@ -175,7 +178,12 @@ ControlOutcome apply_control(std::string_view line, Radio& radio, LineSettings& 
   if (verb == "dialrate") {
     radio.set_dial_rate(n);
   } else if (verb == "smeter" || verb == "swr" || verb == "alc") {
-    if (n < 0 || n > 30) return refused(std::string(verb) + " reads 0 to 30");
+    const MeterScale scale = meter_scale(radio.state().model_id);
+    const int top = verb == "smeter" ? scale.s_meter : verb == "swr" ? scale.swr : scale.alc;
+    if (n < 0 || n > top) {
+      return refused(std::string(verb) + " reads 0 to " + std::to_string(top) + " on the " +
+                     model_name(radio.state().model_id));
+    }
     if (verb == "smeter") radio.set_s_meter(n);
     if (verb == "swr") radio.set_swr(n);
     if (verb == "alc") radio.set_alc(n);
@@ -201,9 +209,11 @@ const char* control_help() {
          "  dialrate N           turn VFO A by N Hz every second (negative: down; 0 stops)\n"
          "  power on | off       switch the radio on or off (off: it answers nothing;\n"
          "                       \"PS1;\" from the line switches it on again)\n"
-         "  smeter N             fixed S-meter reading 0-30 (0-15 on the TS-480)\n"
+         "  smeter N             fixed S-meter reading, 0 to the model's full scale:\n"
+         "                       30 (TS-2000, TS-590S/SG), 20 (TS-480), 70 (TS-890S)\n"
          "  smeter drift         S-meter wandering by a few steps every 200 ms\n"
-         "  swr N | alc N        SWR (RM1) and ALC (RM3) readings 0-30 while on the air\n"
+         "  swr N | alc N        SWR and ALC meter readings while on the air, on the\n"
+         "                       same scale\n"
          "  tx on | off          transmit (as with the PTT) or receive\n"
          "  echo on | off        echo every byte back, like a device that is not a radio\n"
          "  half on | off        cut every answer to its first half\n"
@@ -211,12 +221,14 @@ const char* control_help() {
          "                       \\r \\n \\t \\\\ \\xHH\n"
          "  baud N               answer only at line speed N (0: at every speed)\n"
          "  latency MS           send answers MS milliseconds after their command\n"
-         "  id NNN               model number answered to \"ID;\"\n"
+         "  id NNN               the model: its number answered to \"ID;\" and its\n"
+         "                       command table\n"
          "  front CMD;CMD;...    run commands as if made with the radio's knobs\n"
          "                       (state changes, nothing is answered or logged)\n"
          "  status               print a status line on standard output: \"hangup yes\"\n"
          "                       (the last client closed the port, none opened it\n"
-         "                       since), power, model, VFOs, mode, answers waiting\n"
+         "                       since), power, model, VFOs, mode, answers waiting,\n"
+         "                       and how many commands were answered \"?;\"\n"
          "  quit                 end the simulator\n"
          "Blank lines and lines starting with # are ignored.\n";
 }

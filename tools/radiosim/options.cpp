@@ -64,17 +64,22 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
 std::string usage_text() {
   std::string commands;
   int on_line = 0;
-  for (const std::string& letters : command_letters()) {
-    commands += (on_line++ % 20 == 0 ? "\n  " : " ") + letters;
+  for (int id : {kTs2000, kTs480, kTs590S, kTs590SG, kTs890S}) {
+    commands += std::string("\n  ") + model_name(id) + ":";
+    on_line = 0;
+    for (const std::string& letters : command_letters(id)) {
+      commands += (on_line++ % 18 == 0 && on_line > 1 ? "\n   " : " ") + letters;
+    }
   }
   return std::string(
              "Usage: radiosim [options]\n"
              "A simulated Kenwood TS-series radio on a pseudo-terminal.\n"
              "\n"
              "  --link PATH      make PATH a symlink to the pty (removed at exit)\n"
-             "  --id NNN         model answered to \"ID;\": 019 TS-2000, 020 TS-480,\n"
-             "                   021 TS-590S (default), 023 TS-590SG, 024 TS-890S\n"
-             "                   (024 uses the five-digit menu numbers \"EXnnnnn \")\n"
+             "  --id NNN         the model, answered to \"ID;\": 019 TS-2000, 020 TS-480,\n"
+             "                   021 TS-590S (default), 023 TS-590SG, 024 TS-890S; each\n"
+             "                   answers by its own command table (another number\n"
+             "                   answers by the TS-590S's)\n"
              "  --latency MS     send each answer MS milliseconds after its command\n"
              "  --baud N         answer only when the client set line speed N\n"
              "  --log FILE       write every command received, one a line:\n"
@@ -96,9 +101,9 @@ std::string usage_text() {
              "standard output at start. Clients may open and close the port any\n"
              "number of times; answers due after a client closed are dropped.\n"
              "\n"
-             "Commands the radio knows:") +
+             "Commands each model knows:") +
          commands +
-         ".\nAny other, or a malformed one, is answered \"?;\". A command fragment is\n"
+         "\nAny other, or a malformed one, is answered \"?;\". A command fragment is\n"
          "kept up to " + std::to_string(Radio::kMaxPending) +
          " bytes; a longer one is refused whole when its \";\" arrives.\n\n" +
          control_help();

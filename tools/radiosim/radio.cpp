@@ -10,16 +10,13 @@ namespace radiosim {
 namespace {
 
 constexpr int kDriftStepMs = 200;
-constexpr int kMeterMax = 30;
 
 // The same drift on every run, so that a test that sees it once sees it again.
 constexpr unsigned kDriftSeed = 4711;
 
 }  // namespace
 
-int s_meter_max(int model_id) { return model_id == kTs480 ? 15 : kMeterMax; }
-
-Radio::Radio(int model_id) : drift_random_(kDriftSeed) { state_.model_id = model_id; }
+Radio::Radio(int model_id) : drift_random_(kDriftSeed) { set_model(model_id); }
 
 std::string Radio::receive(std::string_view bytes, int line_baud) {
   received_.append(bytes);
@@ -47,6 +44,7 @@ std::string Radio::receive(std::string_view bytes, int line_baud) {
 
 std::string Radio::handle(const std::string& command, bool overlong, int line_baud) {
   commands_.push_back(command + ";");
+  answers_.emplace_back();
   if (command.empty()) return "";
   if (echo_) return "";
   if (answer_baud_ != 0 && line_baud != 0 && line_baud != answer_baud_) return "";
@@ -59,6 +57,8 @@ std::string Radio::handle(const std::string& command, bool overlong, int line_ba
     Outcome outcome = execute(command, state_);
     if (outcome.accepted) answer = std::move(outcome.answer);
   }
+  answers_.back() = answer;
+  if (answer == "?;") ++refused_;
   if (half_answers_) answer.resize(answer.size() / 2);
   return answer;
 }
@@ -69,11 +69,11 @@ void Radio::advance(int elapsed_ms) {
     dial_millihertz_ += static_cast<std::int64_t>(dial_rate_hz_) * elapsed_ms;
     const std::int64_t whole_hz = dial_millihertz_ / 1000;
     dial_millihertz_ -= whole_hz * 1000;
-    state_.vfo_a_hz = std::clamp(state_.vfo_a_hz + whole_hz, kMinHz, kMaxHz);
+    state_.vfo_a_hz = std::clamp(state_.vfo_a_hz + whole_hz, kMinHz, max_hz(state_.model_id));
   }
   if (s_meter_drift_) {
     drift_ms_ += elapsed_ms;
-    const int top = s_meter_max(state_.model_id);
+    const int top = meter_scale(state_.model_id).s_meter;
     for (; drift_ms_ >= kDriftStepMs; drift_ms_ -= kDriftStepMs) {
       const int step = static_cast<int>(drift_random_() % 7) - 3;
       state_.s_meter = std::clamp(state_.s_meter + step, 0, top);
@@ -88,12 +88,17 @@ void Radio::advance(int elapsed_ms) {
 
 void Radio::clear_log() {
   commands_.clear();
+  answers_.clear();
   received_.clear();
 }
 
 void Radio::set_model(int model_id) {
   state_.model_id = model_id;
-  state_.s_meter = std::min(state_.s_meter, s_meter_max(model_id));
+  fit_to_model(state_);
+  const MeterScale scale = meter_scale(model_id);
+  state_.s_meter = std::min(state_.s_meter, scale.s_meter);
+  state_.swr = std::min(state_.swr, scale.swr);
+  state_.alc = std::min(state_.alc, scale.alc);
 }
 
 void Radio::set_power(bool on) { state_.power_on = on ? 1 : 0; }
@@ -101,7 +106,7 @@ void Radio::set_echo(bool on) { echo_ = on; }
 void Radio::set_answer_baud(int baud) { answer_baud_ = baud; }
 
 void Radio::move_dial(int delta_hz) {
-  state_.vfo_a_hz = std::clamp(state_.vfo_a_hz + delta_hz, kMinHz, kMaxHz);
+  state_.vfo_a_hz = std::clamp(state_.vfo_a_hz + delta_hz, kMinHz, max_hz(state_.model_id));
 }
 
 void Radio::set_dial_rate(int hz_per_second) {
@@ -111,7 +116,7 @@ void Radio::set_dial_rate(int hz_per_second) {
 
 void Radio::set_s_meter(int reading) {
   s_meter_drift_ = false;
-  state_.s_meter = std::clamp(reading, 0, s_meter_max(state_.model_id));
+  state_.s_meter = std::clamp(reading, 0, meter_scale(state_.model_id).s_meter);
 }
 
 void Radio::set_s_meter_drift(bool on) {
@@ -119,8 +124,8 @@ void Radio::set_s_meter_drift(bool on) {
   drift_ms_ = 0;
 }
 
-void Radio::set_swr(int reading) { state_.swr = std::clamp(reading, 0, kMeterMax); }
-void Radio::set_alc(int reading) { state_.alc = std::clamp(reading, 0, kMeterMax); }
+void Radio::set_swr(int reading) { state_.swr = std::clamp(reading, 0, meter_scale(state_.model_id).swr); }
+void Radio::set_alc(int reading) { state_.alc = std::clamp(reading, 0, meter_scale(state_.model_id).alc); }
 void Radio::set_transmitting(bool on) { state_.transmitting = on ? 1 : 0; }
 
 void Radio::inject(std::string bytes) { injected_ += bytes; }

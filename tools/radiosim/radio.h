@@ -35,6 +35,12 @@ class Radio {
   // answered "?;", empty ones (";"), and those heard while switched off or at
   // a wrong line speed.
   const std::vector<std::string>& commands() const { return commands_; }
+  // What the radio sent back for each command of commands(), in the same
+  // order: its answer, "?;" when it refused it, empty when a set needs no
+  // answer or nothing was sent (switched off, echo, a wrong line speed).
+  const std::vector<std::string>& answers() const { return answers_; }
+  // Commands answered "?;" since the radio was made; clear_log() keeps it.
+  std::size_t refused() const { return refused_; }
   const std::string& received_bytes() const { return received_; }
   void clear_log();
   std::size_t pending_size() const { return pending_.size(); }
@@ -54,15 +60,16 @@ class Radio {
   void set_answer_baud(int baud);
 
   // The operator turning the dial: VFO A moves now, or by a rate per second
-  // applied by advance(). VFO A stays within the radio's range.
+  // applied by advance(). VFO A stays within the model's range.
   void move_dial(int delta_hz);
   void set_dial_rate(int hz_per_second);
 
   // A fixed S-meter reading (ends drifting), or one drifting by a few steps
-  // every 200 ms of advance(). Readings stay within 0..s_meter_max(model).
+  // every 200 ms of advance(). Readings stay within the model's scale.
   void set_s_meter(int reading);
   void set_s_meter_drift(bool on);
-  // SWR (meter RM1) and ALC (RM3) readings while transmitting or tuning, 0-30.
+  // SWR and ALC meter readings while transmitting or tuning, within the
+  // model's scale.
   void set_swr(int reading);
   void set_alc(int reading);
   void set_transmitting(bool on);
@@ -77,6 +84,8 @@ class Radio {
 
   RadioState state_;
   std::vector<std::string> commands_;
+  std::vector<std::string> answers_;
+  std::size_t refused_ = 0;
   std::string received_;
   std::string pending_;
   bool pending_overlong_ = false;

@@ -34,34 +34,39 @@ struct RadioState {
 
   int preamp = 0;                       // PA
   int attenuator = 0;                   // RA
-  int noise_blanker = 0;                // NB
+  int noise_blanker = 0;                // NB (NB1 on the TS-890S)
+  int noise_blanker2 = 0;               // NB2 on the TS-890S
   int nb_level = 5;                     // NL, 0-10
   int noise_reduction = 0;              // NR: 0 off, 1 NR1, 2 NR2
   int nr_level = 5;                     // RL, 0-10
-  int notch = 0;                        // NT: two digits, on/off then normal/wide
+  int notch = 0;                        // NT: the model's digits (TS-590: on/off, then normal/wide)
+  int beat_cancel = 0;                  // BC: 0 off, 1 BC1, 2 BC2
   int processor = 0;                    // PR
   int vox = 0;                          // VX
   int break_in = 0;                     // BI
   int zero_beat = 0;                    // CA: 1 while a CW zero-beat runs
 
   int power_watts = 100;                // PC, 5-100 W
-  int af_gain = 100;                    // AG0, 0-255
-  int rf_gain = 255;                    // RG, 0-255
+  int af_gain = 100;                    // AG0 (AG on the TS-890S), 0-255
+  int af_gain_sub = 100;                // AG1: the TS-2000's sub receiver
+  int rf_gain = 255;                    // RG, 0-255 (0-100 on the TS-480)
   int mic_gain = 50;                    // MG, 0-100
   int keyer_speed = 20;                 // KS, words per minute 4-60
   int squelch = 0;                      // SQ0, 0-255
   int tone_number = 8;                  // TN, 00-42
   int ctcss_number = 8;                 // CN, 00-41
-  int tone_mode = 0;                    // CT: 0 off, 1 CTCSS, 2 cross tone
+  int tone_mode = 0;                    // CT: 0 off, 1 CTCSS, 2 cross tone; TO on the TS-890S
 
   int tuner = 0;                        // AC: three digits RX-ATU, TX-ATU, tuning
   int tuning_ms_left = 0;               // time until a tuning run (AC..1) ends
   int meter = 1;                        // RM selection: 1 SWR, 2 COMP, 3 ALC
+  int meters_shown = 0;                 // TS-890S: RM + meter + 1 shows it, bit (meter - 1)
   int auto_info = 0;                    // AI
+  int satellite = 0;                    // SA: the TS-2000's satellite mode, seven on/off digits
 
-  int s_meter = 0;                      // SM0 reading, 0-30 (0-15 on the TS-480)
-  int swr = 0;                          // RM1 reading on the air, 0-30
-  int alc = 0;                          // RM3 reading on the air, 0-30
+  int s_meter = 0;                      // S-meter reading, 0 to the model's full scale
+  int swr = 0;                          // SWR meter on the air, 0 to full scale
+  int alc = 0;                          // ALC meter on the air, 0 to full scale
 
   std::map<int, std::string> menu;      // EX items by number; absent items read "0"
 };
@@ -73,8 +78,5 @@ constexpr std::int64_t kMaxHz = 1300000000;
 
 // How long a tuning run started by AC..1 lasts.
 constexpr int kTuneMs = 3000;
-
-// Highest S-meter reading the model sends: the TS-480 reads 0-15.
-int s_meter_max(int model_id);
 
 }  // namespace radiosim
