@@ -140,10 +140,14 @@ TEST_F(Speech, KeyerSpeed) {
         int wpm;
         Strings clips;
     } cases[] = {{4, {"4", "wpm"}}, {10, {"1", "0", "wpm"}}, {15, {"1", "5", "wpm"}}, {60, {"6", "0", "wpm"}}};
+    s.panel.keyer_speed_read = 1;
     for (const Case& c : cases) {
         s.panel.keyer_speed = c.wpm;
         EXPECT_EQ(say(speak_keyer_speed), c.clips) << c.wpm;
     }
+    // A speed the radio has not given is no speed: none is made up.
+    s.panel.keyer_speed_read = 0;
+    EXPECT_EQ(say(speak_keyer_speed), (Strings{"noread"}));
 }
 
 }  // namespace

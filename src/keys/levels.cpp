@@ -3,6 +3,7 @@
 #include "keys/mode.h"
 #include "keys/toggles.h"
 #include "link/commands.h"
+#include "link/queries.h"
 #include "link/radio_profile.h"
 #include "link/transport.h"
 #include "speech/announcements.h"
@@ -36,6 +37,19 @@ int held(int value, const Level& level) { return held(value, level.min, level.ma
 
 }  // namespace
 
+bool read_level(Panel& p, const Level& level, int& value, int& read) {
+    Reading r = ask(p, level.query);
+    if (r.found) value = held(r.value, level);
+    read = r.found ? 1 : 0;
+    return r.found;
+}
+
+bool level_in_hand(Panel& p, const Level& level, int& value, int& read) {
+    if (read == 1 || read_level(p, level, value, read)) return true;
+    play_clip(p, "noread");
+    return false;
+}
+
 void send_af_gain(Panel& p) { send(p, set_command(profile(p).af_gain, p.af_gain)); }
 void send_rf_gain(Panel& p) { send(p, set_command(profile(p).rf_gain, p.rf_gain)); }
 void send_mic_gain(Panel& p) { send(p, set_command(profile(p).mic_gain, p.mic_gain)); }
@@ -61,9 +75,7 @@ bool toggle_keyer_practice(Panel& p) {
     p.mode = 3;
     set_mode(p);
     p.adjust_state = 11;
-    const Level& speed = profile(p).keyer_speed;
-    query(p, speed.query.command);
-    if (Reading r = read_value(p.reply, speed.query); r.found) p.keyer_speed = held(r.value, speed);
+    read_level(p, profile(p).keyer_speed, p.keyer_speed, p.keyer_speed_read);
     play_clip(p, "on");
     send(p, profile(p).break_in.off);  // no transmitting while practising
     speak_keyer_speed(p);
@@ -83,8 +95,7 @@ void start_mic_gain_metering(Panel& p) {
     p.tick_count = 0;
     play_clip(p, "lev");
     const RadioProfile& model = profile(p);
-    query(p, model.mic_gain.query.command);
-    p.mic_gain = held(value_after(p, model.mic_gain.query.letters, model.mic_gain.query.digits), model.mic_gain);
+    read_level(p, model.mic_gain, p.mic_gain, p.mic_gain_read);
     p.alc_peak = 0;
     // The ALC meter chosen, then the meters read: a meter choice has no answer.
     send(p, model.alc.choose);
@@ -101,8 +112,12 @@ void stop_mic_gain_metering(Panel& p) {
     p.alc_mode = -1;
     play_clip(p, "micgain");
     play_clip(p, "lev");
-    p.alc_peak = p.mic_gain;
-    speak_alc_level(p);
+    if (p.mic_gain_read == 1) {
+        p.alc_peak = p.mic_gain;
+        speak_alc_level(p);
+    } else {
+        play_clip(p, "noread");
+    }
     p.alc_mode = 0;
     p.alc_peak = 0;
     play_clip(p, "off");

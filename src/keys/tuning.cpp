@@ -92,6 +92,7 @@ void step_power(Panel& p, int direction) {
 void step_level(Panel& p, int direction) {
     const RadioProfile& model = profile(p);
     if (p.level_select == 2) {
+        if (!level_in_hand(p, model.nb_level, p.nb_level, p.nb_level_read)) return;
         p.nb_level += direction;
         if (p.nb_level > 10) {
             p.nb_level = 10;
@@ -104,6 +105,7 @@ void step_level(Panel& p, int direction) {
         p.command = set_command(model.nb_level, p.nb_level);
         send_command(p);
     } else if (p.level_select == 3) {
+        if (!level_in_hand(p, model.nr_level, p.nr_level, p.nr_level_read)) return;
         p.nr_level += direction;
         if (p.nr_level > 10) {
             p.nr_level = 10;
@@ -159,6 +161,7 @@ void step(Panel& p, int direction) {
             step_level(p, direction);
             break;
         case 11:
+            if (!level_in_hand(p, model.keyer_speed, p.keyer_speed, p.keyer_speed_read)) break;
             p.keyer_speed += direction;
             if (p.keyer_speed > model.keyer_speed.max) p.keyer_speed = model.keyer_speed.max;
             if (p.keyer_speed < model.keyer_speed.min) p.keyer_speed = model.keyer_speed.min;
@@ -167,6 +170,7 @@ void step(Panel& p, int direction) {
             send_keyer_speed(p);
             break;
         case 12:
+            if (!level_in_hand(p, model.mic_gain, p.mic_gain, p.mic_gain_read)) break;
             p.mic_gain += direction;
             if (p.mic_gain > model.mic_gain.max) {
                 p.mic_gain = model.mic_gain.max;

@@ -139,6 +139,9 @@ struct Panel {
     // readings are the bare numbers until the tuner is switched again.
     int swr_said = 0;
     int nb_level = 0, nr_level = 0;
+    // 1 while the level holds the radio's own value (read from it, or set
+    // by the panel since): a level not read is never stepped.
+    int mic_gain_read = 0, keyer_speed_read = 0, nb_level_read = 0, nr_level_read = 0;
     int level_select = 0;
     int ctcss_on = 0;          // 1 while a tone is on
     Text ctcss_tone = "999";   // "999" no tone; "0" + the tone number while one is on

@@ -136,6 +136,7 @@ void speak_alc_level(Panel& p) {
 }
 
 void speak_keyer_speed(Panel& p) {
+    if (p.keyer_speed_read == 0) return play_clip(p, "noread");
     int wpm = p.keyer_speed < 0 ? 0 : p.keyer_speed;
     if (wpm > 9) speak_digits(p, std::to_string(wpm / 10));
     play_clip(p, digit_clip(wpm % 10));

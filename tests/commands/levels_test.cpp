@@ -71,7 +71,8 @@ TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
         {60, 60, {"ks", "on", "6", "0", "wpm"}},
         {99, 60, {"ks", "on", "6", "0", "wpm"}},
         {2, 4, {"ks", "on", "4", "wpm"}},
-        {-1, 15, {"ks", "on", "1", "5", "wpm"}},
+        // No answer: no speed is made up.
+        {-1, 15, {"ks", "on", "noread"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radio_speed);
