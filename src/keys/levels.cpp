@@ -35,6 +35,15 @@ int value_after(const Panel& p, std::string_view letters, int k) {
 int held(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 int held(int value, const Level& level) { return held(value, level.min, level.max); }
 
+// The tone that was on before keyer practice, on again with its mode.
+void restore_saved_tone(Panel& p) {
+    if (p.saved_tone == "999") return;
+    p.ctcss_tone = p.saved_tone;
+    p.saved_tone = "999";
+    switch_tone_on_again(p);
+    draw_status_line(p);
+}
+
 }  // namespace
 
 bool read_level(Panel& p, const Level& level, int& value, int& read) {
@@ -69,9 +78,12 @@ bool toggle_keyer_practice(Panel& p) {
         play_clip(p, "off");
         speak_keyer_speed(p);
         if (p.break_in_on == 1) send(p, profile(p).break_in.on);
+        restore_saved_tone(p);
         return true;
     }
     p.saved_mode = p.mode;
+    // CW switches the tone off; a repeater's tone comes back with the mode.
+    p.saved_tone = p.ctcss_on == 1 ? p.ctcss_tone : Text("999");
     p.mode = 3;
     set_mode(p);
     p.adjust_state = 11;
@@ -87,6 +99,7 @@ void end_keyer_practice(Panel& p) {
     p.mode = p.saved_mode;
     set_mode(p);
     if (p.break_in_on == 1) send(p, profile(p).break_in.on);
+    restore_saved_tone(p);
 }
 
 void start_mic_gain_metering(Panel& p) {
@@ -260,6 +273,15 @@ void finish_ctcss_entry(Panel& p) {
     if (n < 42) send(p, "CN" + number);
     send(p, profile(p).tone.on);
     draw_status_line(p);
+}
+
+void switch_tone_on_again(Panel& p) {
+    p.ctcss_on = 1;
+    send(p, "CN" + right(p.ctcss_tone, 2));
+    send(p, profile(p).tone.on);
+    play_clip(p, "ctcss");
+    play_clip(p, mid(p.ctcss_tone, 2, 1));
+    play_clip(p, mid(p.ctcss_tone, 3, 1));
 }
 
 }  // namespace pelora

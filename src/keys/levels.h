@@ -41,5 +41,8 @@ void toggle_ctcss(Panel& p);
 // A digit of the tone entry.
 void tone_digit(Panel& p);
 void finish_ctcss_entry(Panel& p);
+// The tone `ctcss_tone` switched on again (a recall, the end of keyer
+// practice): "CN" + its two digits, the tone on, and its number said.
+void switch_tone_on_again(Panel& p);
 
 }  // namespace pelora

@@ -1,5 +1,6 @@
 #include "memory/band_memory.h"
 
+#include "keys/levels.h"
 #include "keys/mode.h"
 #include "keys/toggles.h"
 #include "link/commands.h"
@@ -136,17 +137,7 @@ void recall_band_memory(Panel& p) {
         p.vfo_b = 2;
     }
     p.ctcss_tone = right(record, 3);
-    if (p.mode == 5 && p.ctcss_tone != "999") {
-        p.ctcss_on = 1;
-        // The tone number: "CN" + two digits, as the channel recall sends it.
-        p.command = "CN" + right(p.ctcss_tone, 2);
-        send_command(p);
-        p.command = profile(p).tone.on;
-        send_command(p);
-        play_clip(p, "ctcss");
-        play_clip(p, mid(p.ctcss_tone, 2, 1));
-        play_clip(p, mid(p.ctcss_tone, 3, 1));
-    }
+    if (p.mode == 5 && p.ctcss_tone != "999") switch_tone_on_again(p);
     p.preamp_on = p.band > 5 ? 0 : 1;
     toggle_preamp(p);
     speak_band(p);

@@ -126,14 +126,7 @@ void recall_channel(Panel& p, int slot) {
         play_clip(p, "off");
     }
     if (p.mode == 5 && p.ctcss_tone != "999") {
-        p.command = "CN" + right(p.ctcss_tone, 2);
-        send_command(p);
-        p.command = profile(p).tone.on;
-        send_command(p);
-        play_clip(p, "ctcss");
-        play_clip(p, mid(p.ctcss_tone, 2, 1));
-        play_clip(p, mid(p.ctcss_tone, 3, 1));
-        p.ctcss_on = 1;
+        switch_tone_on_again(p);
     } else {
         p.ctcss_on = 0;
         p.ctcss_tone = "999";

@@ -145,6 +145,7 @@ struct Panel {
     int level_select = 0;
     int ctcss_on = 0;          // 1 while a tone is on
     Text ctcss_tone = "999";   // "999" no tone; "0" + the tone number while one is on
+    Text saved_tone = "999";   // the tone that was on when keyer practice began
     int tone_entry = 0;        // 1 while a tone number is being typed (after I)
     Text tone_digits;          // the digits typed in it
 

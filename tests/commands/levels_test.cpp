@@ -61,6 +61,46 @@ TEST(KeyerPractice, LeavingRestoresTheModeAndBreakInOnlyIfItWasOn) {
     }
 }
 
+// CW switches a repeater's tone off; leaving practice switches it on again
+// with FM, however practice ends.
+TEST(KeyerPractice, LeavingRestoresTheToneOfFm) {
+    struct Case {
+        const char* leave;
+        Strings sent;
+        Strings words;
+    } cases[] = {
+        {"K", {"MD4;", "SH08;", "FW0000;", "SQ0;", "CN08;", "CT1;"},
+         {"ks", "off", "2", "0", "wpm", "ctcss", "0", "8"}},
+        {"F", {"MD4;", "SH08;", "FW0000;", "SQ0;", "CN08;", "CT1;"},
+         {"ctcss", "0", "8", "fm.wav", "nar.wav", "1", "4", "5", "mhz", "ctcss", "0", "8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        Scenario s(19);  // a radio that has 2 m: the TS-2000
+        s.start_connected();
+        press(s, "E 1 4 5 Enter");
+        s.run_for(300);
+        press(s, "I 0 8 Enter");
+        s.clear();
+        press(s, "K");
+        EXPECT_EQ(s.radio.state().tone_mode, 0);
+        EXPECT_EQ(s.window.text_at(680, 250), std::string(16, ' '));
+        s.clear();
+        press(s, c.leave);
+        EXPECT_EQ(s.sent(), c.sent);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.radio.state().tone_mode, 1);
+        EXPECT_EQ(s.radio.state().ctcss_number, 8);
+        EXPECT_EQ(s.panel.ctcss_on, 1);
+        EXPECT_EQ(s.panel.ctcss_tone, "008");
+        EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), "ctcss=08");
+        // Practice begun again without a tone leaves none behind.
+        press(s, "I K K");
+        EXPECT_EQ(s.radio.state().tone_mode, 0);
+        EXPECT_EQ(s.panel.ctcss_on, 0);
+    }
+}
+
 TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
     struct Case {
         int radio_speed;  // -1: the radio does not answer
@@ -337,6 +377,8 @@ TEST(TuneKey, AnSwrReadingSaidLeavesTheTunerState) {
 
 // ---- CTCSS tone entry
 
+constexpr int kTwoMetreRadio = 19;
+
 class ToneEntry : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -345,7 +387,7 @@ protected:
         s.run_for(300);
         s.clear();
     }
-    Scenario s;
+    Scenario s{kTwoMetreRadio};
 };
 
 TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
@@ -421,10 +463,11 @@ TEST_F(ToneEntry, OnlyASettledToneIsShownOrStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        Scenario t;
+        Scenario t(kTwoMetreRadio);
         t.start_connected();
         press(t, "E 1 4 5 Enter");
         t.run_for(300);
+        ASSERT_EQ(t.panel.band, 12);
         t.clear();
         press(t, c.keys);
         EXPECT_EQ(t.words(), c.words);
