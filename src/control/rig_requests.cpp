@@ -13,6 +13,7 @@
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "speech/announcements.h"
+#include "speech/clip_player.h"
 
 namespace pelora {
 
@@ -49,9 +50,11 @@ int width_of(const Panel& p) {
     }
 }
 
-std::string_view mode_name(int mode) {
-    const RigMode* m = rig_mode_of(mode);
-    return m ? m->name : std::string_view();
+// The radio's form of the mode when the network set one, else the mode.
+std::string mode_name(const Panel& p) {
+    if (!p.mode_form.empty()) return p.mode_form.str();
+    const RigMode* m = rig_mode_of(p.mode);
+    return m ? std::string(m->name) : std::string();
 }
 
 // The index whose high cut lies nearest.
@@ -117,11 +120,12 @@ Served set_frequency(Panel& p, long long hz) {
 Served set_mode_request(Panel& p, const Request& r) {
     Served s;
     const RigMode* named = rig_mode_named(r.mode);
-    int mode = named ? named->mode : 0;
-    if (mode == 0 || r.passband < -1) {
+    // A mode the panel cannot hold, or the model does not have.
+    if (!named || !radio_has(p, *named) || r.passband < -1) {
         s.answer = code(rigctl::kInvalid);
         return s;
     }
+    int mode = named->mode;
     if ((mode == 5 || mode == 7) && !fm_allowed(p)) {
         s.answer = code(rigctl::kRejected);
         return s;
@@ -130,9 +134,10 @@ Served set_mode_request(Panel& p, const Request& r) {
     // width the panel remembers for the mode.
     if (r.passband > 0 && (mode == 1 || mode == 2)) p.ssb_filter_index = ssb_index(p, r.passband);
     if (r.passband > 0 && mode == 3) p.cw_filter_width = nearest_cw_width(r.passband);
-    if (mode != p.mode) s.announcement = Announcement::mode;
+    std::string_view form = named->form != ModeForm::none ? named->name : std::string_view();
+    if (mode != p.mode || form != p.mode_form.str()) s.announcement = Announcement::mode;
     p.mode = mode;
-    set_mode(p);
+    set_mode(p, form);
     return s;
 }
 
@@ -232,7 +237,7 @@ Served serve_request(Panel& p, const Request& r, int client) {
         case Command::set_freq:
             return set_frequency(p, r.hz);
         case Command::get_mode:
-            s.answer = values({std::string(mode_name(p.mode)), std::to_string(width_of(p))});
+            s.answer = values({mode_name(p), std::to_string(width_of(p))});
             break;
         case Command::set_mode:
             return set_mode_request(p, r);
@@ -264,7 +269,12 @@ Served serve_request(Panel& p, const Request& r, int client) {
 }
 
 void make_announcement(Panel& p, Announcement announcement) {
-    if (announcement == Announcement::mode) speak_mode(p);
+    if (announcement == Announcement::mode) {
+        speak_mode(p);
+        const RigMode* form = p.mode_form.empty() ? nullptr : rig_mode_named(p.mode_form);
+        if (form && form->form == ModeForm::data) play_clip(p, "data");
+        if (form && form->form == ModeForm::reverse) play_clip(p, "reverse");
+    }
     if (announcement == Announcement::band) speak_band(p);
 }
 

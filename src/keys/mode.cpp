@@ -54,7 +54,18 @@ void send_filter_width(Panel& p) {
     if (p.mode == 7) send(p, model.fm_narrow.off);
 }
 
-void set_mode(Panel& p) {
+void set_mode(Panel& p, std::string_view form_name) {
+    const RadioProfile& model = profile(p);
+    const ModeEntry* form = form_name.empty() ? nullptr : find_mode(model, form_name);
+    // A mode command leaves the radio's data switch as it was: leaving a
+    // data form turns it off.
+    const ModeEntry* was = p.mode_form.empty() ? nullptr : find_mode(model, p.mode_form);
+    if (was && was->data && !(form && form->data)) send(p, radio::data_off);
+    p.mode_form = form ? form_name : std::string_view();
+    auto send_mode_command = [&](std::string_view usual) {
+        send(p, form ? std::string("MD") + form->md : std::string(usual));
+        if (form && form->data) send(p, radio::data_on);
+    };
     if (p.ctcss_on == 1 && p.mode != 5) {
         send(p, profile(p).tone.off);
         p.ctcss_on = 0;
@@ -64,26 +75,26 @@ void set_mode(Panel& p) {
     switch (p.mode) {
         case 1:
         case 2:
-            send(p, p.mode == 1 ? p.mode_command_lsb : p.mode_command_usb);
+            send_mode_command(p.mode == 1 ? p.mode_command_lsb : p.mode_command_usb);
             p.filter_width = p.ssb_filter_index;
             send_filter_width(p);
             draw_text(p, p.mode == 1 ? "LSB " : "USB ");
             break;
         case 3:
-            send(p, p.mode_command_cw);
+            send_mode_command(p.mode_command_cw);
             p.filter_width = p.cw_filter_width;
             send_filter_width(p);
             draw_text(p, "CW   ");
             break;
         case 4:
-            send(p, p.mode_command_am);
+            send_mode_command(p.mode_command_am);
             p.filter_width = 2;
             send_filter_width(p);
             draw_text(p, "AM   ");
             break;
         case 5:
         case 7:
-            send(p, p.mode_command_fm);
+            send_mode_command(p.mode_command_fm);
             draw_text(p, p.mode == 5 ? "FMN  " : "FM   ");
             break;
         default:

@@ -162,12 +162,62 @@ TEST_F(ControlPort, ModesGoThroughSetModeAndANewOneIsSaidOnce) {
     EXPECT_EQ(s.sent(), (Strings{"MD2;", "SH04;"}));
     EXPECT_EQ(s.words(), (Strings{"usb.wav"}));
     s.clear();
-    EXPECT_EQ(ask("M PKTUSB 0"), "RPRT -1\n");
+    // RTTY: the radio has it, the panel has no mode to hold it in.
+    EXPECT_EQ(ask("M RTTY 0"), "RPRT -1\n");
     EXPECT_EQ(ask("M USB -2"), "RPRT -1\n");
     // The panel offers FM from 10 m up.
     EXPECT_EQ(ask("M FM 0"), "RPRT -9\n");
     EXPECT_TRUE(s.sent().empty());
     EXPECT_TRUE(s.words().empty());
+}
+
+TEST_F(ControlPort, TheRadiosFormsOfAModeAreHeldAsThatMode) {
+    EXPECT_EQ(ask("M PKTUSB 2400"), "RPRT 0\n");
+    EXPECT_EQ(s.sent(), (Strings{"MD2;", "DA1;", "SH07;"}));
+    EXPECT_EQ(s.words(), (Strings{"usb.wav", "data"}));
+    EXPECT_EQ(s.window.text_at(50, 45), "USB ");
+    EXPECT_EQ(s.panel.band_memory[4].str(), "02A00007100000B00007100000999");
+    EXPECT_EQ(ask("m"), "PKTUSB\n2400\n");
+    s.clear();
+    // Back to USB: the data switch goes off first.
+    EXPECT_EQ(ask("M USB 0"), "RPRT 0\n");
+    EXPECT_EQ(s.sent(), (Strings{"DA0;", "MD2;", "SH07;"}));
+    EXPECT_EQ(s.words(), (Strings{"usb.wav"}));
+    s.clear();
+    EXPECT_EQ(ask("M CWR 500"), "RPRT 0\n");
+    EXPECT_EQ(s.sent(), (Strings{"MD7;", "FW0500;"}));
+    EXPECT_EQ(s.words(), (Strings{"cw.wav", "reverse"}));
+    EXPECT_EQ(ask("m"), "CWR\n500\n");
+    // The panel's own keys return the radio to the mode itself.
+    EXPECT_EQ(ask("M PKTUSB 0"), "RPRT 0\n");
+    s.clear();
+    s.key('M');
+    EXPECT_EQ(s.sent().front(), "DA0;");
+    EXPECT_EQ(ask("m").substr(0, 3), "CW\n");
+}
+
+TEST(ControlPortModels, EachModelOffersTheFormsItHas) {
+    struct Case {
+        int model;
+        const char* request;
+        const char* answer;
+        Strings sent;
+    };
+    const Case cases[] = {
+        {21, "M PKTLSB 0", "RPRT 0\n", {"MD1;", "DA1;", "SH07;"}},
+        {19, "M PKTUSB 0", "RPRT -1\n", {}},  // the TS-2000 has no data modes
+        {19, "M CWR 0", "RPRT 0\n", {"MD7;", "FW0600;"}},
+        {20, "M PKTUSB 0", "RPRT -1\n", {}},
+        {24, "M PKTUSB 0", "RPRT 0\n", {"MDD;", "SH07;"}},  // the TS-890S's own digit
+    };
+    for (const Case& c : cases) {
+        Scenario s(c.model);
+        s.write_config(config_with({"rigctl=4532"}));
+        s.start_connected();
+        FakeClient client = s.network.connect();
+        EXPECT_EQ(s.ask(client, c.request), c.answer) << c.model << " " << c.request;
+        EXPECT_EQ(s.sent(), c.sent) << c.model << " " << c.request;
+    }
 }
 
 TEST_F(ControlPort, PttKeysAndReleasesTheTransmitter) {
@@ -239,7 +289,8 @@ TEST_F(ControlPort, AnythingElseIsNotImplementedAndReachesNothing) {
 
 TEST_F(ControlPort, DumpStateIsWhatHamlibsModelTwoReads) {
     std::string dump = ask("\\dump_state");
-    EXPECT_EQ(dump.rfind("1\n2\n0\n30000.000000 1300000000.000000 0x20002f -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n", 0), 0u)
+    // The TS-590S: LSB USB CW AM FMN FM, and PKTLSB PKTUSB PKTFM CWR.
+    EXPECT_EQ(dump.rfind("1\n2\n0\n30000.000000 1300000000.000000 0x201caf -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n", 0), 0u)
         << dump;
     EXPECT_NE(dump.find("\n0x40001000\n"), std::string::npos);  // STRENGTH and RFPOWER readable
     EXPECT_EQ(dump.substr(dump.size() - 5), "done\n");
