@@ -11,16 +11,12 @@ namespace {
 // Bits: Hamlib 4.5 include/hamlib/rig.h. The panel's narrow FM is the
 // radio's FM with the narrow filter.
 constexpr RigMode kModes[] = {
-    {"LSB", 1, ModeForm::none, "LSB", 1ull << 3},
-    {"USB", 2, ModeForm::none, "USB", 1ull << 2},
-    {"CW", 3, ModeForm::none, "CW", 1ull << 1},
-    {"AM", 4, ModeForm::none, "AM", 1ull << 0},
-    {"FMN", 5, ModeForm::none, "FM", 1ull << 21},
-    {"FM", 7, ModeForm::none, "FM", 1ull << 5},
-    {"PKTLSB", 1, ModeForm::data, "PKTLSB", 1ull << 10},
-    {"PKTUSB", 2, ModeForm::data, "PKTUSB", 1ull << 11},
-    {"PKTFM", 7, ModeForm::data, "PKTFM", 1ull << 12},
-    {"CWR", 3, ModeForm::reverse, "CWR", 1ull << 7},
+    {"LSB", 1, false, "LSB", 1ull << 3},        {"USB", 2, false, "USB", 1ull << 2},
+    {"CW", 3, false, "CW", 1ull << 1},          {"AM", 4, false, "AM", 1ull << 0},
+    {"FMN", 5, false, "FM", 1ull << 21},        {"FM", 7, false, "FM", 1ull << 5},
+    {"PKTLSB", 1, true, "PKTLSB", 1ull << 10},  {"PKTUSB", 2, true, "PKTUSB", 1ull << 11},
+    {"PKTFM", 7, true, "PKTFM", 1ull << 12},    {"CWR", 3, true, "CWR", 1ull << 7},
+    {"RTTY", 3, true, "RTTY", 1ull << 4},       {"RTTYR", 3, true, "RTTYR", 1ull << 8},
 };
 constexpr unsigned long long kSsbBits = (1ull << 2) | (1ull << 3);
 constexpr unsigned long long kCwBit = 1ull << 1;
@@ -30,6 +26,7 @@ constexpr unsigned long long kFmNarrowBit = 1ull << 21;
 constexpr unsigned long long kDataSsbBits = (1ull << 10) | (1ull << 11);
 constexpr unsigned long long kCwReverseBit = 1ull << 7;
 constexpr unsigned long long kDataFmBit = 1ull << 12;
+constexpr unsigned long long kFskBits = (1ull << 4) | (1ull << 8);
 
 // RIG_VFO_A | RIG_VFO_B.
 constexpr unsigned kVfos = 0x3;
@@ -66,7 +63,7 @@ const RigMode* rig_mode_named(std::string_view name) {
 
 const RigMode* rig_mode_of(int mode) {
     for (const RigMode& m : kModes)
-        if (m.mode == mode && m.form == ModeForm::none) return &m;
+        if (m.mode == mode && !m.form) return &m;
     return nullptr;
 }
 
@@ -93,7 +90,8 @@ std::string dump_state(const Panel& p) {
     s += hex(modes) + " 1\n";
     s += "0 0\n";
     // Filters: the first of each mode is its normal width. SSB 1.0 to 3.4
-    // kHz and CW 50 Hz to 2.5 kHz are the panel's own width ranges.
+    // kHz, CW 50 Hz to 2.5 kHz and FSK 250 Hz to 1.5 kHz are the panel's
+    // own width ranges.
     s += filter(kSsbBits, 2400) + filter(kSsbBits, 1000) + filter(kSsbBits, 3400);
     s += filter(kCwBit, 500) + filter(kCwBit, 50) + filter(kCwBit, 2500);
     s += filter(kAmBit, 6000) + filter(kFmBit, 12000) + filter(kFmNarrowBit, 6000);
@@ -101,6 +99,7 @@ std::string dump_state(const Panel& p) {
     s += filter(kDataSsbBits, 2400) + filter(kDataSsbBits, 1000) + filter(kDataSsbBits, 3400);
     s += filter(kCwReverseBit, 500) + filter(kCwReverseBit, 50) + filter(kCwReverseBit, 2500);
     s += filter(kDataFmBit, 12000);
+    s += filter(kFskBits, 500) + filter(kFskBits, 250) + filter(kFskBits, 1500);
     s += "0 0\n";
     s += "0\n0\n0\n0\n";  // RIT, XIT, IF shift, announces
     s += "\n\n";            // no preamp or attenuator steps

@@ -10,16 +10,13 @@
 
 namespace pelora {
 
-// The radio's own forms of the panel's modes, which the panel holds as
-// those modes.
-enum class ModeForm { none, data, reverse };
-
-// A mode by Hamlib's name: one of the panel's own, or the radio's form of
-// one of them (PKTUSB is USB with data audio).
+// A mode by Hamlib's name: one of the panel's own, or the radio's own form
+// of one of them, which the panel holds as that mode (PKTUSB is USB with
+// data audio, RTTY the radio's FSK held as CW).
 struct RigMode {
     std::string_view name;        // Hamlib's name
     int mode;                     // the panel's mode code
-    ModeForm form;
+    bool form;                    // a form of the mode, not the mode itself
     std::string_view radio_name;  // the name in the model's mode table
     unsigned long long bit;       // Hamlib's RIG_MODE_ bit
 };

@@ -13,7 +13,6 @@
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "speech/announcements.h"
-#include "speech/clip_player.h"
 
 namespace pelora {
 
@@ -43,7 +42,7 @@ int width_of(const Panel& p) {
             int i = p.ssb_filter_index < 0 ? 0 : std::min(p.ssb_filter_index, model.ssb_max_index);
             return model.ssb_high_cut_hz[i];
         }
-        case 3: return p.cw_filter_width;
+        case 3: return in_fsk(p) ? p.fsk_filter_width : p.cw_filter_width;
         case 4: return kAmWidth;
         case 5: return kFmNarrowWidth;
         default: return kFmWidth;
@@ -133,8 +132,11 @@ Served set_mode_request(Panel& p, const Request& r) {
     // 0 asks for the mode's usual width, -1 for no change: either way the
     // width the panel remembers for the mode.
     if (r.passband > 0 && (mode == 1 || mode == 2)) p.ssb_filter_index = ssb_index(p, r.passband);
-    if (r.passband > 0 && mode == 3) p.cw_filter_width = nearest_cw_width(r.passband);
-    std::string_view form = named->form != ModeForm::none ? named->name : std::string_view();
+    std::string_view form = named->form ? named->name : std::string_view();
+    bool fsk = form == "RTTY" || form == "RTTYR";
+    if (r.passband > 0 && mode == 3 && !fsk) p.cw_filter_width = nearest_cw_width(r.passband);
+    // set_mode takes the nearest FSK width.
+    if (r.passband > 0 && fsk) p.fsk_filter_width = r.passband;
     if (mode != p.mode || form != p.mode_form.str()) s.announcement = Announcement::mode;
     p.mode = mode;
     set_mode(p, form);
@@ -269,12 +271,7 @@ Served serve_request(Panel& p, const Request& r, int client) {
 }
 
 void make_announcement(Panel& p, Announcement announcement) {
-    if (announcement == Announcement::mode) {
-        speak_mode(p);
-        const RigMode* form = p.mode_form.empty() ? nullptr : rig_mode_named(p.mode_form);
-        if (form && form->form == ModeForm::data) play_clip(p, "data");
-        if (form && form->form == ModeForm::reverse) play_clip(p, "reverse");
-    }
+    if (announcement == Announcement::mode) speak_mode(p);
     if (announcement == Announcement::band) speak_band(p);
 }
 

@@ -1,5 +1,8 @@
 #include "keys/mode.h"
 
+#include <cstdlib>
+#include <iterator>
+
 #include "keys/toggles.h"
 #include "link/commands.h"
 #include "link/radio_profile.h"
@@ -21,6 +24,30 @@ int cw_width(const RadioProfile& model, int w) {
     return w;
 }
 
+// The radio's FSK widths (Hamlib rigs/kenwood/ts590.c filter table; the
+// TS-480 and TS-2000 take the same "FW" values).
+constexpr int kFskWidths[] = {250, 500, 1000, 1500};
+
+// A step of the arrows moves to the next FSK width; a width set outright
+// lands on the nearest.
+int fsk_width(int w, int was) {
+    if (w > was) {
+        for (int f : kFskWidths)
+            if (f > was) return f;
+        return kFskWidths[std::size(kFskWidths) - 1];
+    }
+    if (w < was) {
+        int below = kFskWidths[0];
+        for (int f : kFskWidths)
+            if (f < was) below = f;
+        return below;
+    }
+    int nearest = kFskWidths[0];
+    for (int f : kFskWidths)
+        if (std::abs(f - w) < std::abs(nearest - w)) nearest = f;
+    return nearest;
+}
+
 void send(Panel& p, std::string_view command) {
     p.command = command;
     send_command(p);
@@ -38,6 +65,12 @@ void send_filter_width(Panel& p) {
         command = radio::ssb_filter(p.filter_width);
         if (p.filter_width == 0) play_clip(p, "min");
         if (p.filter_width == model.ssb_max_index) play_clip(p, "max");
+    } else if (p.mode == 3 && in_fsk(p)) {
+        p.filter_width = fsk_width(p.filter_width, p.fsk_filter_width);
+        p.fsk_filter_width = p.filter_width;
+        command = radio::cw_filter(p.filter_width);
+        if (p.filter_width == kFskWidths[0]) play_clip(p, "min");
+        if (p.filter_width == kFskWidths[std::size(kFskWidths) - 1]) play_clip(p, "max");
     } else if (p.mode == 3) {
         p.filter_width = cw_width(model, p.filter_width);
         p.cw_filter_width = p.filter_width;
@@ -53,6 +86,8 @@ void send_filter_width(Panel& p) {
     if (p.mode == 5) send(p, model.fm_narrow.on);
     if (p.mode == 7) send(p, model.fm_narrow.off);
 }
+
+bool in_fsk(const Panel& p) { return p.mode == 3 && (p.mode_form == "RTTY" || p.mode_form == "RTTYR"); }
 
 void set_mode(Panel& p, std::string_view form_name) {
     const RadioProfile& model = profile(p);
@@ -82,9 +117,9 @@ void set_mode(Panel& p, std::string_view form_name) {
             break;
         case 3:
             send_mode_command(p.mode_command_cw);
-            p.filter_width = p.cw_filter_width;
+            p.filter_width = in_fsk(p) ? p.fsk_filter_width : p.cw_filter_width;
             send_filter_width(p);
-            draw_text(p, "CW   ");
+            draw_text(p, in_fsk(p) ? (form_name == "RTTYR" ? "RTTYR" : "RTTY ") : "CW   ");
             break;
         case 4:
             send_mode_command(p.mode_command_am);

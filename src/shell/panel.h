@@ -109,6 +109,7 @@ struct Panel {
     int filter_width = 7;
     int ssb_filter_index = 7;
     int cw_filter_width = 900;
+    int fsk_filter_width = 500;
     int squelch = 60;
     int af_gain = 50;
     int rf_gain = 255;

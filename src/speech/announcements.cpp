@@ -38,6 +38,22 @@ void speak_frequency(Panel& p) {
 }
 
 void speak_mode(Panel& p) {
+    // The radio's own forms of the modes, by Hamlib's names.
+    struct FormWords {
+        std::string_view form;
+        ClipName first;
+        ClipName second;
+    };
+    static constexpr FormWords kForms[] = {
+        {"PKTLSB", "lsb.wav", "data"}, {"PKTUSB", "usb.wav", "data"}, {"PKTFM", "fm.wav", "data"},
+        {"CWR", "cw.wav", "reverse"},  {"RTTY", "rtty", ""},          {"RTTYR", "rtty", "reverse"},
+    };
+    for (const FormWords& f : kForms) {
+        if (p.mode_form != f.form) continue;
+        play_clip(p, f.first);
+        if (!f.second.empty()) play_clip(p, f.second);
+        return;
+    }
     switch (p.mode) {
         case 1: play_clip(p, "lsb.wav"); break;
         case 2: play_clip(p, "usb.wav"); break;
