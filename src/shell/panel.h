@@ -123,9 +123,13 @@ struct Panel {
     int mode = 0;
     int saved_mode = 0;
     Text mode_command_lsb, mode_command_usb, mode_command_cw, mode_command_fm, mode_command_am;
+    // The radio's own form of `mode` set over the network, by Hamlib's name
+    // ("PKTUSB" while `mode` is USB); empty for the mode itself.
+    Text mode_form;
     int filter_width = 7;
     int ssb_filter_index = 7;
     int cw_filter_width = 900;
+    int fsk_filter_width = 500;
     int squelch = 60;
     int af_gain = 50;
     int rf_gain = 255;
