@@ -5,7 +5,7 @@
 # one starts clean, and a tone stays on through Enter.
 source "$(dirname "$0")/../support/e2e.sh"
 
-start_connected_panel
+start_connected_panel --id 019  # a radio that has 2 m: the TS-2000
 w=$(pelora_window)
 xdotool windowfocus --sync "$w" >/dev/null 2>&1 || true
 

@@ -107,12 +107,13 @@ start_pelora() {
 }
 
 # The panel with quick clips, no debug log and no power switching, against
-# the simulated radio, until it has said "connected".
+# the simulated radio (started with the options given), until it has said
+# "connected".
 start_connected_panel() {
     start_xvfb
     make_quick_clips
     write_config 0 0
-    start_radio
+    start_radio "$@"
     start_pelora
     wait_for 20 has_window || fail "no window"
     wait_for 20 clip_log_has connected || fail "no first contact"
