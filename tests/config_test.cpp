@@ -44,14 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The finder writes ports above 99 as they are: the whole number counts.
         ConfigCase{"three-digit port", {"com=123", "speed=4800"}, 123, 4800, 100, 100, 0, 0, "", 0, 0},
         ConfigCase{"any label", {"COM 7", "baud: 19200"}, 7, 19200, 100, 100, 0, 0, "", 0, 0},
+        // Line 1 as people write it by hand.
+        ConfigCase{"blanks around the equals sign", {"com = 3", "speed=9600"}, 3, 9600, 100, 100, 0, 0, "", 0, 0},
+        ConfigCase{"Windows port name", {"com=COM3", "speed=9600"}, 3, 9600, 100, 100, 0, 0, "", 0, 0},
+        ConfigCase{"trailing blanks", {"com=3  ", "speed=9600"}, 3, 9600, 100, 100, 0, 0, "", 0, 0},
+        ConfigCase{"upper case and a tab", {"COM=\tcom12", "speed=9600"}, 12, 9600, 100, 100, 0, 0, "", 0, 0},
         ConfigCase{"power 200", {"com=1", "speed=1", "power=200"}, 1, 1, 200, 200, 0, 0, "", 0, 0},
         ConfigCase{"power 50", {"com=1", "speed=1", "power=50"}, 1, 1, 50, 100, 0, 0, "", 0, 0},
         ConfigCase{"power 5", {"com=1", "speed=1", "power=5"}, 1, 1, 5, 100, 0, 0, "", 0, 0},
         ConfigCase{"power line too long", {"com=1", "speed=1", "power=1000"}, 1, 1, 100, 100, 0, 0, "", 0, 0},
         ConfigCase{"empty", {}, 0, 0, 100, 100, 0, 0, "", 0, 0},
         ConfigCase{"short lines", {"", "", "", "swr", "tu", "top", "pw", "d"}, 0, 0, 100, 100, 0, 0, "", 0, 0}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<ConfigCase>& config) {
+        std::string name = config.param.what;
         for (char& ch : name)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
@@ -69,6 +74,15 @@ TEST(ConfigFile, ReadsTheSameWithAnyLineEnd) {
         EXPECT_EQ(s.panel.top_band_code, "7");
         EXPECT_EQ(s.panel.debug_log, 0);
     }
+}
+
+// An editor's byte-order mark does not hide line 1.
+TEST(ConfigFile, AByteOrderMarkIsNotPartOfLineOne) {
+    Scenario s;
+    s.write_file("pelora.cfg", "\xEF\xBB\xBF" "com=3\r\nspeed=4800\r\n");
+    ASSERT_TRUE(read_configuration(s.panel));
+    EXPECT_EQ(s.panel.com_port, 3);
+    EXPECT_EQ(s.panel.baud_rate, 4800);
 }
 
 // The commented example shipped with the programs: its settings read as its
@@ -99,6 +113,8 @@ TEST(ConfigFile, MissingFileSpeaksAndTouchesNothing) {
     Scenario s;
     EXPECT_FALSE(s.start(false));
     EXPECT_EQ(s.words(), (std::vector<std::string>{"pel", "2", "point", "9", "cfgnf"}));
+    ASSERT_EQ(s.error_lines().size(), 1u);
+    EXPECT_EQ(s.error_lines()[0].rfind("pelora: pelora.cfg not found in ", 0), 0u) << s.error_lines()[0];
     EXPECT_TRUE(s.port.opens.empty());
     EXPECT_FALSE(s.file_exists("savmem.dat"));
     EXPECT_FALSE(s.file_exists("debug.dat"));

@@ -37,6 +37,8 @@ public:
     }
     void close() override {}
     bool is_open() const override { return true; }
+    PortFault fault() const override { return PortFault::none; }
+    std::string device_name(int) const override { return "scripted"; }
 
 private:
     std::string pending_;
@@ -56,7 +58,8 @@ TEST(RadioSettings, AnswersAndTheirDefaults) {
         {"ID;", "ID0021;", &Panel::radio_id, 21},
         {"ID;", "ID024;AC110;", &Panel::radio_id, 24},
         {"ID;", "", &Panel::radio_id, 23},
-        {"ID;", "ID2", &Panel::radio_id, 2},  // fewer digits: the digits present
+        {"ID;", "ID2;", &Panel::radio_id, 2},  // fewer digits: the digits present
+        {"ID;", "ID021", &Panel::radio_id, 23},  // an answer counts once its ";" is in
         {"ID;", "ID;", &Panel::radio_id, 0},
         {"AC;", "AC110;", &Panel::tuner_on, 1},
         {"AC;", "AC100;", &Panel::tuner_on, 0},
@@ -69,7 +72,7 @@ TEST(RadioSettings, AnswersAndTheirDefaults) {
         {"NR;", "NR1;", &Panel::noise_reduction_on, 1},
         {"NR;", "NR2;", &Panel::noise_reduction_on, 0},
         {"PR;", "PR1;", &Panel::processor_on, 1},
-        {"PR;", "PR", &Panel::processor_on, 0},
+        {"PR;", "PR;", &Panel::processor_on, 0},
     };
     for (const SettingsCase& c : cases) {
         Scenario s;

@@ -104,9 +104,9 @@ TEST(DebugLog, HeaderThenStartUpCommandsBeforeAnyRead) {
     std::string head =
         "PELORA 2.9f  05-03-2025   08:04:09\r\n"
         "Comport= 3  Speed= 9600 Baud\r\n"
-        "TX=Poweron;\r\nTX=PS1;\r\nTX=FA00007100000;\r\nTX=MD1;\r\nTX=SH07;\r\nTX=FA;\r\n"
-        // The radio's "?;" for the wake-up text waits in front of the first answer.
-        "RX=?;FA00007100000;\r\n";
+        "TX=Poweron;\r\nTX=PS1;\r\nTX=FA00007100000;\r\nTX=MD1;\r\nTX=SH07;\r\n"
+        // The radio's "?;" for the wake-up text is read before the first query.
+        "RX=?;\r\nTX=FA;\r\nRX=FA00007100000;\r\n";
     EXPECT_EQ(log.substr(0, head.size()), head);
     EXPECT_NE(log.find("\r\nF\r\n"), std::string::npos);  // the key line
 }

@@ -37,7 +37,9 @@ inline constexpr const char* kFinderVersion = "1.0d";
 inline constexpr int kLastPort = 256;
 inline constexpr std::array<int, 8> kSpeeds = {115200, 57600, 38400, 19200, 9600, 4800, 2400, 1200};
 
-// The whole run; always returns the exit code 0.
+// The whole run, its result printed as well as spoken. Returns the exit
+// code: 0 when the radio was found and the configuration rewritten, 1
+// otherwise (nothing found, stopped with "q", nothing written).
 int run_finder(Finder& f);
 void find_radio(Finder& f);
 void probe_radio(Finder& f);

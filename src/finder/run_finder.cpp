@@ -18,6 +18,10 @@ void report(Finder& f, const std::string& text) {
     if (f.errors) *f.errors << "koravin: " << text << std::endl;
 }
 
+void say(Finder& f, const std::string& line) {
+    if (f.console) f.console->write_line(line);
+}
+
 void speak_digits(Finder& f, int n) {
     for (char c : std::to_string(n)) play(f, std::string_view(&c, 1));
 }
@@ -69,16 +73,24 @@ ConfigWrite update_configuration(Finder& f) {
 
 int run_finder(Finder& f) {
     f.clip_dir = "wave\\";
-    if (f.console) f.console->write_line(std::string("*** Koravin V") + kFinderVersion + " ***");
+    say(f, std::string("*** Koravin V") + kFinderVersion + " ***");
     // The finder's name, its version 1.0, and that it starts searching.
     static constexpr ClipName kStartClips[] = {"korv", "1", "point", "0", "kors"};
     for (ClipName clip : kStartClips) play(f, clip);
     find_radio(f);
-    if (f.scan_result == -1) return 0;
-    if (f.scan_result == 0) {
-        play(f, "rnf");
-        return 0;
+    if (f.scan_result == -1) {
+        say(f, "Search stopped: nothing written.");
+        play(f, "fcstop");
+        return 1;
     }
+    if (f.scan_result == 0) {
+        say(f, "No radio found on any port at any speed. Check the cable and that the radio is on, "
+               "then run koravin again.");
+        play(f, "rnf");
+        return 1;
+    }
+    say(f, "Radio found on COM" + std::to_string(f.found_port) + " at " + std::to_string(f.found_speed) +
+               " baud.");
     play(f, "radiofound");
     speak_digits(f, f.found_port);
     play(f, "speed");
@@ -86,12 +98,19 @@ int run_finder(Finder& f) {
     play(f, "baud");
     play(f, "delay");
     ConfigWrite update = update_configuration(f);
+    const std::string name = f.config_choice > 0 ? kConfigFiles[f.config_choice] : "";
+    if (update == ConfigWrite::written)
+        say(f, name + " updated: com=" + std::to_string(f.found_port) + ", speed=" + std::to_string(f.found_speed) +
+                   ".");
+    if (update == ConfigWrite::none_found)
+        say(f, "No configuration file here (pelora.cfg, sivena.cfg or damura.cfg): nothing written.");
+    if (update == ConfigWrite::not_written) say(f, name + " could not be rewritten: it is left as it was.");
     play(f, "delay");
     // "Updated" only when it was.
     if (update == ConfigWrite::written) play(f, "cfuep");
     if (update == ConfigWrite::none_found) play(f, "cfgnf");
     if (update == ConfigWrite::not_written) play(f, "cfnw");
-    return 0;
+    return update == ConfigWrite::written ? 0 : 1;
 }
 
 }  // namespace pelora

@@ -1,11 +1,11 @@
 #include "link/polling.h"
 
+#include "link/answers.h"
 #include "link/commands.h"
 #include "link/radio_profile.h"
 #include "link/radio_settings.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
-#include "shell/debug_log.h"
 #include "shell/screen.h"
 #include "speech/clip_player.h"
 
@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMaxTicks = 20;
 constexpr int kSilentReadsBeforeLost = 20;
-constexpr int kMaxRead = 255;
 
 // The S-unit as the radio's meter marks it, or "9+" over S9.
 void draw_s_meter(Panel& p) {
@@ -57,6 +56,27 @@ void take_s_meter_reading(Panel& p) {
     draw_s_meter(p);
 }
 
+// One answer of the radio, in `reply`.
+void handle_answer(Panel& p) {
+    if (p.reply.starts_with(radio::answer_vfo_a)) handle_frequency_reply(p);
+    if (p.reply.starts_with(radio::answer_vfo_b)) handle_frequency_reply(p);
+    take_swr_reading(p);
+    take_alc_reading(p);
+    take_s_meter_reading(p);
+}
+
+// Reads what waits and handles every answer it completes, in order. While
+// an answer is still arriving (its ";" not yet read) the cycle waits for
+// its end instead of sending the next query into it.
+void read_and_handle(Panel& p) {
+    p.silent_polls = 0;
+    for (std::string& answer : read_answers(p)) {
+        p.reply = answer;
+        handle_answer(p);
+    }
+    if (!p.answer_tail.empty()) p.reply_pending = 1;
+}
+
 void send_next_query(Panel& p) {
     p.reply_pending = 1;
     // The meter query's form depends on the model, which the first contact
@@ -77,23 +97,20 @@ void send_next_query(Panel& p) {
 void handle_timer_tick(Panel& p) {
     if (p.poll_suspended == 1) return;
     if (++p.tick_count > kMaxTicks) p.tick_count = kMaxTicks;
+    keep_port_open(p);
     if (p.reply_pending == 1) {
         p.reply_pending = 0;
         if (waiting_bytes(p) == 0) {
             if (++p.silent_polls > kSilentReadsBeforeLost - 1) {
-                p.connected = 0;
+                lose_contact(p);
                 p.silent_polls = kSilentReadsBeforeLost - 1;
             }
             return;
         }
-        p.silent_polls = 0;
-        p.reply = p.port->read(kMaxRead);
-        write_debug_line(p, "RX=" + p.reply);
-        if (p.reply.starts_with(radio::answer_vfo_a)) handle_frequency_reply(p);
-        if (p.reply.starts_with(radio::answer_vfo_b)) handle_frequency_reply(p);
-        take_swr_reading(p);
-        take_alc_reading(p);
-        take_s_meter_reading(p);
+        read_and_handle(p);
+    } else if (waiting_bytes(p) > 0) {
+        // An answer that came later than the tick after its query.
+        read_and_handle(p);
     }
     if (p.reply_pending != 0) return;
     send_next_query(p);

@@ -82,15 +82,30 @@ struct ReadTimeouts {
 
 enum class Parity { none = 0, odd = 1, even = 2 };
 
+// Why a port could not be opened or set up, or why it closed by itself.
+enum class PortFault {
+    none,
+    not_found,          // no device of that name
+    busy,               // another program holds it
+    no_permission,      // this user may not open it
+    not_a_port,         // the name leads to something that is not a serial device
+    unsupported_speed,  // the line speed cannot be set
+    lost,               // the device failed or vanished while open
+};
+
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
-    // Opens port n (COMn): read and write, exclusive, existing device only.
-    // Closes a port that is already open first. False when the port is
-    // missing, busy or not a serial device.
+    // Opens port n (COMn): read and write, exclusive, existing device only,
+    // raw 8-bit bytes and reads that never wait, whatever speed is set
+    // later. Closes a port that is already open first. False when the port
+    // cannot be opened; fault() says why.
     virtual bool open(int port_number) = 0;
     virtual bool set_read_timeouts(const ReadTimeouts& timeouts) = 0;
     // Speed and framing; flow control and handshake lines stay as they are.
+    // Any speed the device takes is set, not only the standard ones; false
+    // (fault() unsupported_speed) when the device refuses it, and the port
+    // stays open at the speed it had.
     virtual bool set_line(int baud, int data_bits, Parity parity, int stop_bits) = 0;
     // Received bytes not yet read; 0 when the port is closed or has vanished.
     // Clears a pending line error as a side effect.
@@ -101,8 +116,17 @@ public:
     virtual std::string read(int max_bytes) = 0;
     // Writes every byte; false when the port is closed or the write failed.
     virtual bool write(std::string_view bytes) = 0;
+    // Closes the port and puts back the line settings it had when it was
+    // opened, so that a probed port is left as it was found.
     virtual void close() = 0;
     virtual bool is_open() const = 0;
+    // Why the last open or set_line failed; none after one that succeeded.
+    // When the device fails or vanishes while open (an unplugged USB
+    // adapter, a hang-up), the port closes itself: is_open() turns false
+    // and fault() is lost.
+    virtual PortFault fault() const = 0;
+    // The device behind port n as its user knows it ("/dev/ttyUSB2", "COM3").
+    virtual std::string device_name(int port_number) const = 0;
 };
 
 // ---------------------------------------------------------------- audio
@@ -110,6 +134,15 @@ public:
 struct Clip {
     std::string name;  // as the caller asked for it ("on", "lsb.wav")
     std::string path;  // clip directory + file name, "\" separated ("wave\on.wav")
+};
+
+// Why a clip was not heard.
+enum class AudioFault {
+    none,
+    no_device,       // no audio device could be opened; the clip took its time in silence
+    missing_file,    // no file of that name in the clip directory
+    missing_folder,  // the clip directory itself is missing
+    bad_file,        // a file that is not a WAV clip that can be played
 };
 
 class AudioPlayer {
@@ -126,6 +159,9 @@ public:
     // Starts the clip in the background and returns at once; the next play
     // or play_async cuts it off.
     virtual void play_async(const Clip& clip) = 0;
+    // Why the clip of the last play or play_async was not heard; none when
+    // it was.
+    virtual AudioFault fault() const = 0;
 };
 
 // ---------------------------------------------------------------- clock
@@ -151,6 +187,19 @@ public:
     // Takes at most one pending key press without waiting and discards any
     // further pending input. Returns its character, or -1 when none waited.
     virtual int poll_key() = 0;
+};
+
+// ---------------------------------------------------------------- working directory
+
+// One run of a program per working directory: the files there are the
+// run's own.
+class DirectoryLock {
+public:
+    virtual ~DirectoryLock() = default;
+    // Claims the directory for as long as this object lives (at most until
+    // the process ends, however it ends). False while another process holds
+    // it.
+    virtual bool claim(const std::string& dir) = 0;
 };
 
 // ---------------------------------------------------------------- files
@@ -240,6 +289,7 @@ std::unique_ptr<SerialPort> make_serial_port();
 std::unique_ptr<AudioPlayer> make_audio_player();
 std::unique_ptr<Clock> make_clock();
 std::unique_ptr<Console> make_console();
+std::unique_ptr<DirectoryLock> make_directory_lock();
 std::unique_ptr<FileSystem> make_file_system();
 // Makes no socket until listen() is called.
 std::unique_ptr<TcpListener> make_tcp_listener();

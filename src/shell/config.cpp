@@ -6,6 +6,24 @@
 namespace pelora {
 
 namespace {
+
+// Line 1 as people write it: "com=3" as the finder writes it, and also
+// "com = 3", "com=COM3" or "COM=3  ": the number after the "=" (after the
+// four-character label when there is none), blanks and a "COM" before it
+// skipped, so that ports above 9 and the finder's three-digit ports read
+// whole.
+int port_number(std::string_view line) {
+    std::size_t eq = line.find('=');
+    std::string value = eq == std::string_view::npos ? from(line, 5) : std::string(line.substr(eq + 1));
+    std::size_t at = value.find_first_not_of(" \t");
+    if (at == std::string::npos) return 0;
+    std::string_view rest = std::string_view(value).substr(at);
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (rest.size() >= 3 && upper(rest[0]) == 'C' && upper(rest[1]) == 'O' && upper(rest[2]) == 'M')
+        rest.remove_prefix(3);
+    return text_to_number(rest);
+}
+
 constexpr std::size_t kConfigLines = 10;
 
 std::string trim_blanks(std::string_view s) {
@@ -13,15 +31,14 @@ std::string trim_blanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return std::string(s);
 }
+
 }  // namespace
 
 void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
     auto line = [&](std::size_t n) -> std::string_view {
         return n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
     };
-    // Line 1, "com=" + port: the whole number after the label, so that
-    // ports above 9 (and the finder's three-digit ports) read right.
-    p.com_port = text_to_number(from(line(1), 5));
+    p.com_port = port_number(line(1));
     p.baud_rate = text_to_number(from(line(2), 7));
     p.power_watts = 100;
     std::string_view power = line(3);
@@ -49,6 +66,8 @@ bool read_configuration(Panel& p) {
         if (read.status != FileStatus::missing) write_fault(p, file_problem("pelora.cfg", read));
         return false;
     }
+    // An editor's UTF-8 byte-order mark is not part of line 1.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     std::vector<std::string> lines = split_lines(text);
     if (lines.size() > kConfigLines) lines.resize(kConfigLines);
     for (auto& l : lines)

@@ -35,6 +35,7 @@ int main(int argc, char* argv[]) {
     auto audio = pelora::make_audio_player();
     auto clock = pelora::make_clock();
     auto files = pelora::make_file_system();
+    auto lock = pelora::make_directory_lock();
     auto rigctl_listener = pelora::make_tcp_listener();
     pelora::Panel panel;
     panel.main_window.native = window.get();
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     panel.clock = clock.get();
     panel.files = files.get();
     panel.errors = &std::cerr;
+    panel.directory_lock = lock.get();
     panel.rigctl_listener = rigctl_listener.get();
     return pelora::run_panel(panel);
 }

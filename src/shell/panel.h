@@ -7,6 +7,8 @@
 #include <array>
 #include <fstream>
 #include <memory>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,7 @@ struct Panel {
     AudioPlayer* audio = nullptr;
     Clock* clock = nullptr;
     FileSystem* files = nullptr;
+    DirectoryLock* directory_lock = nullptr;
     // Standard error: where a fault is written besides the debug log.
     std::ostream* errors = nullptr;
     // Directory that holds the panel's files, with a trailing "/"; empty for
@@ -98,6 +101,20 @@ struct Panel {
     Text swr_text;
     int alc_mode = 0;
     int alc_peak = -1;
+    // An answer still arriving: the bytes after the last ";" read.
+    std::string answer_tail;
+
+    // ---- keeping the port open
+    int port_wanted = 0;       // 1 once start-up has opened (or tried) the port
+    int port_retry_ticks = 0;  // ticks until a closed port is tried again
+    PortFault port_fault = PortFault::none;  // the port fault last said
+
+    // ---- faults said once a run
+    std::set<std::string> clips_said_missing;
+    int no_audio_said = 0, no_clips_said = 0, missing_clip_heard = 0;
+    // Fault lines from before the debug log was opened.
+    std::vector<std::string> early_fault_lines;
+    int early_faults_logged = 0;
 
     // ---- radio settings as the panel believes them
     int mode = 0;

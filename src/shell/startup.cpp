@@ -8,6 +8,7 @@
 #include "memory/memory_file.h"
 #include "shell/config.h"
 #include "shell/debug_log.h"
+#include "shell/faults.h"
 #include "shell/screen.h"
 #include "shell/window_events.h"
 #include "speech/clip_file.h"
@@ -60,26 +61,44 @@ bool start_panel(Panel& p) {
     p.version = kVersion;
     p.title_text = "*** Pelora V " + p.version + " ***";
     p.clip_dir = "wave\\";
-    if (p.main_window.native)
+    // A second panel in the same directory would share its files; it is
+    // turned away before its window could take the keyboard from the first.
+    bool alone = !p.directory_lock || p.directory_lock->claim(p.file_dir.empty() ? "." : p.file_dir);
+    if (alone && p.main_window.native)
         p.main_window.is_open =
             p.main_window.native->open({250, 100, 950, 500, "*** Kenwood TS Front Panel v2.9f ***"});
     // The program's name and version.
     static constexpr ClipName kStartClips[] = {"pel", "2", "point", "9"};
     for (ClipName clip : kStartClips) play_clip(p, clip);
-    if (!read_configuration(p)) {
-        play_clip(p, "cfgnf");
+    if (!alone) {
+        report_fault(p, Fault::already_running);
         return false;
     }
-    initialise_panel(p);
-    return true;
+    // Without a window no key can reach the panel: it ends before the
+    // radio or any file is touched.
+    if (p.main_window.native && !p.main_window.is_open) {
+        report_fault(p, Fault::no_display);
+        return false;
+    }
+    if (!read_configuration(p)) {
+        report_fault(p, Fault::no_configuration);
+        return false;
+    }
+    return initialise_panel(p);
 }
 
-void initialise_panel(Panel& p) {
+bool initialise_panel(Panel& p) {
     draw_start_screen(p);
     if (p.debug_log == 1) open_debug_log(p);
+    log_early_faults(p);
     set_start_values(p);
+    // A port that another program holds is that program's radio: the
+    // panel says so and ends, before its memory file is touched.
+    if (!open_port(p) && p.port && p.port->fault() == PortFault::busy) {
+        close_port(p);
+        return false;
+    }
     load_memory_file(p);
-    open_port(p);
     open_control_port(p);
     if (p.power_switching == 1) {
         send(p, radio::wake_up);
@@ -90,6 +109,7 @@ void initialise_panel(Panel& p) {
     select_display_font(p);
     move_to(p, 50, 45);
     startup_tune(p);
+    return true;
 }
 
 void run_event_loop(Panel& p) {
@@ -116,12 +136,13 @@ void shutdown_panel(Panel& p) {
 }
 
 int run_panel(Panel& p) {
-    if (start_panel(p)) {
-        run_event_loop(p);
-        shutdown_panel(p);
-    } else {
+    if (!start_panel(p)) {
+        if (p.main_window.native) p.main_window.native->close();
         close_debug_log(p);
+        return 1;
     }
+    run_event_loop(p);
+    shutdown_panel(p);
     return 0;
 }
 

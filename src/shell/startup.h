@@ -6,15 +6,17 @@
 
 namespace pelora {
 
-// The whole run; always returns the exit code 0.
+// The whole run; returns the exit code: 0 after a run that started, 1 when
+// the panel could not start (the reason has been said).
 int run_panel(Panel& p);
 
 // The steps of the run, for tests that drive the panel event by event.
-// start_panel opens the window, speaks the start-up clips and, when the
-// configuration file can be read, initialises the panel; false when it
-// could not be read ("cfgnf" has been played).
+// start_panel claims the working directory, opens the window, speaks the
+// start-up clips and, when the configuration file can be read, initialises
+// the panel; false when one of these failed (the reason has been said).
 bool start_panel(Panel& p);
-void initialise_panel(Panel& p);
+// False when the radio's port is held by another program.
+bool initialise_panel(Panel& p);
 // Blocks for window events and hands each to the panel until `running` is 0.
 void run_event_loop(Panel& p);
 void shutdown_panel(Panel& p);

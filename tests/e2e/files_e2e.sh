@@ -69,7 +69,8 @@ mkfifo pelora.cfg
 timeout 60 "$E2E_BUILD/koravin" </dev/null >console.out 2>console.err
 rc=$?
 [ $rc = 124 ] && fail "koravin waited on a FIFO pelora.cfg"
-[ $rc = 0 ] || fail "koravin with a FIFO pelora.cfg: exit code $rc"
+# Found the radio, but wrote nothing: the exit code says so.
+[ $rc = 1 ] || fail "koravin with a FIFO pelora.cfg: exit code $rc"
 [ "$(tail -n 1 clips.log)" = cfnw ] || fail "koravin said: $(tr '\n' ' ' <clips.log)"
 [ -p pelora.cfg ] || fail "pelora.cfg is no longer the FIFO"
 grep -q '^koravin: pelora.cfg is not a regular file (a FIFO)' console.err || fail "standard error: $(cat console.err)"

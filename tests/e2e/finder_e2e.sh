@@ -51,14 +51,19 @@ sim_pid=$!
 timeout 10 bash -c "until [ -L '$run/COM5' ]; do sleep 0.02; done" ||
     fail "radiosim made no COM5 link within 10 s"
 
+# The port's own speed before the scan: Koravin must leave it so.
+stty -F "$run/COM5" 4800 || fail "stty could not set the pty's speed"
+
 PELORA_CLIP_LOG="$tmp/clips.log" SDL_AUDIODRIVER=dummy \
     timeout 60 "$build/koravin" < /dev/null > "$tmp/console.out" 2> "$tmp/console.err"
 rc=$?
 [ "$rc" -eq 124 ] && fail "koravin did not finish within 60 s"
 [ "$rc" -eq 0 ] || fail "koravin exit code $rc"
 
-[ "$(cat "$tmp/console.out")" = "$(crlf "*** Koravin V1.0d ***" "Com: 5 ")" ] ||
-    fail "console output"
+[ "$(cat "$tmp/console.out")" = "$(crlf "*** Koravin V1.0d ***" "Com: 5 " "Radio found on COM5 at 19200 baud." \
+    "pelora.cfg updated: com=5, speed=19200.")" ] || fail "console output"
+speed=$(stty -F "$run/COM5" speed)
+[ "$speed" = 4800 ] || fail "the probed port was left at $speed baud"
 
 # The file keeps its name and lines 3 to 8; nothing else is left behind.
 [ "$(cat pelora.cfg)" = "$(crlf "com=5" "speed=19200" "${settings[@]}")" ] ||

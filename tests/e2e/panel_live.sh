@@ -58,7 +58,9 @@ sleep 0.5
 
 # The radio off for more than 20 polls, then on: first contact again.
 radio_control "power off"
-sleep 3
+wait_for 10 clip_log_has connlost || fail "the lost contact was not said"
+sleep 1
+[ "$(grep -cx connlost "$PELORA_CLIP_LOG")" = 1 ] || fail "the lost contact was said more than once"
 count=$(grep -cx connected "$PELORA_CLIP_LOG")
 radio_control "power on"
 wait_for 20 eval '[ "$(grep -cx connected "$PELORA_CLIP_LOG")" -gt '"$count"' ]' || fail "no second first contact"

@@ -11,8 +11,9 @@ make_quick_clips
 # --- no configuration file
 start_pelora
 wait_exit "$PELORA_PID" 20 || fail "pelora did not end without pelora.cfg"
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE without pelora.cfg"
+[ "$EXIT_CODE" = 1 ] || fail "exit code $EXIT_CODE without pelora.cfg"
 [ "$(cat "$PELORA_CLIP_LOG")" = "$(printf 'pel\n2\npoint\n9\ncfgnf')" ] || fail "clips without pelora.cfg: $(tr '\n' ' ' <"$PELORA_CLIP_LOG")"
+grep -q "^pelora: pelora.cfg not found in $E2E_DIR. Run koravin" "$E2E_DIR/pelora.out" || fail "no line on standard error: $(cat "$E2E_DIR/pelora.out")"
 [ -e "$E2E_DIR/savmem.dat" ] && fail "the memory file was touched without pelora.cfg"
 rm -f "$PELORA_CLIP_LOG"
 

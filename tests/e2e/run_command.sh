@@ -39,4 +39,19 @@ send_keys q
 wait_exit "$RUN_PID" 30 || fail "tools/run did not end after q"
 [ "$EXIT_CODE" = 0 ] || fail "tools/run ended with $EXIT_CODE"
 wait_for 10 eval '[ ! -e "$E2E_DIR/run/COM3" ]' || fail "the simulated radio was left running"
+
+# --find with no radio anywhere: a port entry that leads nowhere keeps the
+# scan off the machine's own serial devices. It stops with a message, starts
+# no panel, and forgets the simulator's configuration so that tools/run
+# alone goes back to the simulated radio.
+ln -s "$E2E_DIR/absent" "$E2E_DIR/run/COM9"
+rm -f "$PELORA_CLIP_LOG"
+timeout 120 "$E2E_SOURCE/tools/run" --find --dir "$E2E_DIR/run" --build "$E2E_BUILD" >"$E2E_DIR/find.out" 2>&1
+code=$?
+[ "$code" = 1 ] || { cat "$E2E_DIR/find.out"; fail "tools/run --find without a radio ended with $code"; }
+grep -q "Koravin found no radio" "$E2E_DIR/find.out" || fail "no message: $(cat "$E2E_DIR/find.out")"
+grep -q "No radio found on any port" "$E2E_DIR/find.out" || fail "Koravin printed no result"
+[ ! -e "$E2E_DIR/run/pelora.cfg" ] || fail "the simulator's pelora.cfg was kept"
+clip_log_has pel && fail "a panel was started"
+clip_log_has rnf || fail "Koravin did not say rnf"
 echo "PASS"

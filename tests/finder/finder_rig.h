@@ -100,6 +100,8 @@ public:
         port_ = 0;
     }
     bool is_open() const override { return sim_.is_open(); }
+    PortFault fault() const override { return sim_.fault(); }
+    std::string device_name(int n) const override { return sim_.device_name(n); }
 
     // The speeds that port n was probed at, one per "FA;" sent.
     std::vector<int> probe_speeds(int n) const {

@@ -69,9 +69,47 @@ Files directory(const ScratchDir& dir) {
 
 TEST(RunFinder, TitleLineComesFirst) {
     RadioRig rig(2, 57600);
+    rig.dir.write("pelora.cfg", crlf(panel_config()));
     EXPECT_EQ(run_finder(rig.finder), 0);
-    EXPECT_EQ(rig.console.lines, (Lines{"*** Koravin V1.0d ***", "Com: 2 "}));
+    ASSERT_GE(rig.console.lines.size(), 2u);
+    EXPECT_EQ(Lines(rig.console.lines.begin(), rig.console.lines.begin() + 2),
+              (Lines{"*** Koravin V1.0d ***", "Com: 2 "}));
     EXPECT_EQ(rig.audio.played().front().name, "korv");
+}
+
+// The result is printed as well as spoken, and the exit code tells a
+// script whether the configuration now names the radio.
+TEST(RunFinder, PrintsItsResultAndExitsZeroOnlyWhenTheFileWasWritten) {
+    struct Case {
+        const char* what;
+        bool radio, config, read_only, stop;
+        Lines result;
+        int exit_code;
+    } cases[] = {
+        {"written", true, true, false, false,
+         {"Radio found on COM2 at 57600 baud.", "pelora.cfg updated: com=2, speed=57600."}, 0},
+        {"no file", true, false, false, false,
+         {"Radio found on COM2 at 57600 baud.",
+          "No configuration file here (pelora.cfg, sivena.cfg or damura.cfg): nothing written."}, 1},
+        {"not found", false, true, false, false,
+         {"No radio found on any port at any speed. Check the cable and that the radio is on, then run "
+          "koravin again."}, 1},
+        {"stopped", true, true, false, true, {"Search stopped: nothing written."}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RadioRig rig(2, 57600);
+        if (!c.radio) rig.radio.set_power(false);
+        if (c.config) rig.dir.write("pelora.cfg", crlf(panel_config()));
+        if (c.stop) rig.console.keys = {-1, 'q'};
+        EXPECT_EQ(run_finder(rig.finder), c.exit_code);
+        Lines& lines = rig.console.lines;
+        ASSERT_GE(lines.size(), c.result.size());
+        EXPECT_EQ(Lines(lines.end() - static_cast<long>(c.result.size()), lines.end()), c.result);
+        if (c.stop) {
+            EXPECT_EQ(rig.audio.words().back(), "fcstop");
+        }
+    }
 }
 
 struct SpokenCase {
@@ -127,10 +165,10 @@ TEST_P(ConfigUpdate, RewritesFirstTwoLinesOfTheChosenFile) {
     RadioRig rig(c.port, c.speed);
     for (const auto& [name, bytes] : c.before) rig.dir.write(name, bytes);
 
-    EXPECT_EQ(run_finder(rig.finder), 0);
+    bool rewritten = std::string(c.name) != "no_configuration_file";
+    EXPECT_EQ(run_finder(rig.finder), rewritten ? 0 : 1);
 
     EXPECT_EQ(directory(rig.dir), c.after);
-    bool rewritten = std::string(c.name) != "no_configuration_file";
     EXPECT_EQ(rig.audio.words().back(), rewritten ? "cfuep" : "cfgnf");
 }
 
@@ -197,8 +235,9 @@ TEST(RunFinder, FailedWriteLeavesOldConfigurationWhole) {
     {
         FileSizeLimit limit(10);
         ASSERT_TRUE(limit.applied());
-        EXPECT_EQ(run_finder(rig.finder), 0);
+        EXPECT_EQ(run_finder(rig.finder), 1);
     }
+    EXPECT_EQ(rig.console.lines.back(), "pelora.cfg could not be rewritten: it is left as it was.");
     EXPECT_EQ(directory(rig.dir), (Files{{"pelora.cfg", crlf(panel_config())}}));
     EXPECT_EQ(rig.audio.words().back(), "cfnw");
     EXPECT_NE(rig.errors.str().find("pelora.cfg"), std::string::npos);
@@ -229,7 +268,8 @@ void run_and_expect_kept(const KeptCase& c) {
     struct stat before = status_of(file);
     std::string bytes = S_ISREG(before.st_mode) && (before.st_mode & 0444) ? rig.dir.read("pelora.cfg") : "";
 
-    EXPECT_EQ(run_finder(rig.finder), 0);
+    EXPECT_EQ(run_finder(rig.finder), 1);
+    EXPECT_EQ(rig.console.lines.back(), "pelora.cfg could not be rewritten: it is left as it was.");
 
     Lines words = rig.audio.words();
     EXPECT_EQ(Lines(words.end() - 2, words.end()), (Lines{"baud", "cfnw"}));
@@ -318,7 +358,7 @@ TEST_P(NoResult, LeavesConfigurationAlone) {
     struct stat before {};
     ASSERT_EQ(stat(rig.dir.file("pelora.cfg").c_str(), &before), 0);
 
-    EXPECT_EQ(run_finder(rig.finder), 0);
+    EXPECT_EQ(run_finder(rig.finder), 1);
 
     EXPECT_EQ(rig.audio.words(), concat(kStartWords, c.words_after_scan));
     EXPECT_EQ(directory(rig.dir), (Files{{"pelora.cfg", crlf(panel_config())}}));
@@ -330,8 +370,8 @@ TEST_P(NoResult, LeavesConfigurationAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, NoResult,
     ::testing::Values(NoResultCase{"nothing_found", {}, {"rnf"}},
-                      NoResultCase{"stopped_before_first_port", {'q'}, {}},
-                      NoResultCase{"stopped_between_speeds", {-1, -1, -1, 'q'}, {}}),
+                      NoResultCase{"stopped_before_first_port", {'q'}, {"fcstop"}},
+                      NoResultCase{"stopped_between_speeds", {-1, -1, -1, 'q'}, {"fcstop"}}),
     [](const ::testing::TestParamInfo<NoResultCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

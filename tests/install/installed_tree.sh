@@ -68,10 +68,12 @@ done
 # pelora.cfg the panel says its name, version and "configuration file not
 # found", then ends.
 start_xvfb
-# play_in DIR RAW: runs the installed panel in DIR, its sound into RAW.
+# play_in DIR RAW: runs the installed panel in DIR, its sound into RAW;
+# without pelora.cfg it cannot start, which its exit code 1 says.
 play_in() {
-    (cd "$1" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$2" timeout 30 "$prefix/bin/pelora") >"$E2E_DIR/pelora.out" 2>&1 ||
-        fail "the installed pelora failed in $1"
+    (cd "$1" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$2" timeout 30 "$prefix/bin/pelora") >"$E2E_DIR/pelora.out" 2>&1
+    local rc=$?
+    [ $rc = 1 ] || fail "the installed pelora in $1: exit code $rc"
 }
 # Samples that are not zero, as bytes other than 0.
 loud_bytes() { tr -d '\000' <"$1" | wc -c; }

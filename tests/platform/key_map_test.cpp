@@ -71,6 +71,80 @@ TEST(KeyMap, EveryLetterAndDigitMapsToItsCharacter) {
         EXPECT_EQ(virtual_key(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i), true), 112 + i);
 }
 
+// A layout as the X server's keysyms give it: the character each key of
+// the main block types without Shift, row by row from the US positions.
+KeyLayout layout_of(const char* digits_row, const char* top_row, const char* home_row,
+                    const char* bottom_row) {
+    static const SDL_Scancode top[] = {SDL_SCANCODE_Q, SDL_SCANCODE_W, SDL_SCANCODE_E, SDL_SCANCODE_R,
+                                       SDL_SCANCODE_T, SDL_SCANCODE_Y, SDL_SCANCODE_U, SDL_SCANCODE_I,
+                                       SDL_SCANCODE_O, SDL_SCANCODE_P, SDL_SCANCODE_LEFTBRACKET,
+                                       SDL_SCANCODE_RIGHTBRACKET};
+    static const SDL_Scancode home[] = {SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_F,
+                                        SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_J, SDL_SCANCODE_K,
+                                        SDL_SCANCODE_L, SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_APOSTROPHE};
+    static const SDL_Scancode bottom[] = {SDL_SCANCODE_Z, SDL_SCANCODE_X,     SDL_SCANCODE_C,
+                                          SDL_SCANCODE_V, SDL_SCANCODE_B,     SDL_SCANCODE_N,
+                                          SDL_SCANCODE_M, SDL_SCANCODE_COMMA, SDL_SCANCODE_PERIOD,
+                                          SDL_SCANCODE_SLASH};
+    KeyLayout layout;
+    auto fill = [&](const SDL_Scancode* keys, const char* chars) {
+        for (int i = 0; chars[i]; ++i)
+            layout.set(keys[i], chars[i] == '?' ? 0 : static_cast<unsigned char>(chars[i]));
+    };
+    fill(top, top_row);
+    fill(home, home_row);
+    fill(bottom, bottom_row);
+    layout.set(SDL_SCANCODE_MINUS, static_cast<unsigned char>(digits_row[0]));
+    layout.set(SDL_SCANCODE_EQUALS, static_cast<unsigned char>(digits_row[1]));
+    return layout;
+}
+
+struct LayoutCase {
+    const char* layout;
+    SDL_Scancode scancode;  // the key's position on a US keyboard
+    int vk;
+};
+
+// French and German keyboards as Windows codes them: the key marked A on a
+// French keyboard is A (not Q, which quits), M is M, W and Z are where they
+// are marked; "?" stands for a key the layout gives no plain character (a
+// dead key or one outside Latin-1 here).
+TEST(KeyMap, LettersAndPunctuationFollowTheLayout) {
+    const KeyLayout french = layout_of(")=", "azertyuiop?$", "qsdfghjklm?", "wxcvbn,;:!");
+    const KeyLayout german = layout_of("??", "qwertzuiop?+", "asdfghjkl??", "yxcvbnm,.-");
+    const KeyLayout us = layout_of("-=", "qwertyuiop[]", "asdfghjkl;'", "zxcvbnm,./");
+    const LayoutCase cases[] = {
+        {"fr", SDL_SCANCODE_Q, 'A'},          {"fr", SDL_SCANCODE_A, 'Q'},
+        {"fr", SDL_SCANCODE_W, 'Z'},          {"fr", SDL_SCANCODE_Z, 'W'},
+        {"fr", SDL_SCANCODE_SEMICOLON, 'M'},  {"fr", SDL_SCANCODE_M, 0xBC},
+        {"fr", SDL_SCANCODE_COMMA, 0xBE},     {"fr", SDL_SCANCODE_PERIOD, 0xBF},
+        {"fr", SDL_SCANCODE_SLASH, 0xDF},     {"fr", SDL_SCANCODE_MINUS, 0xDB},
+        {"fr", SDL_SCANCODE_EQUALS, 0xBB},    {"fr", SDL_SCANCODE_LEFTBRACKET, 0xDD},
+        {"fr", SDL_SCANCODE_1, '1'},          {"fr", SDL_SCANCODE_0, '0'},
+        {"de", SDL_SCANCODE_Y, 'Z'},          {"de", SDL_SCANCODE_Z, 'Y'},
+        {"de", SDL_SCANCODE_SLASH, 0xBD},     {"de", SDL_SCANCODE_RIGHTBRACKET, 0xBB},
+        {"de", SDL_SCANCODE_PERIOD, 0xBE},    {"de", SDL_SCANCODE_MINUS, 0xDB},
+        {"de", SDL_SCANCODE_EQUALS, 0xDD},    {"de", SDL_SCANCODE_SEMICOLON, 0xC0},
+        {"us", SDL_SCANCODE_Q, 'Q'},          {"us", SDL_SCANCODE_M, 'M'},
+        {"us", SDL_SCANCODE_PERIOD, 0xBE},    {"us", SDL_SCANCODE_EQUALS, 0xBB},
+        {"us", SDL_SCANCODE_MINUS, 0xBD},     {"us", SDL_SCANCODE_LEFTBRACKET, 0xDB},
+    };
+    for (const LayoutCase& c : cases) {
+        std::string name = c.layout;
+        const KeyLayout& layout = name == "fr" ? french : name == "de" ? german : us;
+        EXPECT_EQ(virtual_key(c.scancode, true, layout), c.vk) << name << " " << SDL_GetScancodeName(c.scancode);
+    }
+}
+
+// Keys of a layout without Latin letters keep the letter of their place.
+TEST(KeyMap, NonLatinLettersKeepTheirPlace) {
+    KeyLayout cyrillic;
+    cyrillic.set(SDL_SCANCODE_A, U'\u0444');
+    cyrillic.set(SDL_SCANCODE_Q, U'\u0439');
+    EXPECT_EQ(virtual_key(SDL_SCANCODE_A, true, cyrillic), 'A');
+    EXPECT_EQ(virtual_key(SDL_SCANCODE_Q, true, cyrillic), 'Q');
+}
+
 TEST(KeyMap, UnknownKeysHaveNoCode) {
     for (SDL_Scancode s : {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_MUTE, SDL_SCANCODE_AUDIONEXT})
         EXPECT_EQ(virtual_key(s, true), 0) << SDL_GetScancodeName(s);

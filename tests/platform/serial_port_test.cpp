@@ -2,6 +2,8 @@
 // scratch directory stand for the ports.
 #include "platform/posix/serial_port.h"
 
+#include <cerrno>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/line_speed.h"
 #include "pty_pair.h"
 #include "test_files.h"
 
@@ -89,6 +92,64 @@ TEST_F(SerialPortTest, LineSettingsReachTheDevice) {
     }
 }
 
+// Speeds outside the standard table (a typo, a radio's odd setting) go to
+// the driver as they are.
+TEST_F(SerialPortTest, AnySpeedReachesTheDevice) {
+    ASSERT_TRUE(port.open(5));
+    for (int baud : {14400, 12345, 250000, 4800}) {
+        SCOPED_TRACE(baud);
+        ASSERT_TRUE(port.set_line(baud, 8, Parity::none, 2));
+        EXPECT_EQ(current_speed(pty.master()), baud);
+        EXPECT_EQ(port.fault(), PortFault::none);
+    }
+}
+
+// A tty left cooked echoes the radio's answers back to it and holds them
+// until a line end: raw mode comes with the open, before any speed, and
+// stays when the speed is refused.
+TEST_F(SerialPortTest, RawFromTheOpenWhateverTheSpeed) {
+    termios cooked = slave_settings();
+    cooked.c_lflag |= ICANON | ECHO | ISIG;
+    cooked.c_iflag |= ICRNL | IXON;
+    cooked.c_oflag |= OPOST;
+    ASSERT_EQ(tcsetattr(pty.master(), TCSANOW, &cooked), 0);
+    ASSERT_TRUE(port.open(5));
+    EXPECT_FALSE(port.set_line(0, 8, Parity::none, 2));
+    termios t = slave_settings();
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(t.c_iflag & (ICRNL | IXON), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_cc[VMIN], 0);
+    EXPECT_EQ(t.c_cc[VTIME], 0);
+    // An answer without a line end is read at once, and nothing goes back.
+    ASSERT_TRUE(pty.send("FA00014074000;"));
+    EXPECT_TRUE(test::eventually([&] { return port.waiting() == 14; }));
+    EXPECT_EQ(port.read(255), "FA00014074000;");
+    EXPECT_EQ(pty.receive(1, milliseconds(100)), "");
+}
+
+// A port is left as it was found: the finder probes every port at eight
+// speeds, and the machine's other users of a port expect their settings.
+TEST_F(SerialPortTest, CloseRestoresTheSettingsThePortHad) {
+    termios before = slave_settings();
+    before.c_lflag |= ICANON | ECHO;
+    cfsetspeed(&before, B4800);
+    ASSERT_EQ(tcsetattr(pty.master(), TCSANOW, &before), 0);
+    open_panel_port(1200);
+    ASSERT_TRUE(port.write("FA;"));
+    port.close();
+    termios after = slave_settings();
+    EXPECT_EQ(cfgetospeed(&after), B4800);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), before.c_lflag & (ICANON | ECHO));
+    EXPECT_EQ(after.c_cflag & CSTOPB, before.c_cflag & CSTOPB);
+    EXPECT_EQ(pty.receive(3), "FA;");  // the last bytes left before the restore
+
+    ASSERT_TRUE(port.open(5));
+    ASSERT_TRUE(port.set_line(14400, 8, Parity::none, 1));
+    port.close();
+    EXPECT_EQ(current_speed(pty.master()), 4800);
+}
+
 TEST_F(SerialPortTest, HardwareHandshakeIsLeftAsThePortHadIt) {
     termios t = slave_settings();
     t.c_cflag |= CRTSCTS;
@@ -100,8 +161,9 @@ TEST_F(SerialPortTest, HardwareHandshakeIsLeftAsThePortHadIt) {
 TEST_F(SerialPortTest, UnsupportedLineSettingsFail) {
     EXPECT_FALSE(port.set_line(9600, 8, Parity::none, 2));  // not open
     ASSERT_TRUE(port.open(5));
-    EXPECT_FALSE(port.set_line(12345, 8, Parity::none, 2));
     EXPECT_FALSE(port.set_line(0, 8, Parity::none, 2));
+    EXPECT_EQ(port.fault(), PortFault::unsupported_speed);
+    EXPECT_TRUE(port.is_open());
     EXPECT_FALSE(port.set_line(9600, 9, Parity::none, 2));
     EXPECT_FALSE(port.set_line(9600, 4, Parity::none, 2));
     EXPECT_FALSE(port.set_line(9600, 8, Parity::none, 3));
@@ -161,8 +223,20 @@ TEST_F(SerialPortTest, ASecondOpenOfABusyPortFails) {
     PosixSerialPort other(dir.path());
     EXPECT_FALSE(other.open(5));
     EXPECT_FALSE(other.is_open());
+    EXPECT_EQ(other.fault(), PortFault::busy);
     port.close();
     EXPECT_TRUE(other.open(5));
+    EXPECT_EQ(other.fault(), PortFault::none);
+}
+
+TEST(OpenFault, EachErrorHasItsReason) {
+    EXPECT_EQ(open_fault(ENOENT), PortFault::not_found);
+    EXPECT_EQ(open_fault(ENXIO), PortFault::not_found);
+    EXPECT_EQ(open_fault(ENODEV), PortFault::not_found);
+    EXPECT_EQ(open_fault(EACCES), PortFault::no_permission);
+    EXPECT_EQ(open_fault(EPERM), PortFault::no_permission);
+    EXPECT_EQ(open_fault(EBUSY), PortFault::busy);
+    EXPECT_EQ(open_fault(EISDIR), PortFault::not_a_port);
 }
 
 TEST_F(SerialPortTest, OpeningAgainClosesTheOpenPortFirst) {
@@ -176,11 +250,22 @@ TEST_F(SerialPortTest, PortsThatAreNotSerialDevicesDoNotOpen) {
     ASSERT_EQ(mkdir(dir.file("COM8").c_str(), 0700), 0);
     ASSERT_EQ(symlink(dir.file("gone").c_str(), dir.file("COM9").c_str()), 0);
     ASSERT_EQ(symlink("/dev/null", dir.file("COM10").c_str()), 0);
-    for (int n : {6, 7, 8, 9, 10, 33, 0, 300}) {
-        SCOPED_TRACE(n);
-        EXPECT_FALSE(port.open(n));
+    struct Case {
+        int port;
+        PortFault fault;
+    } cases[] = {{6, PortFault::not_found},   {7, PortFault::not_a_port},  {8, PortFault::not_a_port},
+                 {9, PortFault::not_found},   {10, PortFault::not_a_port}, {33, PortFault::not_found},
+                 {0, PortFault::not_found},   {300, PortFault::not_found}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        EXPECT_FALSE(port.open(c.port));
         EXPECT_FALSE(port.is_open());
+        EXPECT_EQ(port.fault(), c.fault);
     }
+    EXPECT_EQ(port.device_name(5), dir.path() + "/COM5");
+    EXPECT_EQ(port.device_name(6), dir.path() + "/COM6");
+    EXPECT_EQ(PosixSerialPort(dir.path() + "/.").device_name(5), dir.path() + "/COM5");
+    EXPECT_EQ(PosixSerialPort("/nonexistent").device_name(3), "/dev/ttyUSB2");
 }
 
 TEST_F(SerialPortTest, AClosedPortReadsNothingAndWritesNothing) {
@@ -196,16 +281,34 @@ TEST_F(SerialPortTest, AClosedPortReadsNothingAndWritesNothing) {
     }
 }
 
-TEST_F(SerialPortTest, AVanishedDeviceNeitherHangsNorFails) {
+TEST_F(SerialPortTest, AVanishedDeviceClosesThePortWithoutHanging) {
     open_panel_port();
     pty.close_master();  // as when a USB adapter is pulled out
     EXPECT_EQ(port.waiting(), 0);
+    EXPECT_FALSE(port.is_open());
+    EXPECT_EQ(port.fault(), PortFault::lost);
     EXPECT_EQ(port.read(255), "");
     EXPECT_FALSE(port.write("FA;"));
-    ASSERT_TRUE(port.set_read_timeouts(ReadTimeouts::waiting(1000, 5, 0)));
-    std::string got = "x";
-    EXPECT_LT(elapsed_ms([&] { got = port.read(255); }), 2000);
-    EXPECT_EQ(got, "");
+
+    // Found vanished by a waiting read or a write as well.
+    for (int use = 0; use < 2; ++use) {
+        test::PtyPair other;
+        ASSERT_TRUE(other.ok());
+        ASSERT_EQ(unlink(dir.file("COM6").c_str()) == 0 || errno == ENOENT, true);
+        ASSERT_EQ(symlink(other.slave_path().c_str(), dir.file("COM6").c_str()), 0);
+        ASSERT_TRUE(port.open(6));
+        ASSERT_TRUE(port.set_read_timeouts(ReadTimeouts::waiting(1000, 5, 0)));
+        other.close_master();
+        if (use == 0) {
+            std::string got = "x";
+            EXPECT_LT(elapsed_ms([&] { got = port.read(255); }), 2000);
+            EXPECT_EQ(got, "");
+        } else {
+            EXPECT_FALSE(port.write("FA;"));
+        }
+        EXPECT_FALSE(port.is_open()) << use;
+        EXPECT_EQ(port.fault(), PortFault::lost) << use;
+    }
 }
 
 // The finder's timeouts: at most `interval` between bytes, and per_byte

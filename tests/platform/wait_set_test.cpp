@@ -100,7 +100,8 @@ TEST(WaitSet, AlarmsRunOnceWhenDueAndCanBeCancelled) {
     WaitSet set;
     std::string ran;
     auto start = Clock::now();
-    set.set_alarm(start + milliseconds(20), [&] { ran += "late"; });
+    // Far enough apart that a loaded machine still wakes between them.
+    set.set_alarm(start + milliseconds(300), [&] { ran += "late"; });
     set.set_alarm(start + milliseconds(10), [&] { ran += "early"; });
     auto cancelled = set.set_alarm(start + milliseconds(5), [&] { ran += "cancelled"; });
     set.cancel_alarm(cancelled);
@@ -110,7 +111,9 @@ TEST(WaitSet, AlarmsRunOnceWhenDueAndCanBeCancelled) {
     set.wait(-1, std::nullopt);
     EXPECT_GE(elapsed_ms(start), 10);
     EXPECT_EQ(ran, "early");
-    set.wait(-1, std::nullopt);
+    // Bounded: should both alarms have run in the first wait, this one
+    // must not wait for ever.
+    set.wait(-1, Clock::now() + std::chrono::seconds(5));
     EXPECT_EQ(ran, "earlylate");
     EXPECT_FALSE(set.next_alarm());
 }

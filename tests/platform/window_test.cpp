@@ -123,6 +123,31 @@ TEST_F(WindowTest, BlanksEraseWhatWasDrawnThere) {
     EXPECT_EQ(ink(80, 150, marker, 70).dark, 0);
 }
 
+// The substitute face's blanks are narrower than "9+" or "nr": the cell the
+// earlier text covered is erased all the same.
+TEST_F(WindowTest, BlanksOverAWiderTextLeaveNoSliver) {
+    struct Case {
+        int x, y;
+        FontSpec font;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {790, 45, display_font, "9+", "4  "},  // the S-meter's digit after "S"
+        {320, 250, status_font, "nr", "   "},
+        {580, 250, status_font, "vox", "     "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        int wide = window.draw_text(c.x, c.y, c.font, c.before);
+        int narrow = window.draw_text(c.x, c.y, c.font, c.after);
+        std::string drawn = c.after;
+        if (drawn.find_first_not_of(' ') == std::string::npos)
+            EXPECT_EQ(ink(c.x, c.y, wide + 2, c.font.height_px + 10).dark, 0);
+        else
+            EXPECT_EQ(ink(c.x + narrow, c.y, wide - narrow + 2, c.font.height_px + 10).dark, 0);
+    }
+}
+
 TEST_F(WindowTest, AShorterFrequencyLeavesNoTraceOfALongerOne) {
     const std::string blanks(13, ' ');
     window.draw_text(285, 150, display_font, "  7.074.000 " + blanks);

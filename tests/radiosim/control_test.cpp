@@ -85,6 +85,10 @@ TEST(ControlLine, LatencySetsTheLineNotTheRadio) {
   LineSettings line;
   EXPECT_EQ(apply_control("latency 250", radio, line).status, ControlStatus::done);
   EXPECT_EQ(line.latency_ms, 250);
+  EXPECT_EQ(apply_control("paced on", radio, line).status, ControlStatus::done);
+  EXPECT_TRUE(line.paced);
+  EXPECT_EQ(apply_control("paced off", radio, line).status, ControlStatus::done);
+  EXPECT_FALSE(line.paced);
 }
 
 TEST(ControlLine, QuitAndStatus) {
@@ -182,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--log", "log.txt", "--control", "ctl"},
                     [](const Options& o) { return o.log_path == "log.txt" && o.control_path == "ctl"; }},
         OptionsCase{{"--stdin-ignore"}, [](const Options& o) { return o.stdin_ignore; }},
+        OptionsCase{{"--paced"}, [](const Options& o) { return o.paced && !o.stdin_ignore; }},
         OptionsCase{{"--help"}, [](const Options& o) { return o.help; }}));
 
 class BadOptions : public testing::TestWithParam<std::vector<std::string>> {};
@@ -201,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Usage, DocumentsEveryOptionAndControl) {
   const std::string usage = usage_text();
-  for (const char* word : {"--link", "--id", "--latency", "--baud", "--log", "--control",
-                           "--stdin-ignore", "dial", "dialrate", "power", "smeter", "swr", "alc",
+  for (const char* word : {"--link", "--id", "--latency", "--baud", "--paced", "--log", "--control",
+                           "--stdin-ignore", "paced", "dial", "dialrate", "power", "smeter", "swr", "alc",
                            "tx", "echo", "half", "garbage", "baud", "latency", "id", "front",
                            "status", "quit"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;

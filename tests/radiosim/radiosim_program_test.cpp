@@ -67,6 +67,26 @@ TEST(RadiosimProgram, LatencyDelaysEachAnswer) {
   EXPECT_LT(took.count(), 2000);
 }
 
+// A pty carries bytes at once; paced, the line takes a real line's time:
+// at 1200 baud and 8N2 (11 bits, 9.17 ms a character) "FA;" takes 27.5 ms
+// to arrive and its 14-character answer 128 ms to come back, one character
+// after another.
+TEST(RadiosimProgram, APacedLineTakesTheTimeOfEachCharacter) {
+  SimProcess sim(with_link({"--paced", "--stdin-ignore"}));
+  ASSERT_TRUE(sim.wait_for_file("COM3", kStartMs));
+  SerialClient port;
+  ASSERT_TRUE(port.open(sim.path("COM3"), 1200));
+  const Clock::time_point sent = Clock::now();
+  ASSERT_TRUE(port.send("FA;"));
+  EXPECT_EQ(port.read_until("F", kAnswerMs), "F");
+  const auto first = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+  EXPECT_EQ(port.read_until(";", kAnswerMs), "A00014074000;");
+  const auto all = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+  EXPECT_GE(first.count(), 30);
+  EXPECT_GE(all.count(), 150);
+  EXPECT_LT(all.count(), 3000);
+}
+
 TEST(RadiosimProgram, AnswersAtOnceWithoutLatency) {
   SimProcess sim(with_link({"--stdin-ignore"}));
   ASSERT_TRUE(sim.wait_for_file("COM3", kStartMs));

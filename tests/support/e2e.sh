@@ -86,9 +86,10 @@ write_config() {
         "${2:-0}" "${1:-0}" >"$E2E_DIR/pelora.cfg"
 }
 
-# Starts the simulated radio on COM3 of the working directory; control
-# lines go to the FIFO through radio_control.
+# Starts the simulated radio on COM3 of the working directory (again, after
+# it quit); control lines go to the FIFO through radio_control.
 start_radio() {
+    rm -f "$E2E_DIR/control"
     mkfifo "$E2E_DIR/control"
     exec 7<>"$E2E_DIR/control"
     "$E2E_BUILD/radiosim" --link "$E2E_DIR/COM3" --control "$E2E_DIR/control" --log "$E2E_DIR/sim.log" "$@" \

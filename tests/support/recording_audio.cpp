@@ -42,7 +42,7 @@ RecordingAudio::RecordingAudio(SimClock& clock) : files(clip_set_files()), clock
 
 bool RecordingAudio::has_file(const Clip& clip) const {
     // The panel forms "wave\" + the file name; an empty path names no file.
-    if (clip.path.rfind("wave\\", 0) != 0) return false;
+    if (no_folder || clip.path.rfind("wave\\", 0) != 0) return false;
     return files.count(file_name_of(clip.path)) > 0;
 }
 
@@ -52,14 +52,29 @@ int RecordingAudio::length_of(const Clip& clip) const {
     return it != length_ms.end() ? it->second : clip_ms;
 }
 
+void RecordingAudio::note(bool found) {
+    fault_ = AudioFault::none;
+    if (no_folder)
+        fault_ = AudioFault::missing_folder;
+    else if (!found)
+        fault_ = AudioFault::missing_file;
+    else if (no_device)
+        fault_ = AudioFault::no_device;
+}
+
 void RecordingAudio::play(const Clip& clip) {
-    bool heard = has_file(clip);
+    bool found = has_file(clip);
+    note(found);
+    bool heard = found && !no_device;
     played_.push_back({clip.name, heard, false, clock_.now_ms});
-    if (heard) clock_.advance(length_of(clip));
+    // Without a device a clip still takes its playing time.
+    if (found) clock_.advance(length_of(clip));
 }
 
 void RecordingAudio::play_async(const Clip& clip) {
-    played_.push_back({clip.name, has_file(clip), true, clock_.now_ms});
+    bool found = has_file(clip);
+    note(found);
+    played_.push_back({clip.name, found && !no_device, true, clock_.now_ms});
 }
 
 std::vector<std::string> RecordingAudio::spoken() const {

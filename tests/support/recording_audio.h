@@ -26,6 +26,7 @@ public:
 
     void play(const Clip& clip) override;
     void play_async(const Clip& clip) override;
+    AudioFault fault() const override { return fault_; }
 
     // Names of the clips heard, in order (missing clips left out).
     std::vector<std::string> spoken() const;
@@ -39,13 +40,20 @@ public:
     int clip_ms = 300;
     // Clip files that exist, by file name ("on.wav"); starts as the clip set.
     std::set<std::string> files;
+    // No clip directory at all / no device: every clip is silent.
+    bool no_folder = false;
+    bool no_device = false;
 
 private:
     bool has_file(const Clip& clip) const;
     int length_of(const Clip& clip) const;
 
+    // Why the clip just asked for was not heard (when it was not).
+    void note(bool found);
+
     SimClock& clock_;
     std::vector<PlayedClip> played_;
+    AudioFault fault_ = AudioFault::none;
 };
 
 // File names of the clip set ("on.wav", "lsb.wav", "SWR.wav", ...).

@@ -10,8 +10,8 @@ int cell_width(const FontSpec& font) {
 
 bool RecordingWindow::open(const WindowSpec& s) {
     spec = s;
-    opened = true;
-    return true;
+    opened = !no_display;
+    return opened;
 }
 
 std::vector<WindowEvent> RecordingWindow::wait_events() {

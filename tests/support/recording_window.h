@@ -43,6 +43,7 @@ public:
     std::deque<WindowEvent> queued;
 
     WindowSpec spec;
+    bool no_display = false;  // open fails, as with no display to show it on
     bool opened = false;
     bool closed = false;
     int timer_ms = 0;

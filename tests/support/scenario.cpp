@@ -119,6 +119,13 @@ void Scenario::run_for(int ms) {
 
 std::vector<std::string> Scenario::sent() const { return radio.commands(); }
 
+std::vector<std::string> Scenario::error_lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(errors.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 void Scenario::clear() {
     radio.clear_log();
     audio.clear();

@@ -70,6 +70,8 @@ public:
     std::vector<std::string> spoken() const { return audio.spoken(); }
     std::vector<std::string> words() const { return audio.words(); }
     void clear();  // forget what was sent and spoken
+    // The lines written to standard error so far, without their line ends.
+    std::vector<std::string> error_lines() const;
 
     SimClock clock;
     radiosim::Radio radio;

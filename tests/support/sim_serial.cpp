@@ -8,9 +8,23 @@ bool SimSerial::open(int port_number) {
     close();
     opens.push_back(port_number);
     auto it = lines_.find(port_number);
-    if (it == lines_.end() || it->second.busy) return false;
+    fault_ = PortFault::none;
+    if (it == lines_.end()) fault_ = PortFault::not_found;
+    else if (it->second.busy) fault_ = PortFault::busy;
+    else if (it->second.no_permission) fault_ = PortFault::no_permission;
+    if (fault_ != PortFault::none) return false;
     open_port_ = port_number;
     radio_time_ms_ = clock_.now_ms;
+    line_out_free_us_ = line_in_free_us_ = now_us();
+    return true;
+}
+
+void SimSerial::unplug(int port_number) { lines_.erase(port_number); }
+
+bool SimSerial::vanished() {
+    if (open_port_ == 0 || lines_.count(open_port_)) return false;
+    close();
+    fault_ = PortFault::lost;
     return true;
 }
 
@@ -22,7 +36,12 @@ bool SimSerial::set_read_timeouts(const ReadTimeouts& t) {
 
 bool SimSerial::set_line(int b, int bits, Parity par, int stops) {
     if (!is_open()) return false;
-    if (b == 115200 && lines_[open_port_].refuses_top_speed) return false;
+    const SimLine& line = lines_[open_port_];
+    if ((b == 115200 && line.refuses_top_speed) || (line.refused_speed != 0 && b == line.refused_speed)) {
+        fault_ = PortFault::unsupported_speed;
+        return false;
+    }
+    fault_ = PortFault::none;
     baud = b;
     data_bits = bits;
     parity = par;
@@ -30,8 +49,14 @@ bool SimSerial::set_line(int b, int bits, Parity par, int stops) {
     return true;
 }
 
+std::int64_t SimSerial::character_us() const {
+    if (baud <= 0) return 0;
+    int bits = 1 + data_bits + (parity != Parity::none ? 1 : 0) + stop_bits;
+    return 1000000LL * bits / baud;
+}
+
 void SimSerial::deliver(std::string bytes, int delay_ms) {
-    incoming_.push_back({clock_.now_ms + delay_ms, std::move(bytes)});
+    incoming_.push_back({now_us() + delay_ms * 1000LL, std::move(bytes)});
 }
 
 void SimSerial::bring_radio_time() {
@@ -42,19 +67,35 @@ void SimSerial::bring_radio_time() {
 }
 
 bool SimSerial::write(std::string_view bytes) {
-    if (!is_open()) return false;
+    if (vanished() || !is_open()) return false;
     bring_radio_time();
     write_bauds.push_back(baud);
     const SimLine& line = lines_[open_port_];
+    const std::int64_t latency_us = line.latency_ms * 1000LL;
+    const std::int64_t char_us = line.paced ? character_us() : 0;
+    line_out_free_us_ = std::max(line_out_free_us_, now_us()) +
+                        char_us * static_cast<std::int64_t>(bytes.size());
     if (!line.radio) return true;
     std::string answer = line.radio->receive(bytes, baud);
-    if (!answer.empty()) incoming_.push_back({clock_.now_ms + line.latency_ms, answer});
+    if (answer.empty()) return true;
+    if (char_us == 0) {
+        incoming_.push_back({now_us() + latency_us, answer});
+        return true;
+    }
+    std::int64_t at = std::max(line_out_free_us_ + latency_us, line_in_free_us_);
+    for (char c : answer) {
+        at += char_us;
+        incoming_.push_back({at, std::string(1, c)});
+    }
+    line_in_free_us_ = at;
+    std::stable_sort(incoming_.begin(), incoming_.end(),
+                     [](const Chunk& a, const Chunk& b) { return a.due_us < b.due_us; });
     return true;
 }
 
 std::string SimSerial::take_due(std::size_t max) {
     std::string out;
-    while (!incoming_.empty() && incoming_.front().due_ms <= clock_.now_ms && out.size() < max) {
+    while (!incoming_.empty() && incoming_.front().due_us <= now_us() && out.size() < max) {
         Chunk& c = incoming_.front();
         std::size_t n = std::min(max - out.size(), c.bytes.size());
         out += c.bytes.substr(0, n);
@@ -65,34 +106,36 @@ std::string SimSerial::take_due(std::size_t max) {
 }
 
 int SimSerial::waiting() {
-    if (!is_open()) return 0;
+    if (vanished() || !is_open()) return 0;
     bring_radio_time();
     int n = 0;
     for (const Chunk& c : incoming_)
-        if (c.due_ms <= clock_.now_ms) n += static_cast<int>(c.bytes.size());
+        if (c.due_us <= now_us()) n += static_cast<int>(c.bytes.size());
     return n;
 }
 
 std::string SimSerial::read(int max_bytes) {
-    if (!is_open() || max_bytes <= 0) return {};
+    if (vanished() || !is_open() || max_bytes <= 0) return {};
     std::size_t max = static_cast<std::size_t>(max_bytes);
     std::string out = take_due(max);
     if (timeouts.no_wait) return out;
     // A waiting read: more bytes may arrive, in simulated time, until the
     // total or the gap between bytes runs out.
     std::int64_t deadline =
-        clock_.now_ms + static_cast<std::int64_t>(timeouts.per_byte_ms) * max_bytes + timeouts.constant_ms;
-    std::int64_t last_byte = clock_.now_ms;
+        now_us() + (static_cast<std::int64_t>(timeouts.per_byte_ms) * max_bytes + timeouts.constant_ms) * 1000;
+    std::int64_t last_byte = now_us();
+    const std::int64_t interval_us = timeouts.interval_ms * 1000LL;
+    auto advance_to = [&](std::int64_t us) { clock_.now_ms = std::max(clock_.now_ms, (us + 999) / 1000); };
     while (out.size() < max) {
-        if (incoming_.empty() || incoming_.front().due_ms > deadline ||
-            (!out.empty() && incoming_.front().due_ms - last_byte > timeouts.interval_ms)) {
+        if (incoming_.empty() || incoming_.front().due_us > deadline ||
+            (!out.empty() && incoming_.front().due_us - last_byte > interval_us)) {
             std::int64_t end = deadline;
-            if (!out.empty()) end = std::min(deadline, last_byte + timeouts.interval_ms);
-            clock_.now_ms = std::max(clock_.now_ms, end);
+            if (!out.empty()) end = std::min(deadline, last_byte + interval_us);
+            advance_to(end);
             break;
         }
-        clock_.now_ms = std::max(clock_.now_ms, incoming_.front().due_ms);
-        last_byte = clock_.now_ms;
+        advance_to(incoming_.front().due_us);
+        last_byte = incoming_.front().due_us;
         out += take_due(max - out.size());
     }
     return out;

@@ -4,6 +4,7 @@
 // simulated time; nothing here waits on a wall clock.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -20,6 +21,12 @@ struct SimLine {
     int latency_ms = 20;
     bool refuses_top_speed = false;    // a driver that will not take 115200
     bool busy = false;                 // in use by another program
+    bool no_permission = false;        // this user may not open it
+    // Characters take their time on the line at the port's speed and
+    // framing, one after another both ways, as on a real serial line; the
+    // radio answers `latency_ms` after the last character of a command.
+    bool paced = false;
+    int refused_speed = 0;             // a speed the driver will not take
 };
 
 class SimSerial : public SerialPort {
@@ -27,6 +34,9 @@ public:
     explicit SimSerial(SimClock& clock) : clock_(clock) {}
 
     void attach(int port_number, SimLine line) { lines_[port_number] = line; }
+    // The device goes away (a USB adapter pulled out): an open port on it
+    // closes itself with the fault lost at its next use.
+    void unplug(int port_number);
     // Bytes that arrive on the open line at the current time, from nowhere
     // (line noise, a radio's answer to someone else).
     void deliver(std::string bytes, int delay_ms = 0);
@@ -39,6 +49,10 @@ public:
     bool write(std::string_view bytes) override;
     void close() override;
     bool is_open() const override { return open_port_ != 0; }
+    PortFault fault() const override { return fault_; }
+    std::string device_name(int port_number) const override {
+        return "/dev/sim" + std::to_string(port_number);
+    }
 
     // What the panel asked of the ports.
     std::vector<int> opens;  // every open attempt, by port number
@@ -49,17 +63,24 @@ public:
 
 private:
     struct Chunk {
-        std::int64_t due_ms;
+        std::int64_t due_us;
         std::string bytes;
     };
+    std::int64_t now_us() const { return clock_.now_ms * 1000; }
+    // Microseconds one character takes at the port's speed and framing.
+    std::int64_t character_us() const;
+    bool vanished();
     void bring_radio_time();
     std::string take_due(std::size_t max);
 
     SimClock& clock_;
     std::map<int, SimLine> lines_;
     int open_port_ = 0;
+    PortFault fault_ = PortFault::none;
     std::deque<Chunk> incoming_;
     std::int64_t radio_time_ms_ = 0;
+    std::int64_t line_out_free_us_ = 0;  // when the last command's characters are out
+    std::int64_t line_in_free_us_ = 0;   // when the last answer's characters are in
 };
 
 }  // namespace pelora::testing

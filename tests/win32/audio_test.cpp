@@ -96,6 +96,24 @@ TEST_F(AudioTest, ClipsWithNothingToPlayReturnAtOnce) {
     EXPECT_EQ(player.clip_duration_ms(dir.file("garbage.wav")), -1);
 }
 
+// Why a clip was not heard, for the panel to say once.
+TEST_F(AudioTest, SaysWhyAClipWasNotHeard) {
+    Win32AudioPlayer player;
+    player.play(clip("absent", "absent.wav"));
+    EXPECT_EQ(player.fault(), AudioFault::missing_file);
+    player.play(clip("garbage", "garbage.wav"));
+    EXPECT_EQ(player.fault(), AudioFault::bad_file);
+    player.play(Clip{"folder", dir.file("no-such-folder\\on.wav")});
+    EXPECT_EQ(player.fault(), AudioFault::missing_folder);
+    player.play(Clip{"none", ""});
+    EXPECT_EQ(player.fault(), AudioFault::missing_file);
+    // A clip that plays, or that takes its time on a machine without a
+    // sound device, which is said as such.
+    player.play(clip("tiny", "tiny.wav"));
+    AudioFault played = player.fault();
+    EXPECT_TRUE(played == AudioFault::none || (played == AudioFault::no_device && waveOutGetNumDevs() == 0));
+}
+
 TEST_F(AudioTest, ABackgroundClipDoesNotHoldTheNextOne) {
     Win32AudioPlayer player;
     speak_ms(player, {clip("tiny", "tiny.wav")});

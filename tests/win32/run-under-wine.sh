@@ -100,7 +100,7 @@ wait_for 10 test -L "$E2E_DIR/COM5" || fail "radiosim made no COM5 link"
     >"$E2E_DIR/unit.out" 2>&1
 rc=$?
 grep -E '^\[  (FAILED|SKIPPED) |^\[  PASSED|^\[=+\] [0-9]+ tests' "$E2E_DIR/unit.out"
-[ $rc = 0 ] || { tail -n 60 "$E2E_DIR/unit.out"; fail "win32_platform_test.exe exit code $rc"; }
+[ $rc = 0 ] || { grep -A 12 ': Failure' "$E2E_DIR/unit.out"; tail -n 60 "$E2E_DIR/unit.out"; fail "win32_platform_test.exe exit code $rc"; }
 wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
 kill "$UNIT_RADIO_PID" 2>/dev/null
 echo "test program: $((SECONDS - unit_start)) s"
@@ -148,6 +148,18 @@ send_keys m
 wait_for 10 sim_log_has "MD2;" || fail "M sent no MD2"
 wait_for 10 clip_log_has usb.wav || fail "M did not say usb"
 
+# The radio's port pulled away and brought back: contact is said lost, and
+# the port is opened again and the radio announced when it returns.
+lost_before=$(grep -cx connlost "$PELORA_CLIP_LOG")
+connected_before=$(grep -cx connected "$PELORA_CLIP_LOG")
+radio_control quit
+wait_for 10 eval '! test -L "$E2E_DIR/COM3"' || fail "radiosim did not quit"
+wait_for 20 eval '[ "$(grep -cx connlost "$PELORA_CLIP_LOG")" -gt '"$lost_before"' ]' ||
+    fail "pelora.exe did not say the connection was lost"
+start_radio
+wait_for 30 eval '[ "$(grep -cx connected "$PELORA_CLIP_LOG")" -gt '"$connected_before"' ]' ||
+    fail "pelora.exe did not connect again after the port came back"
+
 if command -v import >/dev/null && command -v convert >/dev/null; then
     screenshot "$E2E_DIR/window.png"
     n=$(colours "$E2E_DIR/window.png")
@@ -163,7 +175,8 @@ else
 fi
 wait_exit "$PELORA_PID" 30 || fail "pelora.exe did not end on the close request"
 [ "$EXIT_CODE" = 0 ] || fail "pelora.exe exit code $EXIT_CODE"
-grep -q '^PELORA v2.3c   2.9f 4' "$E2E_DIR/savmem.dat" || fail "memory file not written at exit"
+# The band the radio last reported: 20 m since the new radio came back.
+grep -q '^PELORA v2.3c   2.9f 6' "$E2E_DIR/savmem.dat" || fail "memory file not written at exit"
 tail -n 1 "$PELORA_CLIP_LOG" | grep -qx delay || fail "no pause at exit"
 # Files are written byte for byte: CR LF, never the C library's CR CR LF.
 [ "$(sed -n 2p "$E2E_DIR/debug.dat")" = $'Comport= 3  Speed= 9600 Baud\r' ] || fail "debug.dat line 2: $(sed -n 2p "$E2E_DIR/debug.dat" | od -c | head -n 2)"
@@ -194,7 +207,8 @@ rm -f "$PELORA_CLIP_LOG"
 (cd "$E2E_DIR" && timeout 120 "$WINE64" "$WIN32_BUILD/koravin.exe") </dev/null >"$E2E_DIR/console.out" 2>"$E2E_DIR/console.err"
 rc=$?
 [ $rc = 0 ] || fail "koravin.exe exit code $rc"
-[ "$(cat "$E2E_DIR/console.out")" = "$(crlf "*** Koravin V1.0d ***" "Com: 3 ")" ] ||
+[ "$(cat "$E2E_DIR/console.out")" = "$(crlf "*** Koravin V1.0d ***" "Com: 3 " "Radio found on COM3 at 38400 baud." \
+    "pelora.cfg updated: com=3, speed=38400.")" ] ||
     fail "console output: $(od -c "$E2E_DIR/console.out" | head -n 5)"
 [ "$(cat "$E2E_DIR/pelora.cfg")" = "$(crlf com=3 speed=38400 "${settings[@]}")" ] ||
     fail "pelora.cfg: $(od -c "$E2E_DIR/pelora.cfg" | head -n 5)"
@@ -227,10 +241,10 @@ console_window=$(xdotool search --name 'koravin\.exe' 2>/dev/null | head -n 1)
 xdotool windowfocus --sync "$console_window" >/dev/null 2>&1 || true
 xdotool key q
 wait_exit "$KORAVIN_PID" 10 || fail "q did not stop the scan"
-[ "$EXIT_CODE" = 0 ] || fail "koravin.exe stopped with q: exit code $EXIT_CODE"
+[ "$EXIT_CODE" = 1 ] || fail "koravin.exe stopped with q: exit code $EXIT_CODE"
 [ "$(probes)" -lt 8 ] || fail "the scan went through every speed of COM3"
 said=$(tr '\n' ' ' <"$PELORA_CLIP_LOG" | sed 's/delay //g')
-[ "$said" = "korv 1 point 0 kors fcps " ] || fail "after q koravin said: $said"
+[ "$said" = "korv 1 point 0 kors fcps fcstop " ] || fail "after q koravin said: $said"
 cmp -s "$E2E_DIR/pelora.cfg" "$E2E_DIR/found.cfg" || fail "q changed pelora.cfg"
 echo "finder: $((SECONDS - finder_start)) s"
 kill "$DEAF_RADIO_PID" 2>/dev/null

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/port_name.h"
+
 namespace pelora {
 namespace {
 
@@ -53,8 +55,11 @@ protected:
 TEST_F(SerialTest, OpensOnlyPortsThatExist) {
     Win32SerialPort other;
     EXPECT_FALSE(other.open(absent_port));
+    EXPECT_EQ(other.fault(), PortFault::not_found);
     EXPECT_FALSE(other.open(0));
+    EXPECT_EQ(other.fault(), PortFault::not_found);
     EXPECT_FALSE(other.is_open());
+    EXPECT_EQ(other.device_name(12), "COM12");
     port.close();
     EXPECT_TRUE(other.open(number));
     EXPECT_TRUE(other.open(number)) << "opening again closes first";
@@ -137,8 +142,40 @@ TEST_F(SerialTest, TheLineSettingsReachTheDevice) {
     }
 }
 
+// A port is left as it was found: the finder probes every port at eight
+// speeds.
+TEST_F(SerialTest, CloseRestoresTheSettingsThePortHad) {
+    port.close();
+    std::string name = com_device_name(number);
+    auto comm_state = [&](DCB& dcb, bool set) {
+        HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        bool ok = set ? SetCommState(h, &dcb) != 0 : GetCommState(h, &dcb) != 0;
+        CloseHandle(h);
+        return ok;
+    };
+    DCB before{};
+    before.DCBlength = sizeof before;
+    ASSERT_TRUE(comm_state(before, false));
+    before.BaudRate = 4800;
+    before.StopBits = ONESTOPBIT;
+    ASSERT_TRUE(comm_state(before, true));
+
+    ASSERT_TRUE(port.open(number));
+    ASSERT_TRUE(port.set_line(1200, 8, Parity::none, 2));
+    ASSERT_TRUE(port.write("FA;"));
+    port.close();
+    DCB after{};
+    after.DCBlength = sizeof after;
+    ASSERT_TRUE(comm_state(after, false));
+    EXPECT_EQ(after.BaudRate, 4800u);
+    EXPECT_EQ(after.StopBits, ONESTOPBIT);
+}
+
 TEST_F(SerialTest, ImpossibleFramingIsRefused) {
     EXPECT_FALSE(port.set_line(0, 8, Parity::none, 2));
+    EXPECT_EQ(port.fault(), PortFault::unsupported_speed);
+    EXPECT_TRUE(port.is_open());
     EXPECT_FALSE(port.set_line(9600, 4, Parity::none, 2));
     EXPECT_FALSE(port.set_line(9600, 9, Parity::none, 2));
     EXPECT_FALSE(port.set_line(9600, 8, Parity::none, 0));

@@ -126,6 +126,17 @@ TEST_F(WindowTest, BlanksEraseWhatWasDrawnThere) {
     EXPECT_EQ(ink(80, 150, marker, 70).dark, 0);
 }
 
+// Blanks are narrower than "9+" or "nr" in most faces: the cell the
+// earlier text covered is erased all the same.
+TEST_F(WindowTest, BlanksOverAWiderTextLeaveNoSliver) {
+    int wide = window.draw_text(790, 45, display_font, "9+");
+    int narrow = window.draw_text(790, 45, display_font, "4  ");
+    EXPECT_EQ(ink(790 + narrow, 45, wide - narrow + 2, 80).dark, 0);
+    wide = window.draw_text(320, 250, status_font, "nr");
+    window.draw_text(320, 250, status_font, "   ");
+    EXPECT_EQ(ink(320, 250, wide + 2, 40).dark, 0);
+}
+
 TEST_F(WindowTest, AShorterFrequencyLeavesNoTraceOfALongerOne) {
     const std::string blanks(13, ' ');
     window.draw_text(285, 150, display_font, "  7.074.000 " + blanks);

@@ -169,6 +169,7 @@ ControlOutcome apply_control(std::string_view line, Radio& radio, LineSettings& 
     else if (verb == "echo") radio.set_echo(*on);
     else if (verb == "half") radio.set_half_answers(*on);
     else if (verb == "tx") radio.set_transmitting(*on);
+    else if (verb == "paced") line_settings.paced = *on;
     else return refused("unknown control " + std::string(verb));
     return {};
   }
@@ -221,6 +222,7 @@ const char* control_help() {
          "                       \\r \\n \\t \\\\ \\xHH\n"
          "  baud N               answer only at line speed N (0: at every speed)\n"
          "  latency MS           send answers MS milliseconds after their command\n"
+         "  paced on | off       characters take their time at the line speed\n"
          "  id NNN               the model: its number answered to \"ID;\" and its\n"
          "                       command table\n"
          "  front CMD;CMD;...    run commands as if made with the radio's knobs\n"

@@ -12,6 +12,10 @@ namespace radiosim {
 // What the program itself does with the line, beside the radio.
 struct LineSettings {
   int latency_ms = 0;  // answers leave this long after their command arrived
+  // Every character takes its time at the client's line speed and framing,
+  // both ways and one after another, as on a real serial line (a pty would
+  // carry them at once). Latency counts from a command's last character.
+  bool paced = false;
 };
 
 // report: the program prints its status line (report_line()).

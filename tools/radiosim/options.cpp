@@ -33,6 +33,10 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
       options.stdin_ignore = true;
       continue;
     }
+    if (name == "--paced") {
+      options.paced = true;
+      continue;
+    }
     if (name == "--log-monotonic") {
       options.log_monotonic = true;
       continue;
@@ -82,6 +86,9 @@ std::string usage_text() {
              "                   answers by the TS-590S's)\n"
              "  --latency MS     send each answer MS milliseconds after its command\n"
              "  --baud N         answer only when the client set line speed N\n"
+             "  --paced          pace the line like a real one: every character takes\n"
+             "                   its time at the speed and framing the client set, both\n"
+             "                   ways, and the latency counts from a command's end\n"
              "  --log FILE       write every command received, one a line:\n"
              "                   \"<milliseconds since start> <command with its ;>\"\n"
              "                   (other bytes than ASCII text written as \\xHH, \\r, \\n,\n"

@@ -11,6 +11,7 @@ struct Options {
   int model_id = 21;
   int latency_ms = 0;
   int baud = 0;              // answer only at this line speed; 0: at every speed
+  bool paced = false;        // characters take their time at the line speed
   std::string log_path;
   bool log_monotonic = false;  // log times on the system's monotonic clock
   std::string control_path;  // file or FIFO of control lines

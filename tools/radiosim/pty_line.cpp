@@ -12,21 +12,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "line_speed.h"
+
 namespace radiosim {
 namespace {
 
 std::string system_error(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-struct SpeedName {
-  speed_t code;
-  int baud;
-};
-
-const SpeedName kSpeeds[] = {
-    {B300, 300},     {B600, 600},     {B1200, 1200},     {B2400, 2400},
-    {B4800, 4800},   {B9600, 9600},   {B19200, 19200},   {B38400, 38400},
-    {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
-};
 
 }  // namespace
 
@@ -94,14 +85,19 @@ void PtyLine::remove_link() {
   link_path_.clear();
 }
 
-int PtyLine::client_baud() const {
+int PtyLine::client_baud() const { return line_speed(master_); }
+
+int PtyLine::client_bits_per_character() const {
   termios line{};
-  if (::tcgetattr(master_, &line) != 0) return 0;
-  const speed_t code = ::cfgetospeed(&line);
-  for (const SpeedName& s : kSpeeds) {
-    if (s.code == code) return s.baud;
+  if (::tcgetattr(master_, &line) != 0) return 10;
+  int data_bits = 8;
+  switch (line.c_cflag & CSIZE) {
+    case CS5: data_bits = 5; break;
+    case CS6: data_bits = 6; break;
+    case CS7: data_bits = 7; break;
+    default: break;
   }
-  return 0;
+  return 1 + data_bits + ((line.c_cflag & PARENB) ? 1 : 0) + ((line.c_cflag & CSTOPB) ? 2 : 1);
 }
 
 bool PtyLine::client_gone() const {

@@ -26,6 +26,9 @@ class PtyLine {
 
   // The line speed the client set, in baud (0 if unknown).
   int client_baud() const;
+  // Bits a character takes on the line with the client's framing: start,
+  // data, parity and stop bits.
+  int client_bits_per_character() const;
   // True while no client holds the slave open (the master sees a hangup).
   bool client_gone() const;
   // Throws away answers that reached the slave but were never read: a real

@@ -46,6 +46,7 @@ class Simulator {
   explicit Simulator(const Options& options) : options_(options), radio_(options.model_id) {
     radio_.set_answer_baud(options.baud);
     line_settings_.latency_ms = options.latency_ms;
+    line_settings_.paced = options.paced;
   }
   ~Simulator() {
     if (log_ != nullptr) std::fclose(log_);
@@ -61,6 +62,9 @@ class Simulator {
   void write_due_answers(Clock::time_point now);
   void take_control_lines();
   void log_commands(Clock::time_point now);
+  // How long one character takes on the line now; zero when the line is
+  // not paced or its speed is unknown.
+  Clock::duration character_time() const;
 
   const Options& options_;
   Radio radio_;
@@ -73,6 +77,8 @@ class Simulator {
   Clock::time_point started_ = Clock::now();
   Clock::time_point advanced_to_ = started_;
   std::deque<Answer> answers_;
+  Clock::time_point line_in_free_{};   // the last command's last character in
+  Clock::time_point line_out_free_{};  // the last answer's last character out
   bool client_gone_ = false;
   bool quit_ = false;
 };
@@ -140,6 +146,14 @@ void Simulator::log_commands(Clock::time_point now) {
   radio_.clear_log();
 }
 
+Clock::duration Simulator::character_time() const {
+  if (!line_settings_.paced) return Clock::duration::zero();
+  const int baud = pty_.client_baud();
+  if (baud <= 0) return Clock::duration::zero();
+  return std::chrono::duration_cast<Clock::duration>(
+      std::chrono::nanoseconds(1000000000LL * pty_.client_bits_per_character() / baud));
+}
+
 void Simulator::read_line() {
   char buffer[1024];
   for (;;) {
@@ -155,8 +169,15 @@ void Simulator::read_line() {
     std::string answer = radio_.receive(std::string_view(buffer, static_cast<std::size_t>(n)),
                                         pty_.client_baud());
     log_commands(arrived);
+    // On a paced line the bytes the pty handed over at once are still on
+    // their way: the radio hears the last one a character time each later.
+    const Clock::duration character = character_time();
+    line_in_free_ = std::max(line_in_free_, arrived) + character * n;
     if (!answer.empty()) {
-      answers_.push_back({arrived + milliseconds(line_settings_.latency_ms), std::move(answer)});
+      // Paced, `due` is when the answer's first character has crossed.
+      Clock::time_point due = (character > Clock::duration::zero() ? line_in_free_ + character : arrived) +
+                              milliseconds(line_settings_.latency_ms);
+      answers_.push_back({due, std::move(answer)});
     }
   }
 }
@@ -169,15 +190,32 @@ void Simulator::line_closed() {
 }
 
 void Simulator::write_due_answers(Clock::time_point now) {
+  const Clock::duration character = character_time();
   while (!client_gone_ && !answers_.empty() && answers_.front().due <= now) {
-    std::string& bytes = answers_.front().bytes;
-    const ssize_t n = ::write(pty_.fd(), bytes.data(), bytes.size());
+    Answer& front = answers_.front();
+    std::string& bytes = front.bytes;
+    std::size_t count = bytes.size();
+    if (character > Clock::duration::zero()) {
+      // One answer after another, each character written when it has
+      // crossed the line: `due` is when the next one has.
+      if (front.due < line_out_free_ + character) {
+        front.due = line_out_free_ + character;
+        if (front.due > now) return;
+      }
+      const auto crossed = static_cast<std::size_t>((now - front.due) / character) + 1;
+      count = std::min(count, crossed);
+    }
+    const ssize_t n = ::write(pty_.fd(), bytes.data(), count);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EIO) line_closed();
       return;  // EAGAIN: the client's input is full; poll() waits for room
     }
     bytes.erase(0, static_cast<std::size_t>(n));
+    if (character > Clock::duration::zero()) {
+      line_out_free_ = front.due + character * (n - 1);
+      front.due += character * n;
+    }
     if (bytes.empty()) answers_.pop_front();
   }
 }

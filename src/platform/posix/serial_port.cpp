@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include "platform/posix/line_speed.h"
 #include "platform/posix/port_names.h"
 #include "platform/speech_wait.h"
 
@@ -24,6 +27,9 @@ using steady = std::chrono::steady_clock;
 // A write that makes no progress for this long (a stalled handshake line)
 // fails instead of holding the panel.
 constexpr int write_stall_ms = 2000;
+// How long a close waits for the last bytes to leave before it puts the
+// old speed back.
+constexpr int drain_limit_ms = 500;
 
 bool speed_code(int baud, speed_t& code) {
     struct Speed {
@@ -35,13 +41,7 @@ bool speed_code(int baud, speed_t& code) {
         {150, B150},     {200, B200},       {300, B300},       {600, B600},
         {1200, B1200},   {1800, B1800},     {2400, B2400},     {4800, B4800},
         {9600, B9600},   {19200, B19200},   {38400, B38400},   {57600, B57600},
-        {115200, B115200}, {230400, B230400},
-#ifdef B460800
-        {460800, B460800},
-#endif
-#ifdef B921600
-        {921600, B921600},
-#endif
+        {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
     };
     for (const Speed& s : speeds) {
         if (s.baud == baud) {
@@ -52,6 +52,29 @@ bool speed_code(int baud, speed_t& code) {
     return false;
 }
 
+// Raw bytes both ways, and reads that return at once. The hardware
+// handshake (CRTSCTS) and hang-up on close (HUPCL) stay as the port had them.
+void make_raw(termios& t) {
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | IXANY | INPCK);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+}
+
+// A USB adapter rounds the speed to what its clock divides to; radios
+// tolerate a few per cent.
+bool close_enough(int actual, int wanted) {
+    return std::abs(actual - wanted) * 100 <= wanted * 3;
+}
+
+bool device_gone(int error_number) {
+    return error_number == EIO || error_number == ENXIO || error_number == ENODEV ||
+           error_number == EBADF;
+}
+
 int ms_until(steady::time_point t) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - steady::now()).count();
     return static_cast<int>(std::max<long long>(left, 0));
@@ -59,34 +82,95 @@ int ms_until(steady::time_point t) {
 
 }  // namespace
 
+PortFault open_fault(int error_number) {
+    switch (error_number) {
+    case EACCES:
+    case EPERM:
+        return PortFault::no_permission;
+    case EBUSY:
+    case EWOULDBLOCK:
+        return PortFault::busy;
+    case EISDIR:
+    case ENOTTY:
+        return PortFault::not_a_port;
+    default:
+        // ENOENT, ENXIO (a device node without hardware behind it), ENODEV.
+        return PortFault::not_found;
+    }
+}
+
+std::string PosixSerialPort::device_name(int port_number) const {
+    // A port of the working directory is named by its full path.
+    if (has_local_ports(port_dir_)) {
+        std::error_code ec;
+        auto dir = std::filesystem::absolute(port_dir_, ec);
+        std::string name = "COM" + std::to_string(port_number);
+        return ec ? port_dir_ + "/" + name : (dir / name).lexically_normal().string();
+    }
+    return system_port_device(port_number);
+}
+
 bool PosixSerialPort::open(int port_number) {
     close();
+    fault_ = PortFault::not_found;
     std::string path = port_device_path(port_number, port_dir_);
     if (path.empty()) return false;
     // O_NONBLOCK: the open must not wait for a carrier on the modem lines.
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        fault_ = open_fault(errno);
+        return false;
+    }
+    termios t{};
+    if (!isatty(fd) || tcgetattr(fd, &t) != 0) {
+        ::close(fd);
+        fault_ = PortFault::not_a_port;
+        return false;
+    }
     // Not shared, like a Windows COM handle: TIOCEXCL turns away other
     // opens of the tty (except root's), the lock turns away other programs
     // that lock it too, root included.
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
         ::close(fd);
+        fault_ = PortFault::busy;
         return false;
     }
+    found_settings_ = t;
+    // Raw at once, whatever speed comes later: a tty left in its cooked
+    // default echoes the radio's answers back to it and holds them until
+    // a line end.
+    make_raw(t);
+    tcsetattr(fd, TCSANOW, &t);
     fd_ = fd;
     timeouts_ = ReadTimeouts::immediate();
+    fault_ = PortFault::none;
     return true;
 }
 
 // Reads, writes and the close come after the speech asked for before them
 // (speech_wait.h), as they would if every clip held the thread.
-void PosixSerialPort::close() {
+void PosixSerialPort::release(bool restore) {
     if (fd_ < 0) return;
-    wait_for_speech();
+    if (restore) {
+        wait_for_speech();
+        // The last command must leave at the speed it was sent at.
+        auto limit = steady::now() + std::chrono::milliseconds(drain_limit_ms);
+        int queued = 0;
+        while (ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 && steady::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        tcsetattr(fd_, TCSANOW, &found_settings_);
+    }
     // The exclusive flag belongs to the tty and outlives this descriptor.
     ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
+}
+
+void PosixSerialPort::close() { release(true); }
+
+void PosixSerialPort::lose() {
+    release(false);
+    fault_ = PortFault::lost;
 }
 
 bool PosixSerialPort::set_read_timeouts(const ReadTimeouts& timeouts) {
@@ -97,36 +181,51 @@ bool PosixSerialPort::set_read_timeouts(const ReadTimeouts& timeouts) {
 
 bool PosixSerialPort::set_line(int baud, int data_bits, Parity parity, int stop_bits) {
     if (fd_ < 0) return false;
-    speed_t speed;
-    if (!speed_code(baud, speed)) return false;
     static constexpr tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
     if (data_bits < 5 || data_bits > 8 || (stop_bits != 1 && stop_bits != 2)) return false;
+    if (baud <= 0) {
+        fault_ = PortFault::unsupported_speed;
+        return false;
+    }
 
     termios t{};
     if (tcgetattr(fd_, &t) != 0) return false;
-    // Raw bytes both ways. The hardware handshake (CRTSCTS) and hang-up on
-    // close (HUPCL) stay as the port had them.
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                        ICRNL | IXON | IXOFF | IXANY | INPCK);
-    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    make_raw(t);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB);
-    t.c_cflag |= sizes[data_bits - 5] | CLOCAL | CREAD;
+    t.c_cflag |= sizes[data_bits - 5];
     if (parity != Parity::none) t.c_cflag |= PARENB;
     if (parity == Parity::odd) t.c_cflag |= PARODD;
     if (stop_bits == 2) t.c_cflag |= CSTOPB;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    if (cfsetispeed(&t, speed) != 0 || cfsetospeed(&t, speed) != 0) return false;
-    return tcsetattr(fd_, TCSANOW, &t) == 0;
+    speed_t code;
+    bool standard = speed_code(baud, code);
+    if (standard && (cfsetispeed(&t, code) != 0 || cfsetospeed(&t, code) != 0)) standard = false;
+    bool framed = tcsetattr(fd_, TCSANOW, &t) == 0;
+    bool speed_set = standard || set_any_speed(fd_, baud);
+    // tcsetattr succeeds when any part of the request was taken: ask the
+    // driver what it now runs at.
+    if (!framed || !speed_set || !close_enough(current_speed(fd_), baud)) {
+        fault_ = PortFault::unsupported_speed;
+        return false;
+    }
+    fault_ = PortFault::none;
+    return true;
 }
 
 int PosixSerialPort::waiting() {
     if (fd_ < 0) return 0;
     wait_for_speech();
+    // A hang-up (the other end of a pseudo-terminal closed, an adapter
+    // unplugged) shows in poll() before anything else.
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        lose();
+        return 0;
+    }
     int count = 0;
-    // Fails once a USB adapter has been pulled out: nothing waits then.
-    if (ioctl(fd_, FIONREAD, &count) != 0) return 0;
+    if (ioctl(fd_, FIONREAD, &count) != 0) {
+        lose();
+        return 0;
+    }
     return std::max(count, 0);
 }
 
@@ -139,6 +238,7 @@ std::string PosixSerialPort::read(int max_bytes) {
     do {
         n = ::read(fd_, bytes.data(), bytes.size());
     } while (n < 0 && errno == EINTR);
+    if (n < 0 && device_gone(errno)) lose();
     bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return bytes;
 }
@@ -177,7 +277,10 @@ std::string PosixSerialPort::read_waiting(int max_bytes) {
         ssize_t n = ::read(fd_, buffer, want);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         // Readable but nothing to read: the line has hung up or vanished.
-        if (n <= 0) break;
+        if (n <= 0) {
+            lose();
+            break;
+        }
         bytes.append(buffer, static_cast<std::size_t>(n));
         last_byte = steady::now();
     }
@@ -196,11 +299,18 @@ bool PosixSerialPort::write(std::string_view bytes) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return false;
+        if (n < 0 && errno != EAGAIN) {
+            if (device_gone(errno)) lose();
+            return false;
+        }
         pollfd p{fd_, POLLOUT, 0};
         int ready = poll(&p, 1, ms_until(stall_deadline));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+        if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            lose();
+            return false;
+        }
+        if (ready <= 0) return false;
     }
     return true;
 }

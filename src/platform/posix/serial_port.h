@@ -1,9 +1,13 @@
-// COM ports on termios: exclusive open, raw 8-bit framing, and the Windows
-// read time-outs built on poll(). Write time-outs, break and the modem
-// lines are left out.
+// COM ports on termios: exclusive open, raw 8-bit framing from the open on,
+// any line speed (termios2 where the standard table has none), the Windows
+// read time-outs built on poll(), the reason an open failed, and the port's
+// settings put back at close. Write time-outs, break and the modem lines
+// are left out.
 #pragma once
 
 #include <string>
+
+#include <termios.h>
 
 #include "platform/platform.h"
 
@@ -25,13 +29,23 @@ public:
     bool write(std::string_view bytes) override;
     void close() override;
     bool is_open() const override { return fd_ >= 0; }
+    PortFault fault() const override { return fault_; }
+    std::string device_name(int port_number) const override;
 
 private:
     std::string read_waiting(int max_bytes);
+    // The device failed or vanished: the port closes itself.
+    void lose();
+    void release(bool restore);
 
     std::string port_dir_;
     int fd_ = -1;
     ReadTimeouts timeouts_;
+    PortFault fault_ = PortFault::none;
+    termios found_settings_{};  // as the port was before this open
 };
+
+// The reason an open() of a device failed, from its errno.
+PortFault open_fault(int error_number);
 
 }  // namespace pelora

@@ -1,7 +1,10 @@
-// Scancode to virtual-key table. Scancodes name physical positions, so the
-// codes do not depend on the keyboard layout; the OEM punctuation codes are
-// those of a US layout at the same positions.
+// Scancode to virtual-key table. Scancodes name physical positions; the
+// letters and punctuation of the main block are taken from the layout, as
+// Windows takes its virtual-key codes from the layout, the rest (function
+// keys, keypad, navigation, the digit row) by position.
 #include "platform/sdl/key_map.h"
+
+#include <SDL_keyboard.h>
 
 namespace pelora {
 namespace {
@@ -21,12 +24,64 @@ constexpr int vk_numlock = 0x90, vk_scroll = 0x91;
 constexpr int vk_oem_1 = 0xBA, vk_oem_plus = 0xBB, vk_oem_comma = 0xBC;
 constexpr int vk_oem_minus = 0xBD, vk_oem_period = 0xBE, vk_oem_2 = 0xBF;
 constexpr int vk_oem_3 = 0xC0, vk_oem_4 = 0xDB, vk_oem_5 = 0xDC, vk_oem_6 = 0xDD;
-constexpr int vk_oem_7 = 0xDE, vk_oem_102 = 0xE2;
+constexpr int vk_oem_7 = 0xDE, vk_oem_8 = 0xDF, vk_oem_102 = 0xE2;
 
 // Keypad keys in the order KP1 .. KP9, KP0 as SDL numbers them, with their
 // codes when NumLock is off (the keys then act as the navigation block).
 constexpr int keypad_navigation[10] = {vk_end,  vk_down, vk_next, vk_left, vk_clear,
                                        vk_right, vk_home, vk_up,  vk_prior, vk_insert};
+
+// The punctuation keys of the main block, by position, with the codes that
+// Windows' US (kbdus), French (kbdfr) and German (kbdgr) layouts give
+// them: the three families of layouts (QWERTY, AZERTY, QWERTZ) differ in
+// where the punctuation codes lie. A letter position is listed where a
+// family puts punctuation there.
+enum Family { qwerty, azerty, qwertz };
+struct PositionCodes {
+    SDL_Scancode scancode;
+    int code[3];
+};
+constexpr PositionCodes punctuation[] = {
+    {SDL_SCANCODE_GRAVE, {vk_oem_3, vk_oem_7, vk_oem_5}},
+    {SDL_SCANCODE_MINUS, {vk_oem_minus, vk_oem_4, vk_oem_4}},
+    {SDL_SCANCODE_EQUALS, {vk_oem_plus, vk_oem_plus, vk_oem_6}},
+    {SDL_SCANCODE_LEFTBRACKET, {vk_oem_4, vk_oem_6, vk_oem_1}},
+    {SDL_SCANCODE_RIGHTBRACKET, {vk_oem_6, vk_oem_1, vk_oem_plus}},
+    {SDL_SCANCODE_BACKSLASH, {vk_oem_5, vk_oem_5, vk_oem_2}},
+    {SDL_SCANCODE_NONUSHASH, {vk_oem_5, vk_oem_5, vk_oem_2}},
+    {SDL_SCANCODE_SEMICOLON, {vk_oem_1, 'M', vk_oem_3}},
+    {SDL_SCANCODE_APOSTROPHE, {vk_oem_7, vk_oem_3, vk_oem_7}},
+    {SDL_SCANCODE_M, {'M', vk_oem_comma, 'M'}},
+    {SDL_SCANCODE_COMMA, {vk_oem_comma, vk_oem_period, vk_oem_comma}},
+    {SDL_SCANCODE_PERIOD, {vk_oem_period, vk_oem_2, vk_oem_period}},
+    {SDL_SCANCODE_SLASH, {vk_oem_2, vk_oem_8, vk_oem_minus}},
+    {SDL_SCANCODE_NONUSBACKSLASH, {vk_oem_102, vk_oem_102, vk_oem_102}},
+};
+
+// The family of a layout, told by two letters that move.
+Family family_of(const KeyLayout& layout) {
+    if (layout.character(SDL_SCANCODE_Q) == 'a') return azerty;
+    if (layout.character(SDL_SCANCODE_Y) == 'z') return qwertz;
+    return qwerty;
+}
+
+bool letter_position(SDL_Scancode scancode) {
+    return scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z;
+}
+
+// A letter or punctuation key of the main block; 0 for any other key.
+int main_block_key(SDL_Scancode scancode, const KeyLayout& layout) {
+    char32_t c = layout.character(scancode);
+    if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return static_cast<int>(c);
+    Family family = family_of(layout);
+    for (const PositionCodes& p : punctuation)
+        if (p.scancode == scancode) return p.code[family];
+    // A letter position whose layout types no Latin letter (Cyrillic,
+    // Greek) keeps its letter, as on Windows.
+    if (letter_position(scancode)) return 'A' + (scancode - SDL_SCANCODE_A);
+    return 0;
+}
 
 int keypad_key(SDL_Scancode scancode, bool num_lock) {
     if (scancode == SDL_SCANCODE_KP_PERIOD) return num_lock ? vk_decimal : vk_delete;
@@ -38,9 +93,19 @@ int keypad_key(SDL_Scancode scancode, bool num_lock) {
 
 }  // namespace
 
-int virtual_key(SDL_Scancode scancode, bool num_lock) {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-        return 'A' + (scancode - SDL_SCANCODE_A);
+KeyLayout KeyLayout::current() {
+    KeyLayout layout;
+    for (int s = SDL_SCANCODE_A; s <= SDL_SCANCODE_Z; ++s) {
+        auto scancode = static_cast<SDL_Scancode>(s);
+        layout.set(scancode, static_cast<char32_t>(SDL_GetKeyFromScancode(scancode)));
+    }
+    for (const PositionCodes& p : punctuation)
+        layout.set(p.scancode, static_cast<char32_t>(SDL_GetKeyFromScancode(p.scancode)));
+    return layout;
+}
+
+int virtual_key(SDL_Scancode scancode, bool num_lock, const KeyLayout& layout) {
+    if (int code = main_block_key(scancode, layout)) return code;
     // SDL numbers the digit row 1 .. 9, 0.
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
         return '1' + (scancode - SDL_SCANCODE_1);
@@ -81,19 +146,6 @@ int virtual_key(SDL_Scancode scancode, bool num_lock) {
     case SDL_SCANCODE_DOWN: return vk_down;
     case SDL_SCANCODE_INSERT: return vk_insert;
     case SDL_SCANCODE_DELETE: return vk_delete;
-    case SDL_SCANCODE_EQUALS: return vk_oem_plus;
-    case SDL_SCANCODE_MINUS: return vk_oem_minus;
-    case SDL_SCANCODE_PERIOD: return vk_oem_period;
-    case SDL_SCANCODE_COMMA: return vk_oem_comma;
-    case SDL_SCANCODE_SEMICOLON: return vk_oem_1;
-    case SDL_SCANCODE_SLASH: return vk_oem_2;
-    case SDL_SCANCODE_GRAVE: return vk_oem_3;
-    case SDL_SCANCODE_LEFTBRACKET: return vk_oem_4;
-    case SDL_SCANCODE_BACKSLASH: return vk_oem_5;
-    case SDL_SCANCODE_NONUSHASH: return vk_oem_5;
-    case SDL_SCANCODE_RIGHTBRACKET: return vk_oem_6;
-    case SDL_SCANCODE_APOSTROPHE: return vk_oem_7;
-    case SDL_SCANCODE_NONUSBACKSLASH: return vk_oem_102;
     case SDL_SCANCODE_KP_PLUS: return vk_add;
     case SDL_SCANCODE_KP_MINUS: return vk_subtract;
     case SDL_SCANCODE_KP_MULTIPLY: return vk_multiply;

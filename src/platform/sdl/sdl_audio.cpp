@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include <SDL.h>
@@ -206,6 +207,24 @@ bool SdlAudioPlayer::prepare(const Clip& clip, Sound& out) {
     return true;
 }
 
+bool SdlAudioPlayer::find(const Clip& clip, Sound& out) {
+    fault_ = AudioFault::none;
+    if (prepare(clip, out)) {
+        if (!out.samples) fault_ = AudioFault::no_device;
+        return true;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file = clip_file(clip.path);
+    if (fs::exists(file, ec))
+        fault_ = AudioFault::bad_file;
+    else if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec))
+        fault_ = AudioFault::missing_folder;
+    else
+        fault_ = AudioFault::missing_file;
+    return false;
+}
+
 void SdlAudioPlayer::cut_background() {
     std::lock_guard<std::mutex> lock(mutex_);
     auto cut = std::stable_partition(queue_.begin(), queue_.end(), [](const Segment& s) { return !s.background; });
@@ -218,7 +237,7 @@ void SdlAudioPlayer::play(const Clip& clip) {
     log_.record(clip.name);
     cut_background();
     Sound sound;
-    if (!prepare(clip, sound)) return;
+    if (!find(clip, sound)) return;
     auto now = Clock::now();
     spoken_until_ = std::max(spoken_until_, now) + sound.length;
     if (!sound.samples || device_ == 0) return;
@@ -233,7 +252,7 @@ void SdlAudioPlayer::play_async(const Clip& clip) {
     log_.record(clip.name);
     cut_background();
     Sound sound;
-    if (!prepare(clip, sound) || !sound.samples || device_ == 0) return;
+    if (!find(clip, sound) || !sound.samples || device_ == 0) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back({sound.samples, 0, true, sound.length});

@@ -47,6 +47,7 @@ public:
 
     void play(const Clip& clip) override;
     void play_async(const Clip& clip) override;
+    AudioFault fault() const override { return fault_; }
     // Returns once every clip played synchronously so far has ended.
     void wait_until_spoken();
 
@@ -77,6 +78,8 @@ private:
     // The clip decoded (and converted for the device), or false when the
     // file is missing or cannot be played.
     bool prepare(const Clip& clip, Sound& out);
+    // Looks the clip up as prepare() does and notes why it will not be heard.
+    bool find(const Clip& clip, Sound& out);
     bool open_device();
     void close_device();
     void cut_background();
@@ -84,6 +87,7 @@ private:
 
     WaitSet& waits_;
     ClipLog log_;
+    AudioFault fault_ = AudioFault::none;
     bool device_failed_ = false;
     bool audio_started_ = false;
     SDL_AudioDeviceID device_ = 0;

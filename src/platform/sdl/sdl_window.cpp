@@ -78,7 +78,6 @@ bool SdlWindow::open(const WindowSpec& request) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (headless && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-        std::fprintf(stderr, "pelora: no display to open the window on (DISPLAY or WAYLAND_DISPLAY)\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
@@ -144,6 +143,7 @@ void SdlWindow::close() {
     cells_.clear();
     fonts_.clear();
     drawn_.clear();
+    corners_.clear();
     surface_ = nullptr;
     shared_.destroy();
     x11_ = X11Link{};
@@ -173,8 +173,19 @@ int SdlWindow::draw_text(int x, int y, const FontSpec& font, std::string_view te
     SDL_Surface* cell = cell_for(font, utf8);
     if (!cell) return 0;
     DrawnText drawn{x, y, font, std::move(utf8), SDL_Rect{x, y, cell->w, cell->h}};
+    // What changes on screen: the text, and what an earlier, wider text
+    // drawn from the same corner leaves uncovered.
+    SDL_Rect changed{0, 0, 0, 0};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    for (const CellRect& r : corners_.replace({x, y, cell->w, cell->h})) {
+        SDL_Rect rest{r.x, r.y, r.w, r.h}, visible_rest;
+        if (SDL_IntersectRect(&rest, &bounds, &visible_rest) != SDL_TRUE) continue;
+        SDL_FillRect(surface, &visible_rest, SDL_MapRGB(surface->format, 255, 255, 255));
+        SDL_UnionRect(&changed, &visible_rest, &changed);
+    }
     SDL_Rect visible;
-    if (put_text(surface, cell, drawn.rect, true, visible)) show(visible);
+    if (put_text(surface, cell, drawn.rect, true, visible)) SDL_UnionRect(&changed, &visible, &changed);
+    if (!SDL_RectEmpty(&changed)) show(changed);
     int width = cell->w;
     keep_drawn(std::move(drawn));
     return width;
@@ -201,8 +212,11 @@ bool SdlWindow::put_text(SDL_Surface* surface, SDL_Surface* cell, const SDL_Rect
 }
 
 void SdlWindow::keep_drawn(DrawnText drawn) {
+    // A text drawn from the same corner replaces the earlier one whole.
     drawn_.erase(std::remove_if(drawn_.begin(), drawn_.end(),
-                                [&](const DrawnText& d) { return contains(drawn.rect, d.rect); }),
+                                [&](const DrawnText& d) {
+                                    return contains(drawn.rect, d.rect) || (d.x == drawn.x && d.y == drawn.y);
+                                }),
                  drawn_.end());
     if (drawn_.size() >= max_drawn_texts) drawn_.erase(drawn_.begin());
     drawn_.push_back(std::move(drawn));
@@ -363,7 +377,7 @@ bool SdlWindow::translate(const SDL_Event& ev, std::vector<WindowEvent>& out) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const SDL_Keysym& k = ev.key.keysym;
-        int vk = virtual_key(k.scancode, (k.mod & KMOD_NUM) != 0);
+        int vk = virtual_key(k.scancode, (k.mod & KMOD_NUM) != 0, KeyLayout::current());
         if (vk == 0) return false;
         if (ev.type == SDL_KEYUP) {
             out.push_back({EventKind::key_up, vk});

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "platform/drawn_cells.h"
 #include "platform/platform.h"
 #include "platform/posix/quit_signals.h"
 #include "platform/posix/wait_set.h"
@@ -96,6 +97,7 @@ private:
     X11Image shared_;
     FontCache fonts_;
     TextCells cells_;
+    DrawnCells corners_;
     std::vector<DrawnText> drawn_;
     int screen_updates_ = 0;
     Ticker ticker_;

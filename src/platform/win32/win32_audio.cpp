@@ -49,6 +49,15 @@ void sleep_until(Win32AudioPlayer::Clock::time_point end) {
     timeEndPeriod(1);
 }
 
+// Why a clip file that could not be read is not heard.
+AudioFault unreadable(const std::string& path) {
+    if (!path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return AudioFault::bad_file;
+    std::size_t slash = path.find_last_of('\\');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    bool no_folder = !folder.empty() && GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+    return no_folder ? AudioFault::missing_folder : AudioFault::missing_file;
+}
+
 }  // namespace
 
 Win32AudioPlayer::Win32AudioPlayer() : log_(ClipLog::from_environment()) {
@@ -168,15 +177,18 @@ void Win32AudioPlayer::play(const Clip& clip) {
     Sound sound;
     bool readable = !path.empty() && load(path, sound);
     cut_background();
+    fault_ = readable ? AudioFault::none : unreadable(path);
     if (!readable) return;
     // Without a sound device the clip is silent but keeps its time.
-    if (waveOutGetNumDevs() == 0 || queue(sound, false)) {
+    bool no_device = waveOutGetNumDevs() == 0;
+    if (no_device || queue(sound, false)) {
+        if (no_device) fault_ = AudioFault::no_device;
         spoken_until_ = std::max(spoken_until_, Clock::now()) + sound.length;
         return;
     }
     // A form waveOut cannot open (compressed, say): PlaySound plays it.
     wait_until_spoken();
-    PlaySoundA(path.c_str(), nullptr, play_flags | SND_SYNC);
+    if (!PlaySoundA(path.c_str(), nullptr, play_flags | SND_SYNC)) fault_ = AudioFault::bad_file;
 }
 
 void Win32AudioPlayer::play_async(const Clip& clip) {
@@ -186,7 +198,9 @@ void Win32AudioPlayer::play_async(const Clip& clip) {
     bool readable = !path.empty() && load(path, sound);
     wait_until_spoken();
     cut_background();
-    if (!readable || waveOutGetNumDevs() == 0) return;
+    fault_ = readable ? AudioFault::none : unreadable(path);
+    if (readable && waveOutGetNumDevs() == 0) fault_ = AudioFault::no_device;
+    if (fault_ != AudioFault::none) return;
     if (!queue(sound, true)) PlaySoundA(path.c_str(), nullptr, play_flags | SND_ASYNC);
 }
 

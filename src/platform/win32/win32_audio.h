@@ -33,6 +33,7 @@ public:
 
     void play(const Clip& clip) override;
     void play_async(const Clip& clip) override;
+    AudioFault fault() const override { return fault_; }
     // Returns once every clip played synchronously so far has ended.
     void wait_until_spoken();
 
@@ -63,6 +64,7 @@ private:
     void release_done();
 
     ClipLog log_;
+    AudioFault fault_ = AudioFault::none;
     HWAVEOUT out_ = nullptr;
     std::string out_format_;
     HANDLE done_ = nullptr;  // set by waveOut as buffers finish

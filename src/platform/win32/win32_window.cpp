@@ -89,6 +89,7 @@ void Win32Window::close() {
         if (f.owned) DeleteObject(f.font);
     fonts_.clear();
     pending_.clear();
+    cells_.clear();
 }
 
 // ---------------------------------------------------------------- drawing
@@ -133,10 +134,16 @@ int Win32Window::draw_text(int x, int y, const FontSpec& spec, std::string_view 
     int length = static_cast<int>(text.size());
     SIZE size{};
     if (!GetTextExtentPoint32A(image_dc_, text.data(), length, &size)) return 0;
+    RECT changed{x, y, x + size.cx, y + size.cy};
+    // What an earlier, wider text drawn from the same corner left uncovered.
+    for (const CellRect& r : cells_.replace({x, y, size.cx, size.cy})) {
+        RECT rest{r.x, r.y, r.x + r.w, r.y + r.h};
+        FillRect(image_dc_, &rest, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        UnionRect(&changed, &changed, &rest);
+    }
     TextOutA(image_dc_, x, y, text.data(), length);
 
     if (hwnd_) {
-        RECT changed{x, y, x + size.cx, y + size.cy};
         InvalidateRect(hwnd_, &changed, FALSE);
         UpdateWindow(hwnd_);  // now, not when the event loop next runs
     }

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/drawn_cells.h"
 
 namespace pelora {
 
@@ -53,6 +54,7 @@ private:
     HGDIOBJ old_bitmap_ = nullptr;
     HGDIOBJ old_font_ = nullptr;
     std::vector<CachedFont> fonts_;
+    DrawnCells cells_;
     std::vector<WindowEvent> pending_;  // translated by the window procedure
 };
 

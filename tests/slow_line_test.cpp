@@ -1,0 +1,128 @@
+// The link on slow and late lines: answers that take their time on a
+// paced line (every character at the line speed, one after another, both
+// ways), a radio that answers late, and first contact on each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "support/scenario.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const Strings kFirstContactCommands = {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;",
+                                       "AC;", "AG0;", "RG255;", "VX;",  "NR;",  "PR;"};
+
+// The scenario's radio on a paced line at `baud` that answers `latency_ms`
+// after each command, with the real pause clip's 300 ms.
+void use_line(Scenario& s, int baud, int latency_ms) {
+    auto config = default_config();
+    config[1] = "speed=" + std::to_string(baud);
+    s.write_config(config);
+    SimLine line{&s.radio, latency_ms};
+    line.paced = true;
+    s.port.attach(Scenario::kRadioPort, line);
+    s.audio.length_ms["delay"] = 300;
+}
+
+// The commands from first contact on, without the poll queries.
+Strings settings_commands(const Strings& sent) {
+    Strings out;
+    for (const std::string& c : sent)
+        if (c != "FA;" && c != "SM0;") out.push_back(c);
+    return out;
+}
+
+struct LineCase {
+    int baud, latency_ms;
+};
+
+class SlowLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(SlowLine, FirstContactReadsEveryAnswerAndTheDisplayFollowsTheDial) {
+    const LineCase c = GetParam();
+    Scenario s;
+    use_line(s, c.baud, c.latency_ms);
+    s.radio.state().af_gain = 100;
+    ASSERT_TRUE(s.start());
+    s.clear();
+    std::int64_t started = s.clock.now_ms;
+    for (int i = 0; i < 300 && s.panel.connected == 0; ++i) s.run_for(50);
+    ASSERT_EQ(s.panel.connected, 1);
+    std::printf("first contact at %d baud, %d ms latency: %lld ms (simulated)\n", c.baud, c.latency_ms,
+                static_cast<long long>(s.clock.now_ms - started));
+    EXPECT_EQ(settings_commands(s.sent()), kFirstContactCommands);
+    EXPECT_EQ(s.panel.radio_id, 21);
+    EXPECT_EQ(s.panel.af_gain, 100);
+    EXPECT_EQ(s.words().back(), "connected");
+
+    // Polls go on: every frequency answer is shown whole.
+    s.run_for(1000);
+    s.radio.move_dial(14200000 - 7100000);
+    s.clear();
+    int polls = 0;
+    while (s.window.text_at(285, 150) != "   14.200000             " && polls <= 3) {
+        s.run_for(50);
+        const Strings sent = s.sent();
+        polls = static_cast<int>(std::count(sent.begin(), sent.end(), "FA;"));
+    }
+    EXPECT_LE(polls, 2) << "frequency queries before the display followed the dial";
+    EXPECT_EQ(s.panel.frequency_hz, 14200000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SlowLine,
+                         ::testing::Values(LineCase{1200, 0}, LineCase{1200, 30}, LineCase{1200, 60},
+                                           LineCase{4800, 0}, LineCase{4800, 35}, LineCase{4800, 60},
+                                           LineCase{9600, 0}, LineCase{9600, 30}, LineCase{9600, 60}),
+                         [](const ::testing::TestParamInfo<LineCase>& line) {
+                             return std::to_string(line.param.baud) + "_baud_" +
+                                    std::to_string(line.param.latency_ms) + "_ms";
+                         });
+
+// At 4800 baud with a radio answering 30-40 ms after the query, a frequency
+// answer is still arriving at the next tick: it is joined, not dropped, and
+// no query is sent into it.
+TEST(SlowLine, AnAnswerSplitAcrossTicksIsJoinedAndNoQueryInterrupts) {
+    Scenario s;
+    use_line(s, 4800, 35);
+    s.start_connected();
+    s.run_for(2000);
+    const Strings sent = s.sent();
+    int frequency_queries = static_cast<int>(std::count(sent.begin(), sent.end(), "FA;"));
+    EXPECT_GE(frequency_queries, 8);
+    EXPECT_EQ(s.panel.last_frequency_reply, "FA00007100000");
+    EXPECT_EQ(s.panel.silent_polls, 0);
+    // Every query went out after the answer to the one before had ended:
+    // the radio never saw two queries with no answer between them.
+    EXPECT_EQ(s.radio.pending_size(), 0u);
+}
+
+// A radio that answers 500 ms late, slower than the pause: each settings
+// answer is taken by its letters when it comes, not the one before it, and
+// no default level is sent because an answer was late.
+TEST(LateRadio, FirstContactMatchesEachAnswerByItsLetters) {
+    Scenario s;
+    auto config = default_config();
+    s.write_config(config);
+    s.port.attach(Scenario::kRadioPort, SimLine{&s.radio, 500});
+    s.audio.length_ms["delay"] = 300;
+    s.radio.state().af_gain = 100;
+    s.radio.state().noise_reduction = 1;
+    s.radio.state().tuner = 110;
+    ASSERT_TRUE(s.start());
+    s.clear();
+    for (int i = 0; i < 300 && s.panel.connected == 0; ++i) s.run_for(50);
+    ASSERT_EQ(s.panel.connected, 1);
+    EXPECT_EQ(s.panel.radio_id, 21);
+    EXPECT_EQ(s.panel.af_gain, 100);
+    EXPECT_EQ(s.panel.tuner_on, 1);
+    EXPECT_EQ(s.panel.noise_reduction_on, 1);
+    EXPECT_EQ(settings_commands(s.sent()), kFirstContactCommands);
+    EXPECT_EQ(s.radio.state().af_gain, 100);
+}
+
+}  // namespace
+}  // namespace pelora::testing
