@@ -106,10 +106,14 @@ TEST(AnnounceKeys, FrequencyKeyAddsTheTone) {
     s.panel.ctcss_tone = "012";
     s.key('F');
     EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "ctcss", "1", "2"}));
+    // A tone number still being typed is no tone: it is not said.
     s.clear();
-    s.panel.ctcss_tone = "08";  // two characters while being typed
+    s.panel.ctcss_on = 0;
+    s.panel.ctcss_tone = "999";
+    s.panel.tone_entry = 1;
+    s.panel.tone_digits = "08";
     s.key('F');
-    EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "ctcss", "0", "8"}));
+    EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz"}));
 }
 
 TEST(AnnounceKeys, KeysSpeakInTheirOrder) {

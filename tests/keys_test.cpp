@@ -29,6 +29,57 @@ TEST_F(Keys, HeldKeyActsOnceAndShiftNeverBlocks) {
     EXPECT_EQ(s.words(), (Strings{"Power", "1", "0", "0", "watts"}));
 }
 
+// Key events as typed: "+K" a key-down, "-K" its key-up (K a letter or
+// digit, or one of the names below).
+void typed(Scenario& s, std::string_view events) {
+    auto code = [](std::string_view name) {
+        if (name == "Enter") return vk::enter;
+        if (name == "Ctrl") return vk::ctrl;
+        if (name == "Shift") return vk::shift;
+        return static_cast<int>(name[0]);
+    };
+    std::size_t at = 0;
+    while (at < events.size()) {
+        std::size_t end = events.find(' ', at);
+        if (end == std::string_view::npos) end = events.size();
+        std::string_view e = events.substr(at, end - at);
+        if (e[0] == '+') s.key_down(code(e.substr(1)));
+        if (e[0] == '-') s.key_up(code(e.substr(1)));
+        at = end + 1;
+    }
+}
+
+TEST_F(Keys, OverlappingKeysEachActOnlyARepeatOfTheHeldKeyIsDropped) {
+    struct Case {
+        const char* events;
+        Strings words;
+        const char* last_sent;  // after the entry tuned to 14 MHz
+    } cases[] = {
+        // Each key down before the one before it is up.
+        {"+E +1 -E +4 -1 -4 +Enter -Enter", {"EF", "1", "4", "preamp", "on", "ok"}, "PA1;"},
+        {"+E +1 +4 -E -1 -4 +Enter -Enter", {"EF", "1", "4", "preamp", "on", "ok"}, "PA1;"},
+        // Auto-repeat of the key that is down, also after another key's up.
+        {"+E -E +1 +1 +1 +4 +4 -1 +4 -4 +Enter -Enter", {"EF", "1", "4", "preamp", "on", "ok"}, "PA1;"},
+        // Shift is passed over and holds nothing.
+        {"+Shift +E +1 -E +4 -1 -4 -Shift +Enter -Enter", {"EF", "1", "4", "preamp", "on", "ok"}, "PA1;"},
+        // While Ctrl is down the next key does nothing, as before.
+        {"+Ctrl +F -F -Ctrl +F -F", {"lsb.wav", "7", "point", "1", "mhz"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        Scenario t;
+        t.start_connected();
+        typed(t, c.events);
+        EXPECT_EQ(t.words(), c.words);
+        if (c.last_sent) {
+            Strings sent = t.sent();
+            EXPECT_NE(std::find(sent.begin(), sent.end(), "FA00014000000;"), sent.end());
+            EXPECT_EQ(sent.back(), c.last_sent);
+        }
+        EXPECT_EQ(t.panel.key_held, 0);
+    }
+}
+
 TEST_F(Keys, CtrlInsertAndWindowsKeyAreIgnored) {
     for (int key : {vk::ctrl, vk::insert, vk::windows}) {
         s.key(key);
@@ -228,10 +279,6 @@ TEST_F(Keys, OptionsListsWhatIsOn) {
     s.panel.tuner_on = 1;
     s.key('O');
     EXPECT_EQ(s.words(), (Strings{"options", "preamp", "on", "notch", "on", "vox", "on", "tuner", "is", "on"}));
-    s.clear();
-    s.panel.tuner_on = 2;  // after an SWR announcement: neither on nor off is said
-    s.key('O');
-    EXPECT_EQ(s.words(), (Strings{"options", "preamp", "on", "notch", "on", "vox", "on", "tuner", "is"}));
 }
 
 TEST_F(Keys, TunerKeyToggles) {
@@ -244,7 +291,7 @@ TEST_F(Keys, TunerKeyToggles) {
 TEST_F(Keys, SwrModeLetsOnlyTAndSThrough) {
     s.panel.swr_mode = 1;
     s.panel.swr_text = "06";
-    s.panel.tuner_on = 2;
+    s.panel.swr_said = 1;
     for (int key : std::initializer_list<int>{'F', 'M', '5', vk::up}) s.key(key);
     EXPECT_EQ(s.words(), (Strings{"ton", "ton", "ton", "ton"}));
     EXPECT_TRUE(s.sent().empty());

@@ -2,7 +2,10 @@
 // meter readings, lost and regained contact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/polling.h"
+#include "support/key_names.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -78,6 +81,53 @@ TEST(FirstContact, PreampByBandAndConfiguredPower) {
     EXPECT_EQ(sent[7], "PC050;");
     Strings words = s.words();
     EXPECT_EQ(Strings(words.begin() + 5, words.begin() + 7), (Strings{"preamp", "on"}));
+}
+
+// After every regained contact (the radio switched off and on again) the
+// radio, the panel's flags and the status line agree: the preamplifier by
+// band, the attenuator and blanker off.
+TEST(FirstContact, RegainedContactLeavesRadioFlagsAndStatusLineAgreeing) {
+    struct Case {
+        const char* keys;  // after the first contact
+        int preamp;
+        Strings sent;      // from the preamplifier's command on
+        Strings words;     // after the frequency
+    } cases[] = {
+        {"E 1 4 . 2 Enter F2 F3", 1, {"PA0;", "PA1;", "RA00;", "NB0;"}, {"preamp", "on", "connected"}},
+        {"F1 F2 F3", 0, {"PA0;", "RA00;", "NB0;"}, {"connected"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scenario s;
+        s.start_connected();
+        press(s, c.keys);
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            SCOPED_TRACE("power cycle " + std::to_string(cycle));
+            s.radio.set_power(false);
+            s.run_for(5000);
+            ASSERT_EQ(s.panel.connected, 0);
+            s.radio.set_power(true);
+            s.clear();
+            for (int t = 0; t < 5000 && s.panel.connected == 0; t += 50) s.run_for(50);
+            ASSERT_EQ(s.panel.connected, 1);
+            Strings sent = s.sent();
+            auto pa0 = std::find(sent.begin(), sent.end(), "PA0;");
+            ASSERT_NE(pa0, sent.end());
+            EXPECT_EQ(Strings(pa0, pa0 + static_cast<long>(c.sent.size())), c.sent);
+            Strings words = s.words();
+            EXPECT_EQ(Strings(words.end() - static_cast<long>(c.words.size()), words.end()), c.words);
+            EXPECT_EQ(s.radio.state().preamp, c.preamp);
+            EXPECT_EQ(s.radio.state().attenuator, 0);
+            EXPECT_EQ(s.radio.state().noise_blanker, 0);
+            EXPECT_EQ(s.panel.preamp_on, c.preamp);
+            EXPECT_EQ(s.panel.attenuator_on, 0);
+            EXPECT_EQ(s.panel.noise_blanker_on, 0);
+            EXPECT_EQ(s.panel.level_select, 0);
+            EXPECT_EQ(s.window.text_at(50, 250).substr(0, 7), c.preamp ? "preamp " : "       ");
+            EXPECT_EQ(s.window.text_at(180, 250), std::string(5, ' '));
+            EXPECT_EQ(s.window.text_at(250, 250), std::string(4, ' '));
+        }
+    }
 }
 
 // The meter query's form depends on the model: none goes out before the ID

@@ -85,8 +85,10 @@ TEST(Profiles, ValuesAreReadAfterTheirLettersWherever) {
         const char* reply;
         bool found;
         int value;
-    } cases[] = {{"AG0120;", true, 120}, {"FA00007100000;AG0077;", true, 77}, {"AG012", true, 12},
-                 {"AG0x;", true, 0},     {"", false, 0},                   {"AG120;", false, 0}};
+    } cases[] = {{"AG0120;", true, 120}, {"FA00007100000;AG0077;", true, 77}, {"AG0012", true, 12},
+                 // Digits cut short or garbled are no reading.
+                 {"AG012", false, 0},    {"AG0;", false, 0},               {"AG01x0;", false, 0},
+                 {"", false, 0},         {"AG120;", false, 0}};
     for (const Case& c : cases) {
         Reading r = read_value(c.reply, af);
         EXPECT_EQ(r.found, c.found) << c.reply;

@@ -92,7 +92,8 @@ TEST_F(Speech, SwrAsTheRatioWithPrefixAndSuffixOnce) {
     s.panel.tuner_on = 1;
     s.panel.swr_text = "06";
     EXPECT_EQ(say(speak_swr), (Strings{"SWR", "1", "point", "5", "21"}));
-    EXPECT_EQ(s.panel.tuner_on, 2);
+    EXPECT_EQ(s.panel.swr_said, 1);
+    EXPECT_EQ(s.panel.tuner_on, 1);
     s.panel.swr_text = "12";
     EXPECT_EQ(say(speak_swr), (Strings{"2", "point", "0"}));
     struct Case {
@@ -102,7 +103,9 @@ TEST_F(Speech, SwrAsTheRatioWithPrefixAndSuffixOnce) {
     } cases[] = {{21, "00", {"1", "point", "0"}}, {21, "03", {"1", "point", "3"}},
                  {21, "18", {"3", "point", "0"}}, {21, "22", {"5", "point", "3"}},
                  {21, "24", {"gt6"}},             {21, "30", {"gt6"}},
-                 {21, "99", {"gt6"}},             {21, "x;", {"1", "point", "0"}},
+                 {21, "99", {"gt6"}},
+                 // No reading, or a garbled one: no number is made up.
+                 {21, "", {"SWR", "noread"}},     {21, "x;", {"SWR", "noread"}},
                  {19, "12", {"2", "point", "0"}}, {20, "04", {"1", "point", "5"}},
                  {20, "08", {"2", "point", "0"}}, {20, "12", {"3", "point", "0"}},
                  {24, "11", {"1", "point", "5"}}, {24, "23", {"2", "point", "0"}},
@@ -112,7 +115,7 @@ TEST_F(Speech, SwrAsTheRatioWithPrefixAndSuffixOnce) {
         s.panel.swr_text = c.text;
         EXPECT_EQ(say(speak_swr), c.clips) << c.model << " " << c.text;
     }
-    s.panel.tuner_on = 0;
+    s.panel.swr_said = 0;
     s.panel.swr_text = "30";
     s.panel.profile = &profile_for(21);
     EXPECT_EQ(say(speak_swr), (Strings{"SWR", "gt6", "21"}));
@@ -137,10 +140,14 @@ TEST_F(Speech, KeyerSpeed) {
         int wpm;
         Strings clips;
     } cases[] = {{4, {"4", "wpm"}}, {10, {"1", "0", "wpm"}}, {15, {"1", "5", "wpm"}}, {60, {"6", "0", "wpm"}}};
+    s.panel.keyer_speed_read = 1;
     for (const Case& c : cases) {
         s.panel.keyer_speed = c.wpm;
         EXPECT_EQ(say(speak_keyer_speed), c.clips) << c.wpm;
     }
+    // A speed the radio has not given is no speed: none is made up.
+    s.panel.keyer_speed_read = 0;
+    EXPECT_EQ(say(speak_keyer_speed), (Strings{"noread"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Start-up, the screen it leaves, and the shutdown in its order.
 #include <gtest/gtest.h>
 
+#include "keys/vk.h"
 #include "shell/screen.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
@@ -114,6 +115,32 @@ TEST(EventLoop, HandsOverEveryQueuedEventThenShutsDown) {
     EXPECT_EQ(s.window.timer_ms, 0);  // stopped again
     EXPECT_EQ(s.sent(), (Strings{"FA;"}));
     EXPECT_EQ(s.words(), (Strings{"quit"}));
+}
+
+// Keys typed ahead of Q (or of the close box) are queued behind it while
+// it speaks; none of them, nor a tick queued with them, reaches the radio.
+TEST(EventLoop, NothingQueuedBehindQuitReachesTheRadio) {
+    for (EventKind quit : {EventKind::key_down, EventKind::close_request}) {
+        SCOPED_TRACE(quit == EventKind::key_down ? "Q" : "close box");
+        Scenario s;
+        s.start_connected();
+        auto down_up = [](int key) {
+            return std::vector<WindowEvent>{{EventKind::key_down, key}, {EventKind::key_up, key}};
+        };
+        std::vector<WindowEvent> events = down_up('F');
+        events.push_back({quit, quit == EventKind::key_down ? 'Q' : 0});
+        if (quit == EventKind::key_down) events.push_back({EventKind::key_up, 'Q'});
+        for (int key : std::initializer_list<int>{vk::f1, vk::f3, 'E', '1', vk::enter})
+            for (const WindowEvent& e : down_up(key)) events.push_back(e);
+        events.push_back({EventKind::timer, 0});
+        s.window.queued.assign(events.begin(), events.end());
+        run_event_loop(s.panel);
+        EXPECT_TRUE(s.sent().empty());
+        Strings words{"lsb.wav", "7", "point", "1", "mhz"};
+        if (quit == EventKind::key_down) words.push_back("quit");
+        EXPECT_EQ(s.words(), words);
+        EXPECT_EQ(s.panel.preamp_on, 0);
+    }
 }
 
 }  // namespace

@@ -2,21 +2,31 @@
 
 #include <cstdio>
 
+#include "link/radio_profile.h"
+
 namespace pelora {
 
 namespace {
 
-// Hamlib 4.5 include/hamlib/rig.h: RIG_MODE_AM is bit 0, CW 1, USB 2,
-// LSB 3, FM 5, FMN 21.
+// Bits: Hamlib 4.5 include/hamlib/rig.h. The panel's narrow FM is the
+// radio's FM with the narrow filter.
 constexpr RigMode kModes[] = {
-    {"LSB", 1, 1ull << 3}, {"USB", 2, 1ull << 2}, {"CW", 3, 1ull << 1},
-    {"AM", 4, 1ull << 0},  {"FMN", 5, 1ull << 21}, {"FM", 7, 1ull << 5},
+    {"LSB", 1, false, "LSB", 1ull << 3},        {"USB", 2, false, "USB", 1ull << 2},
+    {"CW", 3, false, "CW", 1ull << 1},          {"AM", 4, false, "AM", 1ull << 0},
+    {"FMN", 5, false, "FM", 1ull << 21},        {"FM", 7, false, "FM", 1ull << 5},
+    {"PKTLSB", 1, true, "PKTLSB", 1ull << 10},  {"PKTUSB", 2, true, "PKTUSB", 1ull << 11},
+    {"PKTFM", 7, true, "PKTFM", 1ull << 12},    {"CWR", 3, true, "CWR", 1ull << 7},
+    {"RTTY", 3, true, "RTTY", 1ull << 4},       {"RTTYR", 3, true, "RTTYR", 1ull << 8},
 };
 constexpr unsigned long long kSsbBits = (1ull << 2) | (1ull << 3);
 constexpr unsigned long long kCwBit = 1ull << 1;
 constexpr unsigned long long kAmBit = 1ull << 0;
 constexpr unsigned long long kFmBit = 1ull << 5;
 constexpr unsigned long long kFmNarrowBit = 1ull << 21;
+constexpr unsigned long long kDataSsbBits = (1ull << 10) | (1ull << 11);
+constexpr unsigned long long kCwReverseBit = 1ull << 7;
+constexpr unsigned long long kDataFmBit = 1ull << 12;
+constexpr unsigned long long kFskBits = (1ull << 4) | (1ull << 8);
 
 // RIG_VFO_A | RIG_VFO_B.
 constexpr unsigned kVfos = 0x3;
@@ -53,9 +63,11 @@ const RigMode* rig_mode_named(std::string_view name) {
 
 const RigMode* rig_mode_of(int mode) {
     for (const RigMode& m : kModes)
-        if (m.mode == mode) return &m;
+        if (m.mode == mode && !m.form) return &m;
     return nullptr;
 }
+
+bool radio_has(const Panel& p, const RigMode& mode) { return find_mode(profile(p), mode.radio_name) != nullptr; }
 
 // The layout Hamlib's netrigctl_open reads (rigs/dummy/netrigctl.c):
 // protocol version, model, ITU region, receive ranges and transmit ranges
@@ -64,7 +76,8 @@ const RigMode* rig_mode_of(int mode) {
 // function, level and parameter masks; version 1 goes on with settings.
 std::string dump_state(const Panel& p) {
     unsigned long long modes = 0;
-    for (const RigMode& m : kModes) modes |= m.bit;
+    for (const RigMode& m : kModes)
+        if (radio_has(p, m)) modes |= m.bit;
     int max_mw = (p.max_power_watts > 0 ? p.max_power_watts : 100) * 1000;
     std::string s;
     s += "1\n";  // protocol version
@@ -77,10 +90,16 @@ std::string dump_state(const Panel& p) {
     s += hex(modes) + " 1\n";
     s += "0 0\n";
     // Filters: the first of each mode is its normal width. SSB 1.0 to 3.4
-    // kHz and CW 50 Hz to 2.5 kHz are the panel's own width ranges.
+    // kHz, CW 50 Hz to 2.5 kHz and FSK 250 Hz to 1.5 kHz are the panel's
+    // own width ranges.
     s += filter(kSsbBits, 2400) + filter(kSsbBits, 1000) + filter(kSsbBits, 3400);
     s += filter(kCwBit, 500) + filter(kCwBit, 50) + filter(kCwBit, 2500);
     s += filter(kAmBit, 6000) + filter(kFmBit, 12000) + filter(kFmNarrowBit, 6000);
+    // The forms take their mode's widths.
+    s += filter(kDataSsbBits, 2400) + filter(kDataSsbBits, 1000) + filter(kDataSsbBits, 3400);
+    s += filter(kCwReverseBit, 500) + filter(kCwReverseBit, 50) + filter(kCwReverseBit, 2500);
+    s += filter(kDataFmBit, 12000);
+    s += filter(kFskBits, 500) + filter(kFskBits, 250) + filter(kFskBits, 1500);
     s += "0 0\n";
     s += "0\n0\n0\n0\n";  // RIT, XIT, IF shift, announces
     s += "\n\n";            // no preamp or attenuator steps

@@ -10,15 +10,23 @@
 
 namespace pelora {
 
+// A mode by Hamlib's name: one of the panel's own, or the radio's own form
+// of one of them, which the panel holds as that mode (PKTUSB is USB with
+// data audio, RTTY the radio's FSK held as CW).
 struct RigMode {
-    std::string_view name;  // Hamlib's name
-    int mode;               // the panel's mode code
-    unsigned long long bit; // Hamlib's RIG_MODE_ bit
+    std::string_view name;        // Hamlib's name
+    int mode;                     // the panel's mode code
+    bool form;                    // a form of the mode, not the mode itself
+    std::string_view radio_name;  // the name in the model's mode table
+    unsigned long long bit;       // Hamlib's RIG_MODE_ bit
 };
 
-// The panel's modes; nullptr for a name or code it has no mode for.
+// nullptr for a name the panel has no mode for.
 const RigMode* rig_mode_named(std::string_view name);
+// The panel's own mode of that code; nullptr for none.
 const RigMode* rig_mode_of(int mode);
+// True when the model of the panel's profile has the mode.
+bool radio_has(const Panel& p, const RigMode& mode);
 
 // The frequencies the control port accepts, in hertz: what the panel's
 // TS-series radios tune.

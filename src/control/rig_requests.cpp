@@ -42,16 +42,18 @@ int width_of(const Panel& p) {
             int i = p.ssb_filter_index < 0 ? 0 : std::min(p.ssb_filter_index, model.ssb_max_index);
             return model.ssb_high_cut_hz[i];
         }
-        case 3: return p.cw_filter_width;
+        case 3: return in_fsk(p) ? p.fsk_filter_width : p.cw_filter_width;
         case 4: return kAmWidth;
         case 5: return kFmNarrowWidth;
         default: return kFmWidth;
     }
 }
 
-std::string_view mode_name(int mode) {
-    const RigMode* m = rig_mode_of(mode);
-    return m ? m->name : std::string_view();
+// The radio's form of the mode when the network set one, else the mode.
+std::string mode_name(const Panel& p) {
+    if (!p.mode_form.empty()) return p.mode_form.str();
+    const RigMode* m = rig_mode_of(p.mode);
+    return m ? std::string(m->name) : std::string();
 }
 
 // The index whose high cut lies nearest.
@@ -117,11 +119,12 @@ Served set_frequency(Panel& p, long long hz) {
 Served set_mode_request(Panel& p, const Request& r) {
     Served s;
     const RigMode* named = rig_mode_named(r.mode);
-    int mode = named ? named->mode : 0;
-    if (mode == 0 || r.passband < -1) {
+    // A mode the panel cannot hold, or the model does not have.
+    if (!named || !radio_has(p, *named) || r.passband < -1) {
         s.answer = code(rigctl::kInvalid);
         return s;
     }
+    int mode = named->mode;
     if ((mode == 5 || mode == 7) && !fm_allowed(p)) {
         s.answer = code(rigctl::kRejected);
         return s;
@@ -129,10 +132,14 @@ Served set_mode_request(Panel& p, const Request& r) {
     // 0 asks for the mode's usual width, -1 for no change: either way the
     // width the panel remembers for the mode.
     if (r.passband > 0 && (mode == 1 || mode == 2)) p.ssb_filter_index = ssb_index(p, r.passband);
-    if (r.passband > 0 && mode == 3) p.cw_filter_width = nearest_cw_width(r.passband);
-    if (mode != p.mode) s.announcement = Announcement::mode;
+    std::string_view form = named->form ? named->name : std::string_view();
+    bool fsk = form == "RTTY" || form == "RTTYR";
+    if (r.passband > 0 && mode == 3 && !fsk) p.cw_filter_width = nearest_cw_width(r.passband);
+    // set_mode takes the nearest FSK width.
+    if (r.passband > 0 && fsk) p.fsk_filter_width = r.passband;
+    if (mode != p.mode || form != p.mode_form.str()) s.announcement = Announcement::mode;
     p.mode = mode;
-    set_mode(p);
+    set_mode(p, form);
     return s;
 }
 
@@ -232,7 +239,7 @@ Served serve_request(Panel& p, const Request& r, int client) {
         case Command::set_freq:
             return set_frequency(p, r.hz);
         case Command::get_mode:
-            s.answer = values({std::string(mode_name(p.mode)), std::to_string(width_of(p))});
+            s.answer = values({mode_name(p), std::to_string(width_of(p))});
             break;
         case Command::set_mode:
             return set_mode_request(p, r);

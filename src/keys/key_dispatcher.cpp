@@ -21,6 +21,47 @@ namespace {
 
 bool is_digit_key(int key) { return key >= vk::digit_0 && key <= vk::digit_9; }
 
+bool blocks_other_keys(int key) { return key == vk::ctrl || key == vk::insert || key == vk::windows; }
+
+// The entries that take digits and Enter: only one is open at a time, so
+// no digit meant for one lands in another.
+enum class Entry { none, frequency, tone, menu, channel };
+
+// The entry a key opens when it acts (I only in FM; E, N, C and G only once
+// the radio has answered).
+Entry entry_opened_by(const Panel& p) {
+    if (p.key == 'I') return p.mode == 5 || p.mode == 7 ? Entry::tone : Entry::none;
+    if (p.connected == 0) return Entry::none;
+    if (p.key == 'E') return Entry::frequency;
+    if (p.key == 'N') return Entry::menu;
+    if (p.key == 'C' || p.key == 'G') return Entry::channel;
+    return Entry::none;
+}
+
+// Ends every open entry but `keep`, with nothing sent; true when one was open.
+bool end_entries(Panel& p, Entry keep) {
+    bool ended = false;
+    if (keep != Entry::frequency && p.freq_entry != 0) {
+        p.freq_entry = 0;
+        ended = true;
+    }
+    if (keep != Entry::tone && p.tone_entry != 0) {
+        p.tone_entry = 0;
+        p.tone_digits.clear();
+        ended = true;
+    }
+    if (keep != Entry::menu && (p.adjust_state == 8 || p.adjust_state == 9)) {
+        p.adjust_state = 0;
+        ended = true;
+    }
+    if (keep != Entry::channel && (p.channel_entry != 0 || p.channel_bank == -1)) {
+        p.channel_entry = 0;
+        p.channel_bank = 0;
+        ended = true;
+    }
+    return ended;
+}
+
 // The key as typed, before normalisation: its code read as a character.
 std::string key_line(int code) {
     if (code == vk::enter) return "C/R";
@@ -51,9 +92,8 @@ void speak_frequency_key(Panel& p) {
     speak_frequency(p);
     if (p.ctcss_on == 1) {
         play_clip(p, "ctcss");
-        int first = p.ctcss_tone.size() == 2 ? 1 : 2;
-        play_clip(p, mid(p.ctcss_tone, first, 1));
-        play_clip(p, mid(p.ctcss_tone, first + 1, 1));
+        play_clip(p, mid(p.ctcss_tone, 2, 1));
+        play_clip(p, mid(p.ctcss_tone, 3, 1));
     }
 }
 
@@ -117,10 +157,12 @@ void walk_key_table(Panel& p) {
         return;
     }
     if (key != 'S' && key != 'F') p.browse_bank = 99;
+    if (key == vk::escape && end_entries(p, Entry::none)) return play_clip(p, "entcan");
+    if (Entry opened = entry_opened_by(p); opened != Entry::none) end_entries(p, opened);
     if (key == 'L') return level_key(p);
     if (key == 'K' && toggle_keyer_practice(p)) return;
     if (key == 'I' && (p.mode == 5 || p.mode == 7)) return toggle_ctcss(p);
-    if (key == vk::enter && p.ctcss_on == 1 && p.freq_entry == 0) return finish_ctcss_entry(p);
+    if (key == vk::enter && p.tone_entry == 1 && p.freq_entry == 0) return finish_ctcss_entry(p);
     if (!is_digit_key(key) && key != 'B' && p.channel_entry > 0) {
         p.channel_entry = 0;
         p.channel_bank = 0;
@@ -222,10 +264,14 @@ void walk_key_table(Panel& p) {
 }  // namespace
 
 void handle_key_down(Panel& p, int key_code) {
-    if (p.key_held == 1) return;
+    // A key-down of the key that is down is the keyboard's auto-repeat; the
+    // next key pressed before the last one is released (typing at speed)
+    // acts. While Ctrl, Insert or the Windows key is down (a screen reader's
+    // own commands) no key acts.
+    if (p.key_held != 0 && (p.key_held == key_code || blocks_other_keys(p.key_held))) return;
     p.key = key_code;
     if (p.key == vk::shift) return;
-    p.key_held = 1;
+    p.key_held = key_code;
     if (p.debug_log == 1) write_debug_line(p, key_line(key_code));
     if (p.swr_mode == 1 && p.key != 'T' && p.key != 'S') return play_clip(p, "ton");
     p.key = normalise(p.key);
@@ -238,6 +284,10 @@ void handle_key_down(Panel& p, int key_code) {
         if (p.key == vk::f11) return;
     }
     walk_key_table(p);
+}
+
+void handle_key_up(Panel& p, int key_code) {
+    if (p.key_held == key_code || blocks_other_keys(p.key_held)) p.key_held = 0;
 }
 
 void switch_split(Panel& p, bool on) {
@@ -324,6 +374,7 @@ void speak_options(Panel& p) {
 }
 
 void toggle_tuner(Panel& p) {
+    p.swr_said = 0;
     play_clip(p, "tuner");
     if (p.tuner_on == 0) {
         send(p, radio::tuner_on);

@@ -7,6 +7,9 @@
 namespace pelora {
 
 void handle_key_down(Panel& p, int key_code);
+// Releases the key that is held when it is this one (any key-up releases
+// Ctrl, Insert and the Windows key).
+void handle_key_up(Panel& p, int key_code);
 
 // Operations that are rows of the key table.
 // V: false when it refused (outside the band plan).

@@ -3,6 +3,7 @@
 #include "keys/mode.h"
 #include "keys/toggles.h"
 #include "link/commands.h"
+#include "link/queries.h"
 #include "link/radio_profile.h"
 #include "link/transport.h"
 #include "speech/announcements.h"
@@ -34,7 +35,29 @@ int value_after(const Panel& p, std::string_view letters, int k) {
 int held(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 int held(int value, const Level& level) { return held(value, level.min, level.max); }
 
+// The tone that was on before keyer practice, on again with its mode.
+void restore_saved_tone(Panel& p) {
+    if (p.saved_tone == "999") return;
+    p.ctcss_tone = p.saved_tone;
+    p.saved_tone = "999";
+    switch_tone_on_again(p);
+    draw_status_line(p);
+}
+
 }  // namespace
+
+bool read_level(Panel& p, const Level& level, int& value, int& read) {
+    Reading r = ask(p, level.query);
+    if (r.found) value = held(r.value, level);
+    read = r.found ? 1 : 0;
+    return r.found;
+}
+
+bool level_in_hand(Panel& p, const Level& level, int& value, int& read) {
+    if (read == 1 || read_level(p, level, value, read)) return true;
+    play_clip(p, "noread");
+    return false;
+}
 
 void send_af_gain(Panel& p) { send(p, set_command(profile(p).af_gain, p.af_gain)); }
 void send_rf_gain(Panel& p) { send(p, set_command(profile(p).rf_gain, p.rf_gain)); }
@@ -55,15 +78,16 @@ bool toggle_keyer_practice(Panel& p) {
         play_clip(p, "off");
         speak_keyer_speed(p);
         if (p.break_in_on == 1) send(p, profile(p).break_in.on);
+        restore_saved_tone(p);
         return true;
     }
     p.saved_mode = p.mode;
+    // CW switches the tone off; a repeater's tone comes back with the mode.
+    p.saved_tone = p.ctcss_on == 1 ? p.ctcss_tone : Text("999");
     p.mode = 3;
     set_mode(p);
     p.adjust_state = 11;
-    const Level& speed = profile(p).keyer_speed;
-    query(p, speed.query.command);
-    if (Reading r = read_value(p.reply, speed.query); r.found) p.keyer_speed = held(r.value, speed);
+    read_level(p, profile(p).keyer_speed, p.keyer_speed, p.keyer_speed_read);
     play_clip(p, "on");
     send(p, profile(p).break_in.off);  // no transmitting while practising
     speak_keyer_speed(p);
@@ -75,6 +99,7 @@ void end_keyer_practice(Panel& p) {
     p.mode = p.saved_mode;
     set_mode(p);
     if (p.break_in_on == 1) send(p, profile(p).break_in.on);
+    restore_saved_tone(p);
 }
 
 void start_mic_gain_metering(Panel& p) {
@@ -83,8 +108,7 @@ void start_mic_gain_metering(Panel& p) {
     p.tick_count = 0;
     play_clip(p, "lev");
     const RadioProfile& model = profile(p);
-    query(p, model.mic_gain.query.command);
-    p.mic_gain = held(value_after(p, model.mic_gain.query.letters, model.mic_gain.query.digits), model.mic_gain);
+    read_level(p, model.mic_gain, p.mic_gain, p.mic_gain_read);
     p.alc_peak = 0;
     // The ALC meter chosen, then the meters read: a meter choice has no answer.
     send(p, model.alc.choose);
@@ -101,8 +125,12 @@ void stop_mic_gain_metering(Panel& p) {
     p.alc_mode = -1;
     play_clip(p, "micgain");
     play_clip(p, "lev");
-    p.alc_peak = p.mic_gain;
-    speak_alc_level(p);
+    if (p.mic_gain_read == 1) {
+        p.alc_peak = p.mic_gain;
+        speak_alc_level(p);
+    } else {
+        play_clip(p, "noread");
+    }
     p.alc_mode = 0;
     p.alc_peak = 0;
     play_clip(p, "off");
@@ -164,6 +192,7 @@ void tune_key(Panel& p) {
     if (p.tuner_on == 0 && p.tuner_mode != 1) {
         send(p, radio::tuner_on);
         p.tuner_on = 1;
+        p.swr_said = 0;
         p.swr_reading = 1;
     }
     if (p.swr_mode == 0) {
@@ -207,9 +236,10 @@ void tune_key(Panel& p) {
 }
 
 void toggle_ctcss(Panel& p) {
-    if (p.ctcss_on == 1) {
+    if (p.ctcss_on == 1 || p.tone_entry == 1) {
         send(p, profile(p).tone.off);
         p.ctcss_on = 0;
+        p.tone_entry = 0;
         p.ctcss_tone = "999";
         draw_status_line(p);
         play_clip(p, "ctcss");
@@ -217,25 +247,41 @@ void toggle_ctcss(Panel& p) {
         return;
     }
     play_clip(p, "ec");
-    p.ctcss_on = 1;
-    p.ctcss_tone.clear();
+    p.tone_entry = 1;
+    p.tone_digits.clear();
+}
+
+void tone_digit(Panel& p) {
+    p.tone_digits += static_cast<char>(p.key);
+    play_clip(p, digit_clip(p.key - '0'));
 }
 
 void finish_ctcss_entry(Panel& p) {
-    int n = text_to_number(p.ctcss_tone);
-    if (p.ctcss_tone.size() != 2 || !all_digits(p.ctcss_tone) || n > 42) {
+    p.tone_entry = 0;
+    int n = text_to_number(p.tone_digits);
+    // A refused number sets nothing: no tone was on when the entry began.
+    if (p.tone_digits.size() != 2 || !all_digits(p.tone_digits) || n > 42) {
         play_clip(p, "invalid");
-        p.ctcss_on = 0;
         return;
     }
     play_clip(p, "ctcss");
     play_clip(p, "on");
-    p.ctcss_tone = "0" + p.ctcss_tone;
+    p.ctcss_on = 1;
+    p.ctcss_tone = "0" + p.tone_digits;
     std::string number = right(p.ctcss_tone, 2);
     send(p, "TN" + number);
     if (n < 42) send(p, "CN" + number);
     send(p, profile(p).tone.on);
     draw_status_line(p);
+}
+
+void switch_tone_on_again(Panel& p) {
+    p.ctcss_on = 1;
+    send(p, "CN" + right(p.ctcss_tone, 2));
+    send(p, profile(p).tone.on);
+    play_clip(p, "ctcss");
+    play_clip(p, mid(p.ctcss_tone, 2, 1));
+    play_clip(p, mid(p.ctcss_tone, 3, 1));
 }
 
 }  // namespace pelora

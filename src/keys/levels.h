@@ -2,6 +2,7 @@
 // metering, menu items by number, the tune key and the CTCSS tone entry.
 #pragma once
 
+#include "link/radio_profile.h"
 #include "shell/panel.h"
 
 namespace pelora {
@@ -12,6 +13,15 @@ void send_mic_gain(Panel& p);
 // Sends the power, then speaks it unless `power_quiet` is 1.
 void send_power(Panel& p);
 void send_keyer_speed(Panel& p);
+
+// Reads a level from the radio into `value`, held within the level's range;
+// `read` becomes 1 when a reading came and 0 when none did (the value is
+// then left as it was).
+bool read_level(Panel& p, const Level& level, int& value, int& read);
+// Before a level is stepped: true when `value` holds the radio's value. A
+// level not read is asked for again; when no reading comes "noread" is said
+// and the result is false, so that no guess is sent.
+bool level_in_hand(Panel& p, const Level& level, int& value, int& read);
 
 // K: true when it left keyer practice (the key stops there), false when
 // it entered it (the key goes on down the key table).
@@ -26,7 +36,13 @@ void finish_menu_number(Panel& p);
 void finish_menu_value(Panel& p);
 
 void tune_key(Panel& p);
+// I in FM: the tone off, or a tone entry begun.
 void toggle_ctcss(Panel& p);
+// A digit of the tone entry.
+void tone_digit(Panel& p);
 void finish_ctcss_entry(Panel& p);
+// The tone `ctcss_tone` switched on again (a recall, the end of keyer
+// practice): "CN" + its two digits, the tone on, and its number said.
+void switch_tone_on_again(Panel& p);
 
 }  // namespace pelora

@@ -1,5 +1,8 @@
 #include "keys/mode.h"
 
+#include <cstdlib>
+#include <iterator>
+
 #include "keys/toggles.h"
 #include "link/commands.h"
 #include "link/radio_profile.h"
@@ -21,6 +24,30 @@ int cw_width(const RadioProfile& model, int w) {
     return w;
 }
 
+// The radio's FSK widths (Hamlib rigs/kenwood/ts590.c filter table; the
+// TS-480 and TS-2000 take the same "FW" values).
+constexpr int kFskWidths[] = {250, 500, 1000, 1500};
+
+// A step of the arrows moves to the next FSK width; a width set outright
+// lands on the nearest.
+int fsk_width(int w, int was) {
+    if (w > was) {
+        for (int f : kFskWidths)
+            if (f > was) return f;
+        return kFskWidths[std::size(kFskWidths) - 1];
+    }
+    if (w < was) {
+        int below = kFskWidths[0];
+        for (int f : kFskWidths)
+            if (f < was) below = f;
+        return below;
+    }
+    int nearest = kFskWidths[0];
+    for (int f : kFskWidths)
+        if (std::abs(f - w) < std::abs(nearest - w)) nearest = f;
+    return nearest;
+}
+
 void send(Panel& p, std::string_view command) {
     p.command = command;
     send_command(p);
@@ -38,6 +65,12 @@ void send_filter_width(Panel& p) {
         command = radio::ssb_filter(p.filter_width);
         if (p.filter_width == 0) play_clip(p, "min");
         if (p.filter_width == model.ssb_max_index) play_clip(p, "max");
+    } else if (p.mode == 3 && in_fsk(p)) {
+        p.filter_width = fsk_width(p.filter_width, p.fsk_filter_width);
+        p.fsk_filter_width = p.filter_width;
+        command = radio::cw_filter(p.filter_width);
+        if (p.filter_width == kFskWidths[0]) play_clip(p, "min");
+        if (p.filter_width == kFskWidths[std::size(kFskWidths) - 1]) play_clip(p, "max");
     } else if (p.mode == 3) {
         p.filter_width = cw_width(model, p.filter_width);
         p.cw_filter_width = p.filter_width;
@@ -54,36 +87,50 @@ void send_filter_width(Panel& p) {
     if (p.mode == 7) send(p, model.fm_narrow.off);
 }
 
-void set_mode(Panel& p) {
-    if (p.ctcss_on == 1 && p.mode != 5) {
+bool in_fsk(const Panel& p) { return p.mode == 3 && (p.mode_form == "RTTY" || p.mode_form == "RTTYR"); }
+
+void set_mode(Panel& p, std::string_view form_name) {
+    const RadioProfile& model = profile(p);
+    const ModeEntry* form = form_name.empty() ? nullptr : find_mode(model, form_name);
+    // A mode command leaves the radio's data switch as it was: leaving a
+    // data form turns it off.
+    const ModeEntry* was = p.mode_form.empty() ? nullptr : find_mode(model, p.mode_form);
+    if (was && was->data && !(form && form->data)) send(p, radio::data_off);
+    p.mode_form = form ? form_name : std::string_view();
+    auto send_mode_command = [&](std::string_view usual) {
+        send(p, form ? std::string("MD") + form->md : std::string(usual));
+        if (form && form->data) send(p, radio::data_on);
+    };
+    if ((p.ctcss_on == 1 || p.tone_entry == 1) && p.mode != 5) {
         send(p, profile(p).tone.off);
         p.ctcss_on = 0;
+        p.tone_entry = 0;
         p.ctcss_tone = "999";
     }
     move_to(p, 50, 45);
     switch (p.mode) {
         case 1:
         case 2:
-            send(p, p.mode == 1 ? p.mode_command_lsb : p.mode_command_usb);
+            send_mode_command(p.mode == 1 ? p.mode_command_lsb : p.mode_command_usb);
             p.filter_width = p.ssb_filter_index;
             send_filter_width(p);
             draw_text(p, p.mode == 1 ? "LSB " : "USB ");
             break;
         case 3:
-            send(p, p.mode_command_cw);
-            p.filter_width = p.cw_filter_width;
+            send_mode_command(p.mode_command_cw);
+            p.filter_width = in_fsk(p) ? p.fsk_filter_width : p.cw_filter_width;
             send_filter_width(p);
-            draw_text(p, "CW   ");
+            draw_text(p, in_fsk(p) ? (form_name == "RTTYR" ? "RTTYR" : "RTTY ") : "CW   ");
             break;
         case 4:
-            send(p, p.mode_command_am);
+            send_mode_command(p.mode_command_am);
             p.filter_width = 2;
             send_filter_width(p);
             draw_text(p, "AM   ");
             break;
         case 5:
         case 7:
-            send(p, p.mode_command_fm);
+            send_mode_command(p.mode_command_fm);
             draw_text(p, p.mode == 5 ? "FMN  " : "FM   ");
             break;
         default:

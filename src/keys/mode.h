@@ -2,13 +2,21 @@
 // Mode codes: 1 LSB, 2 USB, 3 CW, 4 AM, 5 FM narrow, 7 FM (6 is not used).
 #pragma once
 
+#include <string_view>
+
 #include "shell/panel.h"
 
 namespace pelora {
 
 // Sends the mode, its remembered filter, reads the FM squelch back, draws
-// the mode name and records the mode in the band memory.
-void set_mode(Panel& p);
+// the mode name and records the mode in the band memory. form_name asks
+// for the radio's own form of the mode by Hamlib's name ("PKTUSB" for USB,
+// "CWR" or "RTTY" for CW; the network control port asks for these), when
+// the model has it; every other call returns the radio to the mode itself.
+void set_mode(Panel& p, std::string_view form_name = {});
+// True while the radio is in FSK (RTTY), which the panel holds as CW with
+// the FSK widths.
+bool in_fsk(const Panel& p);
 // Sends `filter_width` in the form the mode needs, held within range.
 void send_filter_width(Panel& p);
 

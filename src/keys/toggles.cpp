@@ -1,5 +1,6 @@
 #include "keys/toggles.h"
 
+#include "keys/levels.h"
 #include "link/commands.h"
 #include "link/radio_profile.h"
 #include "link/transport.h"
@@ -38,15 +39,6 @@ void toggle(Panel& p, int& state, const Feature& f) {
     }
     state = state == 0 ? 1 : 0;
     send_command(p);
-}
-
-// Asks for a level and returns what the answer holds.
-Reading query(Panel& p, const Query& q) {
-    p.command = q.command;
-    send_command(p);
-    pause(p);
-    read_reply(p);
-    return read_value(p.reply, q);
 }
 
 void draw_field(Panel& p, int x, bool shown, std::string_view word, int blanks) {
@@ -98,7 +90,7 @@ void toggle_noise_blanker(Panel& p) {
     p.noise_blanker_on = turning_on ? 1 : 0;
     send_command(p);
     if (turning_on) {
-        if (Reading level = query(p, model.nb_level.query); level.found) p.nb_level = level.value;
+        read_level(p, model.nb_level, p.nb_level, p.nb_level_read);
     }
     p.tick_count = 0;
     draw_status_line(p);
@@ -120,7 +112,7 @@ void toggle_noise_reduction(Panel& p) {
     p.noise_reduction_on = turning_on ? 1 : 0;
     send_command(p);
     if (turning_on) {
-        if (Reading level = query(p, model.nr_level.query); level.found) p.nr_level = level.value;
+        read_level(p, model.nr_level, p.nr_level, p.nr_level_read);
     }
     draw_status_line(p);
 }

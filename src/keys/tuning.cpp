@@ -24,8 +24,21 @@ constexpr int kMaxEntryMhz = 439;
 constexpr std::size_t kFractionDigits = 6;
 constexpr std::size_t kTuneCommandLength = 13;
 
+int top_band(const Panel& p) {
+    std::string_view code = p.top_band_code;
+    if (code == "1") return 10;
+    if (code == "6") return 11;
+    if (code == "2") return 12;
+    if (code == "7") return 13;
+    return 0;
+}
+
+// A typed MHz part within 1..439 and within the top band the radio covers:
+// above it the radio has no frequency to go to.
 bool entry_mhz_valid(const Panel& p) {
-    return p.entry_mhz >= kMinEntryMhz && p.entry_mhz <= kMaxEntryMhz;
+    long long highest = highest_mhz_of_band(top_band(p));
+    if (highest == 0) highest = kMaxEntryMhz;
+    return p.entry_mhz >= kMinEntryMhz && p.entry_mhz <= std::min<long long>(highest, kMaxEntryMhz);
 }
 
 // Moves `frequency_hz` by delta, held within 0 and the largest integer:
@@ -35,15 +48,6 @@ void move_frequency(Panel& p, long long delta) {
     if (hz < 0) hz = 0;
     if (hz > INT_MAX) hz = INT_MAX;
     p.frequency_hz = static_cast<int>(hz);
-}
-
-int top_band(const Panel& p) {
-    std::string_view code = p.top_band_code;
-    if (code == "1") return 10;
-    if (code == "6") return 11;
-    if (code == "2") return 12;
-    if (code == "7") return 13;
-    return 0;
 }
 
 void step_band(Panel& p, int direction) {
@@ -88,6 +92,7 @@ void step_power(Panel& p, int direction) {
 void step_level(Panel& p, int direction) {
     const RadioProfile& model = profile(p);
     if (p.level_select == 2) {
+        if (!level_in_hand(p, model.nb_level, p.nb_level, p.nb_level_read)) return;
         p.nb_level += direction;
         if (p.nb_level > 10) {
             p.nb_level = 10;
@@ -100,6 +105,7 @@ void step_level(Panel& p, int direction) {
         p.command = set_command(model.nb_level, p.nb_level);
         send_command(p);
     } else if (p.level_select == 3) {
+        if (!level_in_hand(p, model.nr_level, p.nr_level, p.nr_level_read)) return;
         p.nr_level += direction;
         if (p.nr_level > 10) {
             p.nr_level = 10;
@@ -155,6 +161,7 @@ void step(Panel& p, int direction) {
             step_level(p, direction);
             break;
         case 11:
+            if (!level_in_hand(p, model.keyer_speed, p.keyer_speed, p.keyer_speed_read)) break;
             p.keyer_speed += direction;
             if (p.keyer_speed > model.keyer_speed.max) p.keyer_speed = model.keyer_speed.max;
             if (p.keyer_speed < model.keyer_speed.min) p.keyer_speed = model.keyer_speed.min;
@@ -163,6 +170,7 @@ void step(Panel& p, int direction) {
             send_keyer_speed(p);
             break;
         case 12:
+            if (!level_in_hand(p, model.mic_gain, p.mic_gain, p.mic_gain_read)) break;
             p.mic_gain += direction;
             if (p.mic_gain > model.mic_gain.max) {
                 p.mic_gain = model.mic_gain.max;

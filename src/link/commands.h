@@ -31,6 +31,10 @@ inline constexpr std::string_view cw_zero_beat = "CA1";
 inline constexpr std::string_view tuner_off = "AC000", tuner_on = "AC110", tuner_start = "AC111";
 inline constexpr std::string_view transmit_tune = "TX2", receive = "RX";
 
+// ---- data: transmit audio from the data port instead of the microphone,
+// on the models whose data modes are a switch beside the mode
+inline constexpr std::string_view data_on = "DA1", data_off = "DA0";
+
 // ---- power
 inline constexpr std::string_view wake_up = "Poweron";
 inline constexpr std::string_view power_on = "PS1";

@@ -36,6 +36,9 @@ void take_swr_reading(Panel& p) {
     const Meter& swr = profile(p).swr;
     int at = find_text(p.reply, swr.letters);
     if (at == 0 || p.swr_reading <= 0) return;
+    // The meter's digits whole: a reading cut short or garbled is no reading.
+    std::string reading = mid(p.reply, at + static_cast<int>(swr.letters.size()), swr.digits);
+    if (static_cast<int>(reading.size()) != swr.digits || !all_digits(reading)) return;
     p.swr_text = meter_digits(p, at, swr);
     if (p.swr_speech > 0) speak_swr(p);
 }
@@ -120,6 +123,30 @@ bool frequency_answer(std::string_view reply) {
     return find_text(reply, ";") == 14 && all_digits(mid(reply, 3, 11));
 }
 
+std::string frequency_display_text(std::string_view digits) {
+    std::string text = std::string(digits.substr(0, 5)) + "." + std::string(digits.substr(5));
+    for (char& c : text) {
+        if (c != '0') break;
+        c = ' ';
+    }
+    return text;
+}
+
+void take_frequency_sent(Panel& p, std::string_view command) {
+    if (command.size() != 13 || (command.substr(0, 2) != "FA" && command.substr(0, 2) != "FB") ||
+        !all_digits(command.substr(2)))
+        return;
+    std::string_view digits = command.substr(2);
+    bool vfo_b = command[1] == 'B';
+    (vfo_b ? p.vfo_b_text : p.vfo_a_text) = std::string(vfo_b ? "B" : "A") + std::string(digits);
+    if (vfo_b != (p.vfo_b >= 1)) return;
+    p.frequency_hz = text_to_number(digits);
+    p.frequency_text = frequency_display_text(digits);
+    // The answer to a frequency query that went out before this command
+    // tells of the frequency the radio is leaving.
+    if (p.reply_pending == 1 && p.poll_phase == 1) p.frequency_answer_stale = 1;
+}
+
 void handle_frequency_reply(Panel& p) {
     // "FA" or "FB", eleven digits of hertz, ";": anything else (line noise,
     // half an answer, a device that echoes the query) is neither taken for
@@ -129,6 +156,11 @@ void handle_frequency_reply(Panel& p) {
         read_radio_settings(p);
         play_clip(p, "connected");
         p.connected = 1;
+        p.frequency_answer_stale = 0;
+        return;
+    }
+    if (p.frequency_answer_stale == 1) {
+        p.frequency_answer_stale = 0;
         return;
     }
     std::string digits = mid(p.reply, 3, 11);
@@ -137,11 +169,7 @@ void handle_frequency_reply(Panel& p) {
     if (p.last_frequency_reply.starts_with("FB")) p.vfo_b_text = mid(p.reply, 2, 12);
     store_band_memory(p);
     p.frequency_hz = text_to_number(digits);
-    std::string text = digits.substr(0, 5) + "." + digits.substr(5);
-    for (char& c : text) {
-        if (c != '0') break;
-        c = ' ';
-    }
+    std::string text = frequency_display_text(digits);
     move_to(p, 80, 150);
     if (p.vfo_b >= 1) draw_text(p, "B   ");
     if (p.vfo_b == 1) {

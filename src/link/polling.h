@@ -3,6 +3,7 @@
 // previous one.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "shell/panel.h"
@@ -15,5 +16,13 @@ bool frequency_answer(std::string_view reply);
 // A reply that starts with "FA" or "FB": first contact, or the frequency
 // shown, stored in the band memory and taken as the working frequency.
 void handle_frequency_reply(Panel& p);
+// The 12-character frequency text of 11 digits of hertz: five MHz digits
+// with their leading zeros as blanks, ".", six digits.
+std::string frequency_display_text(std::string_view digits);
+// A command that sets a VFO ("FA" or "FB" + 11 digits, without ";"): the
+// panel takes the frequency sent as that VFO's and, for the working VFO,
+// as the frequency it tunes from and speaks, without waiting for the
+// radio's next answer.
+void take_frequency_sent(Panel& p, std::string_view command);
 
 }  // namespace pelora

@@ -69,8 +69,10 @@ Reading read_value(std::string_view reply, const Query& query) {
     Reading r;
     int at = find_text(reply, query.letters);
     if (at == 0) return r;
+    std::string digits = mid(reply, at + static_cast<int>(query.letters.size()), query.digits);
+    if (static_cast<int>(digits.size()) != query.digits || !all_digits(digits)) return r;
     r.found = true;
-    r.value = text_to_number(mid(reply, at + static_cast<int>(query.letters.size()), query.digits));
+    r.value = text_to_number(digits);
     return r;
 }
 

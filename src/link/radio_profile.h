@@ -169,7 +169,8 @@ int swr_ratio_tenths(const RadioProfile& profile, int raw);
 const ModeEntry* find_mode(const RadioProfile& profile, std::string_view hamlib_name);
 
 // The value read from a reply: the number in the digits right after the
-// first occurrence of the letters; found is false when they are absent.
+// first occurrence of the letters. found is false when they are absent or
+// the digits are not all there: a garbled answer is no reading.
 struct Reading {
     bool found = false;
     int value = 0;

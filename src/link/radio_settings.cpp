@@ -1,8 +1,8 @@
 #include "link/radio_settings.h"
 
 #include "keys/toggles.h"
-#include "link/answers.h"
 #include "link/commands.h"
+#include "link/queries.h"
 #include "link/radio_profile.h"
 #include "link/transport.h"
 #include "speech/announcements.h"
@@ -11,48 +11,9 @@ namespace pelora {
 
 namespace {
 
-// A settings answer is waited for this many pauses at most (1.5 s with the
-// 300 ms pause): a radio may answer well after one pause (a slow line, a
-// busy radio), and an answer read late must not be taken for the next one.
-constexpr int kMaxPausesPerAnswer = 5;
-
 void send(Panel& p, std::string_view command) {
     p.command = command;
     send_command(p);
-}
-
-// Sends a query and waits, pause after pause up to the bound, for the
-// answer that carries its letters; answers to other queries that arrive
-// meanwhile (late poll answers) are passed over. Returns the position of
-// the letters in `reply`, which then holds that answer; 0 when none came.
-// After a query that brought no byte at all the radio is taken to be
-// silent, and the next query gets one pause.
-int query(Panel& p, std::string_view command, std::string_view letters, bool& radio_silent) {
-    send(p, command);
-    bool heard = false;
-    int pauses = radio_silent ? 1 : kMaxPausesPerAnswer;
-    for (int i = 0; i < pauses; ++i) {
-        pause(p);
-        std::vector<std::string> answers = read_answers(p);
-        heard = heard || !answers.empty() || !p.answer_tail.empty();
-        for (const std::string& answer : answers) {
-            if (int at = find_text(answer, letters)) {
-                p.reply = answer;
-                radio_silent = false;
-                return at;
-            }
-        }
-    }
-    radio_silent = !heard;
-    p.reply.clear();
-    return 0;
-}
-
-// Sends a query, waits for its answer as query() does, and reads the value
-// after the answer's letters.
-Reading ask(Panel& p, const Query& q, bool& radio_silent) {
-    if (query(p, q.command, q.letters, radio_silent) == 0) return {};
-    return read_value(p.reply, q);
 }
 
 int held(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
@@ -62,7 +23,7 @@ int held(int value, int low, int high) { return value < low ? low : (value > hig
 void identify_radio(Panel& p, bool& radio_silent) {
     p.radio_id = 23;
     p.profile = &default_profile();
-    if (int at = query(p, radio::query_id, "ID", radio_silent)) {
+    if (int at = await_answer(p, radio::query_id, "ID", radio_silent)) {
         // "ID" + 3 digits, or a four-digit form whose last three count.
         if (from(p.reply, at + 6) == ";")
             p.radio_id = text_to_number(mid(p.reply, at + 3, 3));
@@ -80,16 +41,27 @@ void read_radio_settings(Panel& p) {
     bool silent = false;
     identify_radio(p, silent);
     const RadioProfile& model = profile(p);
+    // The receiver put in a known state, and the panel's flags with it: the
+    // preamplifier off, then on by band; the attenuator and blanker off.
     send(p, model.preamp.off);
+    p.preamp_on = 0;
     if (p.band > 5) toggle_preamp(p);
     send(p, model.attenuator.off);
     send(p, model.noise_blanker.off);
+    p.attenuator_on = 0;
+    p.noise_blanker_on = 0;
+    if (p.level_select == 2) p.level_select = 0;
+    draw_status_line(p);
+    // The radio may have been changed while out of contact: no level read
+    // before is taken as its value now.
+    p.mic_gain_read = p.keyer_speed_read = p.nb_level_read = p.nr_level_read = 0;
     send(p, radio::cw_filter(model.cw_reset_width));
     send(p, radio::power(p.power_watts));
     send(p, radio::receive_vfo_a);
 
     p.tuner_on = 0;
-    if (int at = query(p, model.tuner_query.command, model.tuner_query.letters, silent))
+    p.swr_said = 0;
+    if (int at = await_answer(p, model.tuner_query.command, model.tuner_query.letters, silent))
         p.tuner_on = text_to_number(mid(p.reply, at + 3, 1));
 
     if (Reading af = ask(p, model.af_gain.query, silent); af.found) {

@@ -1,5 +1,6 @@
 #include "link/transport.h"
 
+#include "link/polling.h"
 #include "shell/debug_log.h"
 #include "shell/faults.h"
 #include "speech/clip_player.h"
@@ -74,6 +75,7 @@ void send_command(Panel& p) {
     // A command that cannot hold its terminator would reach the radio cut
     // short and run into the next one: it is not sent.
     if (p.command.size() >= Text::capacity) return;
+    take_frequency_sent(p, p.command);
     p.command += ';';
     if (p.port && p.port->is_open()) p.port->write(p.command.str());
     write_debug_line(p, "TX=" + p.command);

@@ -20,7 +20,8 @@ void keep_port_open(Panel& p);
 // Contact with the radio is gone: "connection lost" is said when there was
 // contact, and the next answer is first contact again.
 void lose_contact(Panel& p);
-// Sends `command` with ";" appended in place (FA becomes FB on VFO B).
+// Sends `command` with ";" appended in place (FA becomes FB on VFO B). A
+// command that sets a frequency makes it the panel's (take_frequency_sent).
 void send_command(Panel& p);
 // Empties `reply`, then puts into it an answer still arriving from an
 // earlier read and the at most 255 bytes waiting.

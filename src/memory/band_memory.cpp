@@ -1,5 +1,6 @@
 #include "memory/band_memory.h"
 
+#include "keys/levels.h"
 #include "keys/mode.h"
 #include "keys/toggles.h"
 #include "link/commands.h"
@@ -57,6 +58,12 @@ int band_of_mhz(long long mhz) {
     for (const BandRange& r : kPlan)
         if (mhz >= r.low_mhz && mhz <= r.high_mhz) return r.band;
     return kOutsideBands;
+}
+
+long long highest_mhz_of_band(int band) {
+    for (const BandRange& r : kPlan)
+        if (r.band == band) return r.high_mhz;
+    return 0;
 }
 
 bool panel_mode_digit(char c) { return (c >= '1' && c <= '5') || c == '7'; }
@@ -126,19 +133,11 @@ void recall_band_memory(Panel& p) {
         play_clip(p, "split");
         p.command = radio::transmit_vfo_b;
         send_command(p);
+        // Split is said: the next frequency answer does not say it again.
+        p.vfo_b = 2;
     }
     p.ctcss_tone = right(record, 3);
-    if (p.mode == 5 && p.ctcss_tone != "999") {
-        p.ctcss_on = 1;
-        // The tone number: "CN" + two digits, as the channel recall sends it.
-        p.command = "CN" + right(p.ctcss_tone, 2);
-        send_command(p);
-        p.command = profile(p).tone.on;
-        send_command(p);
-        play_clip(p, "ctcss");
-        play_clip(p, mid(p.ctcss_tone, 2, 1));
-        play_clip(p, mid(p.ctcss_tone, 3, 1));
-    }
+    if (p.mode == 5 && p.ctcss_tone != "999") switch_tone_on_again(p);
     p.preamp_on = p.band > 5 ? 0 : 1;
     toggle_preamp(p);
     speak_band(p);
@@ -167,9 +166,11 @@ void startup_tune(Panel& p) {
     std::string mhz = mid(p.command, 3, 5);
     std::size_t zeros = 0;
     while (zeros < mhz.size() && zeros < 5 && mhz[zeros] == '0') ++zeros;
-    p.frequency_text = mhz.substr(zeros) + "." + right(p.command, 6);
+    std::string start_text = mhz.substr(zeros) + "." + right(p.command, 6);
     p.frequency_hz = text_to_number(mid(p.command, 3, 11));
     send_command(p);
+    // Until the first answer the frequency is said in its start-up form.
+    p.frequency_text = start_text;
     p.mode = text_to_number(mid(record, 2, 1));
     p.saved_mode = p.mode;
     set_mode(p);

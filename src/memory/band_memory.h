@@ -13,6 +13,8 @@ inline constexpr int kOutsideBands = 99;
 std::string_view default_band_record(int band);
 // Band index of a whole number of MHz; 99 outside the plan.
 int band_of_mhz(long long mhz);
+// The highest whole MHz of band 1..13; 0 for any other index.
+long long highest_mhz_of_band(int band);
 // True for a digit of the panel's own modes: 1-5 and 7 (6 is not used), so
 // that a record read from a file never recalls a mode set_mode cannot send.
 bool panel_mode_digit(char c);

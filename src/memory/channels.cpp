@@ -44,7 +44,7 @@ bool valid_channel_record(std::string_view r) {
 
 void handle_digit_key(Panel& p) {
     if (p.key < '0' || p.key > '9') return;
-    if (p.adjust_state == 0 && p.freq_entry == 0 && p.channel_entry == 0 && p.ctcss_on == 0) return;
+    if (p.adjust_state == 0 && p.freq_entry == 0 && p.channel_entry == 0 && p.tone_entry == 0) return;
     int d = p.key - '0';
     p.command.clear();
     if (p.channel_bank == -1) {
@@ -74,10 +74,7 @@ void handle_digit_key(Panel& p) {
         band_digit(p);
         return;
     }
-    if (p.ctcss_on == 1) {
-        p.ctcss_tone += static_cast<char>(p.key);
-        play_clip(p, digit_clip(d));
-    }
+    if (p.tone_entry == 1) tone_digit(p);
 }
 
 void save_channel(Panel& p, int slot) {
@@ -129,14 +126,7 @@ void recall_channel(Panel& p, int slot) {
         play_clip(p, "off");
     }
     if (p.mode == 5 && p.ctcss_tone != "999") {
-        p.command = "CN" + right(p.ctcss_tone, 2);
-        send_command(p);
-        p.command = profile(p).tone.on;
-        send_command(p);
-        play_clip(p, "ctcss");
-        play_clip(p, mid(p.ctcss_tone, 2, 1));
-        play_clip(p, mid(p.ctcss_tone, 3, 1));
-        p.ctcss_on = 1;
+        switch_tone_on_again(p);
     } else {
         p.ctcss_on = 0;
         p.ctcss_tone = "999";

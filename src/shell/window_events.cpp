@@ -7,6 +7,9 @@
 namespace pelora {
 
 void handle_window_event(Panel& p, const WindowEvent& event) {
+    // After quit (Q or the close box) nothing more reaches the radio: keys
+    // typed ahead and ticks already queued are dropped.
+    if (p.running == 0 && (event.kind == EventKind::key_down || event.kind == EventKind::timer)) return;
     switch (event.kind) {
         case EventKind::close_request:
             // The window stays until the shutdown closes it.
@@ -16,7 +19,7 @@ void handle_window_event(Panel& p, const WindowEvent& event) {
             handle_key_down(p, event.key);
             break;
         case EventKind::key_up:
-            p.key_held = 0;
+            handle_key_up(p, event.key);
             break;
         case EventKind::timer:
             handle_timer_tick(p);

@@ -38,7 +38,12 @@ void speak_frequency(Panel& p) {
 }
 
 void speak_mode(Panel& p) {
-    switch (p.mode) {
+    // The radio's own forms of the modes, by Hamlib's names: FSK (RTTY) is
+    // held as CW.
+    std::string_view form = p.mode_form.str();
+    bool fsk = form == "RTTY" || form == "RTTYR";
+    if (fsk) play_clip(p, "rtty");
+    switch (fsk ? 0 : p.mode) {
         case 1: play_clip(p, "lsb.wav"); break;
         case 2: play_clip(p, "usb.wav"); break;
         case 3: play_clip(p, "cw.wav"); break;
@@ -50,6 +55,8 @@ void speak_mode(Panel& p) {
         case 7: play_clip(p, "fm.wav"); break;
         default: break;
     }
+    if (form.substr(0, 3) == "PKT") play_clip(p, "data");
+    if (form == "CWR" || form == "RTTYR") play_clip(p, "reverse");
 }
 
 void speak_filter_width(Panel& p) {

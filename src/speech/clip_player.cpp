@@ -102,7 +102,13 @@ void speak_s_meter(Panel& p) {
 
 // The ratio to one decimal ("1", "point", "5"), by the model's calibration.
 void speak_swr(Panel& p) {
-    if (p.tuner_on < 2) play_clip(p, "SWR");
+    // No reading has come since the tuning began: none is made up.
+    if (p.swr_text.size() != 2 || !all_digits(p.swr_text)) {
+        play_clip(p, "SWR");
+        play_clip(p, "noread");
+        return;
+    }
+    if (p.swr_said == 0) play_clip(p, "SWR");
     int raw = text_to_number(p.swr_text);
     int tenths = swr_ratio_tenths(profile(p), raw < 0 ? 0 : raw);
     // Past 6:1 the meter nears full scale, shown as infinity; line noise past
@@ -114,9 +120,9 @@ void speak_swr(Panel& p) {
         play_clip(p, "point");
         play_clip(p, digit_clip(tenths % 10));
     }
-    if (p.tuner_on < 2) {
+    if (p.swr_said == 0) {
         play_clip(p, "21");
-        p.tuner_on = 2;
+        p.swr_said = 1;
     }
 }
 
@@ -130,6 +136,7 @@ void speak_alc_level(Panel& p) {
 }
 
 void speak_keyer_speed(Panel& p) {
+    if (p.keyer_speed_read == 0) return play_clip(p, "noread");
     int wpm = p.keyer_speed < 0 ? 0 : p.keyer_speed;
     if (wpm > 9) speak_digits(p, std::to_string(wpm / 10));
     play_clip(p, digit_clip(wpm % 10));

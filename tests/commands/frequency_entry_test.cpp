@@ -90,6 +90,48 @@ TEST_F(FrequencyEntry, AnMhzPartOutsideOneTo439IsRefusedAtTheDigitThatMakesIt) {
     }
 }
 
+// Above the highest band the configuration names, the radio has no
+// frequency to go to: refused at the digit, as above 439 MHz.
+TEST(FrequencyEntryTopBand, AboveTheTopBandIsRefusedUpToItTuned) {
+    struct Case {
+        const char* top_band_code;
+        const char* keys;
+        Strings words;
+        const char* tuned;  // nullptr: refused
+    } cases[] = {
+        {"6", "E 1 4 5 Enter", {"EF", "1", "4", "5", "invalid"}, nullptr},
+        {"6", "E 5 5 Enter", {"EF", "5", "5", "invalid"}, nullptr},
+        {"6", "E 5 4 . 5 Enter", {"EF", "5", "4", "point", "5", "preamp", "on", "ok"}, "FA00054500000;"},
+        {"1", "E 5 0 . 1 Enter", {"EF", "5", "0", "invalid", "point"}, nullptr},
+        {"1", "E 2 9 . 9 Enter", {"EF", "2", "9", "point", "9", "preamp", "on", "ok"}, "FA00029900000;"},
+        {"2", "E 4 3 2 Enter", {"EF", "4", "3", "2", "invalid"}, nullptr},
+        {"2", "E 1 4 8 Enter", {"EF", "1", "4", "8", "preamp", "on", "ok"}, "FA00148000000;"},
+        // No known top band: the whole plan.
+        {"9", "E 4 3 2 Enter", {"EF", "4", "3", "2", "preamp", "on", "ok"}, "FA00432000000;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("topband=") + c.top_band_code + ", " + c.keys);
+        Scenario s;
+        auto config = default_config();
+        config[5] = std::string("topband=") + c.top_band_code;
+        s.write_config(config);
+        s.start_connected();
+        press(s, c.keys);
+        EXPECT_EQ(s.words(), c.words);
+        Strings sent = s.sent();
+        ASSERT_FALSE(sent.empty());
+        // E's end step re-sends 7.1 MHz; a refused entry sends nothing more.
+        EXPECT_EQ(sent.front(), "FA00007100000;");
+        if (c.tuned) {
+            EXPECT_NE(std::find(sent.begin(), sent.end(), c.tuned), sent.end());
+        } else {
+            EXPECT_EQ(sent.size(), 1u);
+            EXPECT_EQ(s.radio.state().vfo_a_hz, 7100000);
+            EXPECT_EQ(s.panel.band, 4);
+        }
+    }
+}
+
 TEST_F(FrequencyEntry, BelowTwentyFiveMhzOnAnFmBandRecordTheModeIsAm) {
     // Band 9 and band 10 remembered in FM narrow, as a channel recall leaves them.
     s.panel.band_memory[9] = "05A00024890000B00024890000999";
@@ -102,7 +144,8 @@ TEST_F(FrequencyEntry, BelowTwentyFiveMhzOnAnFmBandRecordTheModeIsAm) {
     s.clear();
     press(s, "E 2 8 . 5 Enter");
     EXPECT_EQ(s.panel.mode, 5);
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00028500000;", "PA1;"}));
+    // E's end step re-sends the frequency the last entry set.
+    EXPECT_EQ(s.sent(), (Strings{"FA00024900000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00028500000;", "PA1;"}));
 }
 
 TEST_F(FrequencyEntry, PreampEndsOnFromTwentyMetresUpAndOffBelowWhateverItWas) {

@@ -61,6 +61,46 @@ TEST(KeyerPractice, LeavingRestoresTheModeAndBreakInOnlyIfItWasOn) {
     }
 }
 
+// CW switches a repeater's tone off; leaving practice switches it on again
+// with FM, however practice ends.
+TEST(KeyerPractice, LeavingRestoresTheToneOfFm) {
+    struct Case {
+        const char* leave;
+        Strings sent;
+        Strings words;
+    } cases[] = {
+        {"K", {"MD4;", "SH08;", "FW0000;", "SQ0;", "CN08;", "CT1;"},
+         {"ks", "off", "2", "0", "wpm", "ctcss", "0", "8"}},
+        {"F", {"MD4;", "SH08;", "FW0000;", "SQ0;", "CN08;", "CT1;"},
+         {"ctcss", "0", "8", "fm.wav", "nar.wav", "1", "4", "5", "mhz", "ctcss", "0", "8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        Scenario s(19);  // a radio that has 2 m: the TS-2000
+        s.start_connected();
+        press(s, "E 1 4 5 Enter");
+        s.run_for(300);
+        press(s, "I 0 8 Enter");
+        s.clear();
+        press(s, "K");
+        EXPECT_EQ(s.radio.state().tone_mode, 0);
+        EXPECT_EQ(s.window.text_at(680, 250), std::string(16, ' '));
+        s.clear();
+        press(s, c.leave);
+        EXPECT_EQ(s.sent(), c.sent);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.radio.state().tone_mode, 1);
+        EXPECT_EQ(s.radio.state().ctcss_number, 8);
+        EXPECT_EQ(s.panel.ctcss_on, 1);
+        EXPECT_EQ(s.panel.ctcss_tone, "008");
+        EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), "ctcss=08");
+        // Practice begun again without a tone leaves none behind.
+        press(s, "I K K");
+        EXPECT_EQ(s.radio.state().tone_mode, 0);
+        EXPECT_EQ(s.panel.ctcss_on, 0);
+    }
+}
+
 TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
     struct Case {
         int radio_speed;  // -1: the radio does not answer
@@ -71,7 +111,8 @@ TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
         {60, 60, {"ks", "on", "6", "0", "wpm"}},
         {99, 60, {"ks", "on", "6", "0", "wpm"}},
         {2, 4, {"ks", "on", "4", "wpm"}},
-        {-1, 15, {"ks", "on", "1", "5", "wpm"}},
+        // No answer: no speed is made up.
+        {-1, 15, {"ks", "on", "noread"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radio_speed);
@@ -281,7 +322,62 @@ TEST(TuneKey, InSwrModeOnlyTAndSWork) {
     EXPECT_EQ(s.words(), (Strings{"ton", "ton", "ton", "ton"}));
 }
 
+TEST(TuneKey, SBeforeAnySwrReadingSaysThereIsNone) {
+    Scenario s;
+    s.start_connected();
+    press(s, "T");
+    s.clear();
+    press(s, "S");  // before the poll has read the meter
+    EXPECT_EQ(s.words(), (Strings{"SWR", "noread"}));
+    EXPECT_TRUE(s.sent().empty());
+}
+
+// An SWR reading said with its "SWR" and "to one" leaves the tuner's state
+// as the radio has it: O says it, and F12 switches it the right way.
+TEST(TuneKey, AnSwrReadingSaidLeavesTheTunerState) {
+    struct Case {
+        int tuner_mode;
+        const char* options;  // what O says of the tuner after T S T
+        const char* f12_sent;
+        const char* f12_word;
+    } cases[] = {
+        {1, "off", "AC110;", "on"},
+        {0, "on", "AC000;", "off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tuner mode " + std::to_string(c.tuner_mode));
+        Scenario s;
+        auto config = default_config();
+        config[4] = "tun=" + std::to_string(c.tuner_mode);
+        s.write_config(config);
+        s.radio.state().tuner = 0;
+        s.start_connected();
+        s.radio.set_swr(6);
+        press(s, "T");
+        s.run_for(300);  // the polls read the SWR
+        s.clear();
+        press(s, "S");
+        EXPECT_EQ(s.words(), (Strings{"SWR", "1", "point", "5", "21"}));
+        press(s, "T");
+        s.clear();
+        press(s, "O");
+        EXPECT_EQ(s.words(), (Strings{"options", "tuner", "is", c.options}));
+        s.clear();
+        press(s, "F12");
+        EXPECT_EQ(s.sent(), (Strings{c.f12_sent}));
+        EXPECT_EQ(s.words(), (Strings{"tuner", c.f12_word}));
+        // The tuner switched: the next reading has its words again.
+        press(s, "T");
+        s.run_for(300);
+        s.clear();
+        press(s, "S");
+        EXPECT_EQ(s.words(), (Strings{"SWR", "1", "point", "5", "21"}));
+    }
+}
+
 // ---- CTCSS tone entry
+
+constexpr int kTwoMetreRadio = 19;
 
 class ToneEntry : public ::testing::Test {
 protected:
@@ -291,7 +387,7 @@ protected:
         s.run_for(300);
         s.clear();
     }
-    Scenario s;
+    Scenario s{kTwoMetreRadio};
 };
 
 TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
@@ -337,14 +433,54 @@ TEST_F(ToneEntry, ISwitchesTheToneOff) {
     EXPECT_EQ(s.radio.state().tone_mode, 0);
 }
 
-TEST_F(ToneEntry, EnterAloneWithAToneOnIsRefusedAndTheRadioKeepsItsTone) {
+// With a tone on and no tone entry open, Enter is not the tone's: the
+// tone stays on in the panel as in the radio, and a menu entry can end.
+TEST_F(ToneEntry, EnterWithAToneOnIsNotTheTones) {
     press(s, "I 0 8 Enter");
     s.clear();
     press(s, "Enter");
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_EQ(s.words(), (Strings{"invalid"}));
-    EXPECT_EQ(s.panel.ctcss_on, 0);
+    EXPECT_TRUE(s.words().empty());
+    press(s, "N 0 3 1 Enter 5 Enter");
+    EXPECT_EQ(s.sent(), (Strings{"EX03100005;"}));
+    EXPECT_EQ(s.words(), (Strings{"mn", "0", "3", "1", "mp", "5", "ok"}));
+    EXPECT_EQ(s.panel.ctcss_on, 1);
+    EXPECT_EQ(s.panel.ctcss_tone, "008");
     EXPECT_EQ(s.radio.state().tone_mode, 1);
+    EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), "ctcss=08");
+}
+
+// Digits typed or refused are no tone: they are neither shown on the
+// status line nor stored in the band record, and a recall sets no tone.
+TEST_F(ToneEntry, OnlyASettledToneIsShownOrStored) {
+    struct Case {
+        const char* keys;
+        Strings words;
+    } cases[] = {
+        {"I 8 8 Enter", {"ec", "8", "8", "invalid"}},
+        {"I 0 5 0 Enter", {"ec", "0", "5", "0", "invalid"}},
+        {"I 1 F1", {"ec", "1", "preamp", "off"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scenario t(kTwoMetreRadio);
+        t.start_connected();
+        press(t, "E 1 4 5 Enter");
+        t.run_for(300);
+        ASSERT_EQ(t.panel.band, 12);
+        t.clear();
+        press(t, c.keys);
+        EXPECT_EQ(t.words(), c.words);
+        EXPECT_EQ(t.window.text_at(680, 250), std::string(16, ' '));
+        EXPECT_EQ(t.panel.ctcss_on, 0);
+        EXPECT_EQ(t.panel.ctcss_tone, "999");
+        t.run_for(300);  // the polls store the band record
+        EXPECT_EQ(t.panel.band_memory[12].str().substr(26), "999");
+        t.clear();
+        press(t, "Escape B Up B Down");  // away to 70 cm and back: band 12 recalled
+        for (const std::string& command : t.sent()) EXPECT_NE(command.substr(0, 2), "CN");
+        EXPECT_EQ(t.radio.state().tone_mode, 0);
+    }
 }
 
 TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {

@@ -76,6 +76,67 @@ TEST(TuningKeys, MoveTheFrequencyByModeAndBandThenSendIt) {
     }
 }
 
+// A tuning key typed right after a key that set the frequency, before any
+// poll answer: it steps from the frequency just sent, and F says that one.
+TEST(TuningKeys, StepFromTheFrequencyTheLastSetSent) {
+    struct Case {
+        const char* set;
+        const char* tune;
+        const char* command;
+        Strings frequency;  // F's words after the set, without the mode
+    } cases[] = {
+        {"E 1 4 . 2 Enter", "Right", "FA00014200100;", {"1", "4", "point", "2", "mhz"}},
+        {"E 1 4 . 2 Enter", "Up", "FA00014201000;", {"1", "4", "point", "2", "mhz"}},
+        {"E 1 4 . 2 Enter", "Z", "FA00014201000;", {"1", "4", "point", "2", "mhz"}},
+        {"E 1 4 . 2 Enter", "PgDn", "FA00014190000;", {"1", "4", "point", "2", "mhz"}},
+        // A band recall, a channel recall, and split off (VFO A again).
+        {"B 6", "Right", "FA00014200100;", {"1", "4", "point", "2", "mhz"}},
+        {"G 3", "Right", "FA00014250100;", {"1", "4", "point", "2", "5", "mhz"}},
+        {"V Up V", "Right", "FA00007100100;", {"7", "point", "1", "mhz"}},
+        // With split on, VFO B is the one tuned.
+        {"V Up", "Right", "FB00007101100;", {"vfob", "7", "point", "1", "0", "1", "mhz"}},
+        {"Right", "Right", "FA00007100200;", {"7", "point", "1", "0", "0", "1", "mhz"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.set) + ", " + c.tune);
+        Scenario s;
+        s.start_connected();
+        s.panel.channel_memory[3] = "0206A00014250000B00014250000999";
+        press(s, c.set);
+        s.clear();
+        press(s, "F");
+        Strings words = s.words();
+        ASSERT_FALSE(words.empty());
+        EXPECT_EQ((Strings{words.begin() + 1, words.end()}), c.frequency);
+        s.clear();
+        press(s, c.tune);
+        ASSERT_FALSE(s.sent().empty());
+        EXPECT_EQ(s.sent().back(), c.command);
+    }
+}
+
+// The poll answer to a frequency query that went out before the set tells
+// of the old frequency: it is not taken.
+TEST(TuningKeys, AnAnswerAskedForBeforeTheSetDoesNotUndoIt) {
+    Scenario s;
+    s.start_connected();
+    press(s, "E 1 4 . 2");
+    // Until a frequency query is on its way.
+    for (int i = 0; i < 4 && !(s.panel.reply_pending == 1 && s.panel.poll_phase == 1); ++i) s.tick();
+    ASSERT_EQ(s.panel.reply_pending, 1);
+    ASSERT_EQ(s.panel.poll_phase, 1);
+    press(s, "Enter");
+    s.tick();  // reads the radio's answer of 7.1 MHz
+    s.clear();
+    press(s, "Right");
+    EXPECT_EQ(s.sent(), (Strings{"FA00014200100;"}));
+    EXPECT_EQ(s.panel.band, 6);
+    // The next answers are the radio's new frequency again.
+    s.run_for(300);
+    EXPECT_EQ(s.panel.frequency_hz, 14200100);
+    EXPECT_EQ(s.window.text_at(285, 150).substr(0, 12), "   14.200100");
+}
+
 TEST(TuningKeys, SideArrowsSetTheSquelchInFmNarrowAndSendNoFrequency) {
     struct Case {
         int radio_squelch;  // read back when FM narrow is set; 0 reads as 60

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "control/control_port.h"
+#include "keys/vk.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -162,12 +163,99 @@ TEST_F(ControlPort, ModesGoThroughSetModeAndANewOneIsSaidOnce) {
     EXPECT_EQ(s.sent(), (Strings{"MD2;", "SH04;"}));
     EXPECT_EQ(s.words(), (Strings{"usb.wav"}));
     s.clear();
-    EXPECT_EQ(ask("M PKTUSB 0"), "RPRT -1\n");
+    // Neither the panel nor the radio has wide FM.
+    EXPECT_EQ(ask("M WFM 0"), "RPRT -1\n");
     EXPECT_EQ(ask("M USB -2"), "RPRT -1\n");
     // The panel offers FM from 10 m up.
     EXPECT_EQ(ask("M FM 0"), "RPRT -9\n");
     EXPECT_TRUE(s.sent().empty());
     EXPECT_TRUE(s.words().empty());
+}
+
+TEST_F(ControlPort, TheRadiosFormsOfAModeAreHeldAsThatMode) {
+    EXPECT_EQ(ask("M PKTUSB 2400"), "RPRT 0\n");
+    EXPECT_EQ(s.sent(), (Strings{"MD2;", "DA1;", "SH07;"}));
+    EXPECT_EQ(s.words(), (Strings{"usb.wav", "data"}));
+    EXPECT_EQ(s.window.text_at(50, 45), "USB ");
+    EXPECT_EQ(s.panel.band_memory[4].str(), "02A00007100000B00007100000999");
+    EXPECT_EQ(ask("m"), "PKTUSB\n2400\n");
+    s.clear();
+    // Back to USB: the data switch goes off first.
+    EXPECT_EQ(ask("M USB 0"), "RPRT 0\n");
+    EXPECT_EQ(s.sent(), (Strings{"DA0;", "MD2;", "SH07;"}));
+    EXPECT_EQ(s.words(), (Strings{"usb.wav"}));
+    s.clear();
+    EXPECT_EQ(ask("M CWR 500"), "RPRT 0\n");
+    EXPECT_EQ(s.sent(), (Strings{"MD7;", "FW0500;"}));
+    EXPECT_EQ(s.words(), (Strings{"cw.wav", "reverse"}));
+    EXPECT_EQ(ask("m"), "CWR\n500\n");
+    // The panel's own keys return the radio to the mode itself.
+    EXPECT_EQ(ask("M PKTUSB 0"), "RPRT 0\n");
+    s.clear();
+    s.key('M');
+    EXPECT_EQ(s.sent().front(), "DA0;");
+    EXPECT_EQ(ask("m").substr(0, 3), "CW\n");
+}
+
+TEST_F(ControlPort, RttyIsTheRadiosFskHeldAsCwWithTheFskWidths) {
+    EXPECT_EQ(ask("M CW 400"), "RPRT 0\n");
+    s.clear();
+    EXPECT_EQ(ask("M RTTY 600"), "RPRT 0\n");
+    EXPECT_EQ(s.sent(), (Strings{"MD6;", "FW0500;"}));
+    EXPECT_EQ(s.words(), (Strings{"rtty"}));
+    EXPECT_EQ(s.window.text_at(50, 45), "RTTY ");
+    EXPECT_EQ(s.panel.band_memory[4].str().substr(0, 2), "03");
+    EXPECT_EQ(ask("m"), "RTTY\n500\n");
+    s.clear();
+    // The width keys step through the FSK widths.
+    s.key('W');
+    s.key(vk::up);
+    s.key(vk::up);
+    s.key(vk::up);
+    s.key(vk::down);
+    Strings widths;
+    for (const std::string& command : s.sent())
+        if (command.rfind("FW", 0) == 0) widths.push_back(command);
+    EXPECT_EQ(widths, (Strings{"FW1000;", "FW1500;", "FW1500;", "FW1000;"}));
+    s.clear();
+    EXPECT_EQ(ask("M RTTYR 0"), "RPRT 0\n");
+    EXPECT_EQ(s.sent(), (Strings{"MD9;", "FW1000;"}));
+    EXPECT_EQ(s.words(), (Strings{"rtty", "reverse"}));
+    s.clear();
+    // F says the form; CW keeps its own width.
+    s.key('F');
+    Strings said = s.words();
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(Strings(said.begin(), said.begin() + 2), (Strings{"rtty", "reverse"}));
+    EXPECT_EQ(ask("M CW 0"), "RPRT 0\n");
+    EXPECT_EQ(s.sent(), (Strings{"MD3;", "FW0400;"}));
+    EXPECT_EQ(ask("m"), "CW\n400\n");
+}
+
+TEST(ControlPortModels, EachModelOffersTheFormsItHas) {
+    struct Case {
+        int model;
+        const char* request;
+        const char* answer;
+        Strings sent;
+    };
+    const Case cases[] = {
+        {21, "M PKTLSB 0", "RPRT 0\n", {"MD1;", "DA1;", "SH07;"}},
+        {19, "M PKTUSB 0", "RPRT -1\n", {}},  // the TS-2000 has no data modes
+        {19, "M CWR 0", "RPRT 0\n", {"MD7;", "FW0600;"}},
+        {20, "M PKTUSB 0", "RPRT -1\n", {}},
+        {24, "M PKTUSB 0", "RPRT 0\n", {"MDD;", "SH07;"}},  // the TS-890S's own digit
+        {24, "M RTTY 0", "RPRT 0\n", {"MD6;", "FW0500;"}},
+        {20, "M RTTYR 1500", "RPRT 0\n", {"MD9;", "FW1500;"}},
+    };
+    for (const Case& c : cases) {
+        Scenario s(c.model);
+        s.write_config(config_with({"rigctl=4532"}));
+        s.start_connected();
+        FakeClient client = s.network.connect();
+        EXPECT_EQ(s.ask(client, c.request), c.answer) << c.model << " " << c.request;
+        EXPECT_EQ(s.sent(), c.sent) << c.model << " " << c.request;
+    }
 }
 
 TEST_F(ControlPort, PttKeysAndReleasesTheTransmitter) {
@@ -239,7 +327,8 @@ TEST_F(ControlPort, AnythingElseIsNotImplementedAndReachesNothing) {
 
 TEST_F(ControlPort, DumpStateIsWhatHamlibsModelTwoReads) {
     std::string dump = ask("\\dump_state");
-    EXPECT_EQ(dump.rfind("1\n2\n0\n30000.000000 1300000000.000000 0x20002f -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n", 0), 0u)
+    // The TS-590S: LSB USB CW AM FMN FM, and PKTLSB PKTUSB PKTFM CWR RTTY RTTYR.
+    EXPECT_EQ(dump.rfind("1\n2\n0\n30000.000000 1300000000.000000 0x201dbf -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n", 0), 0u)
         << dump;
     EXPECT_NE(dump.find("\n0x40001000\n"), std::string::npos);  // STRENGTH and RFPOWER readable
     EXPECT_EQ(dump.substr(dump.size() - 5), "done\n");

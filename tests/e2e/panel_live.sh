@@ -5,13 +5,7 @@
 # display lag after a dial turn.
 source "$(dirname "$0")/../support/e2e.sh"
 
-start_xvfb
-make_quick_clips
-write_config 0 0
-start_radio
-start_pelora
-wait_for 20 has_window || fail "no window"
-wait_for 20 clip_log_has connected || fail "no first contact"
+start_connected_panel
 contact=$(tr '\n' ' ' <"$PELORA_CLIP_LOG" | sed 's/delay //g')
 [ "$contact" = "pel 2 point 9 lsb.wav 7 point 1 mhz connected " ] || fail "first contact said: $contact"
 

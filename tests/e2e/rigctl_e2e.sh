@@ -61,6 +61,18 @@ tail -n 20 "$E2E_DIR/sim.log" | awk '{print $2}' | grep -A1 -x 'MD2;' | grep -qx
 wait_for 10 eval '[ "$(clips_since $((clips_before + 1)) | grep -vx delay | tr "\n" " ")" = "usb.wav " ]' ||
     fail "M said: $(clips_since $((clips_before + 1)) | tr '\n' ' ')"
 
+# The radio's own forms: USB with data audio, then FSK; the data switch
+# goes off on leaving the data form.
+rig M PKTUSB 0 >/dev/null || fail "M PKTUSB 0 failed: $(cat "$E2E_DIR/rigctl.err")"
+wait_for 10 sim_log_has "DA1;" || fail "M PKTUSB sent no DA1;"
+[ "$(rig m | tr '\n' ' ')" = "PKTUSB 2400 " ] || fail "m after PKTUSB read $(rig m)"
+sims_before=$(sim_count)
+rig M RTTY 500 >/dev/null || fail "M RTTY 500 failed: $(cat "$E2E_DIR/rigctl.err")"
+wait_for 10 sim_log_has "FW0500;" || fail "M RTTY sent no FW0500;"
+fsk=$(tail -n +"$((sims_before + 1))" "$E2E_DIR/sim.log" | awk '{print $2}' | grep -vx -e 'FA;' -e 'SM0;' | tr '\n' ' ')
+[ "$fsk" = "DA0; MD6; FW0500; " ] || fail "M RTTY 500 sent: $fsk"
+[ "$(rig m | tr '\n' ' ')" = "RTTY 500 " ] || fail "m after RTTY read $(rig m)"
+
 # T 1 / T 0: the radio's transmit and receive commands, on one connection
 # (the transmitter is let go when the client that keyed it leaves).
 sims_before=$(sim_count)

@@ -150,10 +150,13 @@ TEST(BandRecall, SplitRecordSendsBothVfosAndSplit) {
     s.clear();
     press(s, "Up");
     EXPECT_EQ(s.sent(), (Strings{"FA00010100000;", "FB00010110000;", "FT1;", "PA0;", "MD3;", "FW0600;"}));
-    EXPECT_EQ(s.words(), (Strings{"split", "preamp", "off", "30", "metres"}));
-    EXPECT_EQ(s.panel.vfo_b, 1);
     EXPECT_EQ(s.radio.state().tx_vfo, 1);
     EXPECT_EQ(s.radio.state().vfo_b_hz, 10110000);
+    // Split is said once, by the recall; the next answers do not repeat it.
+    frequency_answers(s, 2);
+    EXPECT_EQ(s.words(), (Strings{"split", "preamp", "off", "30", "metres"}));
+    EXPECT_EQ(s.panel.vfo_b, 2);
+    EXPECT_EQ(s.window.text_at(80, 150), "B   ");
 }
 
 TEST(BandRecall, SimplexRecordEndsSplitFirst) {

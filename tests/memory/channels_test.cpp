@@ -249,14 +249,15 @@ TEST_F(Channels, ADamagedRecordIsRefusedAndNothingIsSent) {
     }
 }
 
-TEST_F(Channels, InMenuValueEntryADigitAlsoTakesTheChannelBranch) {
+TEST_F(Channels, CEndsAMenuValueEntryAndItsDigitOnlySaves) {
     press(s, "N 0 3 1 Enter C");
     s.clear();
     press(s, "5");
-    EXPECT_EQ(s.words(), (Strings{"5", "5", "ok"}));
+    EXPECT_EQ(s.words(), (Strings{"5", "ok"}));
     EXPECT_NE(channel(5), "9");
+    // No menu entry is open: before any E, Enter only re-sends the frequency.
     press(s, "Enter");
-    EXPECT_EQ(s.sent(), (Strings{"EX03100005;"}));
+    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
 }
 
 }  // namespace

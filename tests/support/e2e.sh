@@ -106,6 +106,19 @@ start_pelora() {
     E2E_PIDS+=($PELORA_PID)
 }
 
+# The panel with quick clips, no debug log and no power switching, against
+# the simulated radio (started with the options given), until it has said
+# "connected".
+start_connected_panel() {
+    start_xvfb
+    make_quick_clips
+    write_config 0 0
+    start_radio "$@"
+    start_pelora
+    wait_for 20 has_window || fail "no window"
+    wait_for 20 clip_log_has connected || fail "no first contact"
+}
+
 pelora_window() { xdotool search --name '^\*\*\* Kenwood TS Front Panel v2\.9f \*\*\*$' 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(pelora_window)" ]; }
 

@@ -2,7 +2,7 @@
 // press(s, "E 1 4 . 2 Enter"). One token a key, separated by blanks: a
 // letter or digit, "." (full stop), "+" and "-" (the main keyboard's plus
 // and minus), "[" and "]", Enter, Up, Down, Left, Right, PgUp, PgDn,
-// KP+ and KP- (keypad), F1 .. F12.
+// KP+ and KP- (keypad), Escape, F1 .. F12.
 #pragma once
 
 #include <stdexcept>
@@ -20,7 +20,7 @@ inline int key_code(std::string_view name) {
         int code;
     };
     static constexpr Named kNamed[] = {
-        {"Enter", vk::enter},         {"Up", vk::up},        {"Down", vk::down},
+        {"Enter", vk::enter},         {"Escape", vk::escape},   {"Up", vk::up},        {"Down", vk::down},
         {"Left", vk::left},           {"Right", vk::right},  {"PgUp", vk::page_up},
         {"PgDn", vk::page_down},      {"KP+", vk::keypad_plus}, {"KP-", vk::keypad_minus},
         {"+", vk::plus},              {"-", vk::minus},      {".", vk::full_stop},

@@ -77,9 +77,18 @@ bool SimSerial::write(std::string_view bytes) {
                         char_us * static_cast<std::int64_t>(bytes.size());
     if (!line.radio) return true;
     std::string answer = line.radio->receive(bytes, baud);
+    std::int64_t fault_delay_us = 0;
+    for (AnswerFault& fault : answer_faults) {
+        if (fault.times <= 0 || bytes != fault.command) continue;
+        --fault.times;
+        answer = fault.answer;
+        fault_delay_us = fault.delay_ms * 1000LL;
+        break;
+    }
     if (answer.empty()) return true;
     if (char_us == 0) {
-        incoming_.push_back({now_us() + latency_us, answer});
+        incoming_.push_back({now_us() + latency_us + fault_delay_us, answer});
+        sort_by_due();  // a late answer is overtaken by those due before it
         return true;
     }
     std::int64_t at = std::max(line_out_free_us_ + latency_us, line_in_free_us_);
@@ -88,9 +97,13 @@ bool SimSerial::write(std::string_view bytes) {
         incoming_.push_back({at, std::string(1, c)});
     }
     line_in_free_us_ = at;
+    sort_by_due();
+    return true;
+}
+
+void SimSerial::sort_by_due() {
     std::stable_sort(incoming_.begin(), incoming_.end(),
                      [](const Chunk& a, const Chunk& b) { return a.due_us < b.due_us; });
-    return true;
 }
 
 std::string SimSerial::take_due(std::size_t max) {

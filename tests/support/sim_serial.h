@@ -54,6 +54,18 @@ public:
         return "/dev/sim" + std::to_string(port_number);
     }
 
+    // A fault on the radio's answers: the answer to `command` (with its
+    // ";") is replaced by `answer` ("" for none), `delay_ms` later than the
+    // radio would give it, the next `times` times the command is sent. The
+    // radio still runs the command.
+    struct AnswerFault {
+        std::string command;
+        std::string answer;
+        int delay_ms = 0;
+        int times = 1;
+    };
+    std::vector<AnswerFault> answer_faults;
+
     // What the panel asked of the ports.
     std::vector<int> opens;  // every open attempt, by port number
     int baud = 0, data_bits = 0, stop_bits = 0;
@@ -72,6 +84,7 @@ private:
     bool vanished();
     void bring_radio_time();
     std::string take_due(std::size_t max);
+    void sort_by_due();
 
     SimClock& clock_;
     std::map<int, SimLine> lines_;

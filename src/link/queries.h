@@ -1,0 +1,26 @@
+// Queries that wait for their own answer: the answer that carries the
+// query's letters is waited for, pause after pause, up to a bound; answers
+// to other queries that arrive meanwhile (late poll answers) are passed
+// over, and an answer read late is never taken for the next query's.
+#pragma once
+
+#include <string_view>
+
+#include "link/radio_profile.h"
+#include "shell/panel.h"
+
+namespace pelora {
+
+// Sends `command` and waits for the answer holding `letters`. Returns the
+// position of the letters in `reply`, which then holds that answer; 0 when
+// none came. After a query that brought no byte at all `radio_silent` is
+// set, and while it is set a query gets one pause.
+int await_answer(Panel& p, std::string_view command, std::string_view letters, bool& radio_silent);
+
+// Sends a query, waits for its answer as await_answer does, and reads the
+// value after the answer's letters (not found when none came or its digits
+// are not whole).
+Reading ask(Panel& p, const Query& q, bool& radio_silent);
+Reading ask(Panel& p, const Query& q);
+
+}  // namespace pelora

@@ -1,0 +1,103 @@
+// Entries that take digits and Enter (frequency, tone, menu, channel and
+// bank): Escape ends the open one and says so, and a key that opens an
+// entry of another kind ends it first, so no digit meant for one entry
+// lands in another. On 145 MHz FM narrow, on a radio that has 2 m.
+#include <gtest/gtest.h>
+
+#include "support/key_names.h"
+
+namespace pelora::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr int kTwoMetreRadio = 19;
+
+// Connected on 145 MHz FM narrow, with channel 5 holding 145.55 MHz.
+void on_two_metres(Scenario& s) {
+    s.start_connected();
+    press(s, "E 1 4 5 Enter");
+    s.run_for(300);
+    s.panel.channel_memory[5] = "0512A00145550000B00145550000999";
+    s.clear();
+}
+
+const Strings kTone08 = {"TN08;", "CN08;", "CT1;"};
+// E's end step re-sends 145 MHz; the entry tunes 145.5 MHz in FM narrow.
+const Strings kTune1455 = {"FA00145000000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145500000;", "PA1;"};
+
+TEST(Entries, EscapeEndsTheOpenEntrySaysSoAndSendsNothing) {
+    struct Case {
+        const char* open;
+        const char* then;  // keys after Escape
+        Strings sent;      // by those keys
+        Strings words;
+    } cases[] = {
+        {"E 1", "I 0 8 Enter", kTone08, {"ec", "0", "8", "ctcss", "on"}},
+        {"E 1 4 . 5", "Enter", {}, {}},
+        {"I 0", "E 1 4 5 . 5 Enter", kTune1455, {"EF", "1", "4", "5", "point", "5", "preamp", "on", "ok"}},
+        {"I 0", "Enter", {}, {}},
+        {"N 0 3", "1 Enter", {}, {}},
+        {"N 0 3 1 Enter 5", "Enter", {}, {}},
+        {"C", "3", {}, {}},
+        {"C B", "7 3", {}, {}},
+        {"G", "5", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.open) + " Escape " + c.then);
+        Scenario t(kTwoMetreRadio);
+        on_two_metres(t);
+        press(t, c.open);
+        t.clear();
+        t.key(vk::escape);
+        EXPECT_EQ(t.words(), (Strings{"entcan"}));
+        EXPECT_TRUE(t.sent().empty());
+        t.clear();
+        press(t, c.then);
+        EXPECT_EQ(t.sent(), c.sent);
+        EXPECT_EQ(t.words(), c.words);
+        EXPECT_EQ(t.panel.channel_memory[3], "9");
+        EXPECT_EQ(t.panel.channel_memory[73], "9");
+    }
+}
+
+TEST(Entries, EscapeWithNoEntryOpenIsAKeyWithoutARow) {
+    Scenario s(kTwoMetreRadio);
+    on_two_metres(s);
+    s.key(vk::escape);
+    EXPECT_EQ(s.sent(), (Strings{"FA00145000000;"}));
+    EXPECT_TRUE(s.words().empty());
+}
+
+TEST(Entries, AKeyOpeningAnotherKindEndsTheOpenEntryFirst) {
+    struct Case {
+        const char* keys;
+        Strings sent;
+        Strings words;
+    } cases[] = {
+        // The digits after I are the tone's, not the frequency's.
+        {"E 1 I 0 8 Enter", {"FA00145000000;", "TN08;", "CN08;", "CT1;"}, {"EF", "1", "ec", "0", "8", "ctcss", "on"}},
+        // A tone begun, then a frequency: no tone is left half typed.
+        {"I 0 E 1 4 5 . 5 Enter", kTune1455, {"ec", "0", "EF", "1", "4", "5", "point", "5", "preamp", "on", "ok"}},
+        // The menu number is not the frequency's, and Enter ends the menu's.
+        {"E 1 N 0 3 1 Enter", {"FA00145000000;"}, {"EF", "1", "mn", "0", "3", "1", "mp"}},
+        {"I 0 N 1 2 3 Enter", {}, {"ec", "0", "mn", "1", "2", "3", "mp"}},
+        // C ends the menu value: the digit saves, and the menu item is not set.
+        {"N 0 3 1 Enter C 5 Enter", {"FA00145000000;"}, {"mn", "0", "3", "1", "mp", "sch", "5", "ok"}},
+        // The digit after the recall is no longer the frequency's.
+        {"E 1 G 5 4 Enter", {"FA00145000000;", "FA00145000000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145550000;", "CT0;",
+                     "RX0;", "FT0;", "FR0;", "PA1;"},
+         {"EF", "1", "gch", "5", "preamp", "on", "ok"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scenario t(kTwoMetreRadio);
+        on_two_metres(t);
+        press(t, c.keys);
+        EXPECT_EQ(t.sent(), c.sent);
+        EXPECT_EQ(t.words(), c.words);
+    }
+}
+
+}  // namespace
+}  // namespace pelora::testing
