@@ -154,8 +154,13 @@ enum class AudioFault {
 class AudioPlayer {
 public:
     virtual ~AudioPlayer() = default;
-    // Plays the WAV file to its end, then returns. A file that is missing or
-    // cannot be played returns at once, silently. Cuts off a background clip.
+    // Plays the WAV file to its end after the clips before it. A back end
+    // may return as soon as the clip is queued; its serial port, window
+    // wait and console then wait for the speech before they act, so the
+    // order and spacing of speech and radio traffic are as if the call had
+    // returned at the clip's end (platform/speech_wait.h). A file that is
+    // missing or cannot be played takes no time and is silent. Cuts off a
+    // background clip.
     virtual void play(const Clip& clip) = 0;
     // Starts the clip in the background and returns at once; the next play
     // or play_async cuts it off.

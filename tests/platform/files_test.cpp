@@ -50,6 +50,11 @@ TEST(PosixFiles, ReadsRegularFilesOnlyAndWithinTheBound) {
         EXPECT_EQ(files->read(dir.file(c.name), c.max, content).status, c.status);
         EXPECT_EQ(content, c.content);
     }
+    // A file with more to give than its size says is read to its end.
+    std::string status;
+    EXPECT_EQ(files->read("/proc/self/status", 1 << 20, status).status, FileStatus::ok);
+    EXPECT_EQ(status.rfind("Name:", 0), 0u);
+    EXPECT_NE(status.find("\nPid:"), std::string::npos);
 }
 
 TEST(PosixFiles, ReplaceWritesThroughLinksBesideTheTarget) {

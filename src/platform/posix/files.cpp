@@ -2,6 +2,7 @@
 // opened without waiting, replaced by rename with fsync before and after;
 // files written a piece at a time with one write() per piece.
 // Access control lists and extended attributes are not carried over.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -207,10 +208,18 @@ private:
         struct stat st {};
         if (fstat(fd, &st) != 0) return system_error(errno);
         if (!S_ISREG(st.st_mode)) return result(FileStatus::not_regular, kind_of(st.st_mode));
-        // One byte more than asked for tells a file that is too large.
-        content.resize(max_bytes + 1);
+        // One byte more than asked for tells a file that is too large. The
+        // buffer starts at the file's size, not at the bound (a megabyte
+        // for the memory file), and grows when the file has more to give
+        // than it said (it grew, or a /proc file that reports none).
+        const std::size_t limit = max_bytes + 1;
+        content.resize(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, limit));
         std::size_t got = 0;
-        while (got < content.size()) {
+        while (true) {
+            if (got == content.size()) {
+                if (got >= limit) break;
+                content.resize(std::min(limit, got * 2));
+            }
             ssize_t n = ::read(fd, &content[got], content.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return result(FileStatus::failed, std::strerror(errno));

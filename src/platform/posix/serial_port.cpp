@@ -214,19 +214,19 @@ bool PosixSerialPort::set_line(int baud, int data_bits, Parity parity, int stop_
 int PosixSerialPort::waiting() {
     if (fd_ < 0) return 0;
     wait_for_speech();
-    // A hang-up (the other end of a pseudo-terminal closed, an adapter
-    // unplugged) shows in poll() before anything else.
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        lose();
-        return 0;
-    }
+    // A hung-up tty (an adapter unplugged, the other end of a
+    // pseudo-terminal closed) refuses the count.
     int count = 0;
     if (ioctl(fd_, FIONREAD, &count) != 0) {
         lose();
         return 0;
     }
-    return std::max(count, 0);
+    if (count > 0) return count;
+    // Nothing to read: a hang-up that left the count readable shows in
+    // poll(). Asked only then, as the panel asks twice a poll cycle.
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lose();
+    return 0;
 }
 
 std::string PosixSerialPort::read(int max_bytes) {

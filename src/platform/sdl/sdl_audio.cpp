@@ -16,6 +16,7 @@
 
 #include "platform/clip_folder.h"
 #include "platform/speech_wait.h"
+#include "platform/sdl/session_bus.h"
 #include "platform/sdl/wav_file.h"
 
 namespace pelora {
@@ -58,6 +59,7 @@ bool SdlAudioPlayer::open_device() {
     if (device_failed_) return false;
     bool events_running = SDL_WasInit(SDL_INIT_EVENTS) != 0;
     if (!events_running) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    no_session_bus_autolaunch();
     audio_started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!events_running) SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
     if (!audio_started_) {

@@ -14,6 +14,7 @@
 #include "platform/speech_wait.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_text.h"
+#include "platform/sdl/session_bus.h"
 
 namespace pelora {
 namespace {
@@ -67,6 +68,7 @@ bool SdlWindow::open(const WindowSpec& request) {
     // The panel takes keys, never text: Xlib's input method would parse
     // the 0.5 MB Compose table at start (7 ms, 470 KB kept) for nothing.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
+    no_session_bus_autolaunch();
     // SIGINT and SIGTERM are handled here (quit_signals.h), not by SDL.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     fonts_.warm_up();

@@ -3,6 +3,8 @@
 // and attributes. Directories have no flush of their own on Windows;
 // the rename is asked to reach the disk before it returns. Files written
 // a piece at a time take one WriteFile per piece.
+#include <algorithm>
+
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -186,9 +188,19 @@ private:
     static FileResult read_open(HANDLE h, std::size_t max_bytes, std::string& content) {
         // Consoles, pipes and devices have names too.
         if (GetFileType(h) != FILE_TYPE_DISK) return result(FileStatus::not_regular, "a device");
-        content.resize(max_bytes + 1);
+        // One byte more than asked for tells a file that is too large. The
+        // buffer starts at the file's size, not at the bound (a megabyte
+        // for the memory file), and grows when the file grew meanwhile.
+        const std::size_t limit = max_bytes + 1;
+        LARGE_INTEGER size{};
+        std::size_t start = GetFileSizeEx(h, &size) && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
+        content.resize(std::min(start, max_bytes) + 1);
         std::size_t got = 0;
-        while (got < content.size()) {
+        while (true) {
+            if (got == content.size()) {
+                if (got >= limit) break;
+                content.resize(std::min(limit, got * 2));
+            }
             std::size_t want = content.size() - got;
             DWORD chunk = want > 1u << 20 ? 1u << 20 : static_cast<DWORD>(want);
             DWORD n = 0;
