@@ -104,9 +104,11 @@ cp "$full/savmem.dat" "$E2E_DIR/before.dat"
 [ "$how" = "a full tmpfs" ] || touch "$E2E_DIR/full-now"
 [ "$(saved_channel)" = memns ] || fail "full disk ($how): C 1 did not say the save failed"
 survived
+# On a tmpfs the log's last page was given before the disk filled: its
+# writes fail once the polling has filled that page.
+wait_for 30 eval '[ "$(said lognw)" -ge 1 ]' || fail "full disk: the debug log's failure was not said"
 closes_cleanly_as_is "full disk"
 cmp -s "$full/savmem.dat" "$E2E_DIR/before.dat" || fail "full disk: savmem.dat changed"
-[ "$(said lognw)" -ge 1 ] || fail "full disk: the debug log's failure was not said"
 unset LD_PRELOAD PELORA_FULL_DISK_DIR PELORA_FULL_DISK_WHEN
 echo "full disk ($how): the failed saves were said, savmem.dat kept whole"
 
