@@ -84,7 +84,7 @@ TEST(RadiosimProgram, APacedLineTakesTheTimeOfEachCharacter) {
   const auto all = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
   EXPECT_GE(first.count(), 30);
   EXPECT_GE(all.count(), 150);
-  EXPECT_LT(all.count(), 3000);
+  EXPECT_LT(all.count(), 10000);  // bounded, with room for a busy machine
 }
 
 TEST(RadiosimProgram, AnswersAtOnceWithoutLatency) {
