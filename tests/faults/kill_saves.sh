@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # SIGKILL at random moments while a file is being saved: the panel's
 # savmem.dat at its shutdown, or Koravin's rewrite of pelora.cfg. Each
-# fsync is slowed to 150 ms (a preloaded library), so that every kill lands
-# between the temporary file's creation and the end of the save. After each
-# kill the file is the old one or the new one, whole.
+# fsync is held a second (a preloaded library, which also marks where the
+# save stands), and the kills take turns: one while the temporary file is
+# being flushed, before the rename, the next while the directory is, after
+# it; each lands at a random moment after its mark is seen. After each kill
+# the file is the old one or the new one, whole: the old one where the kill
+# came before the temporary file was flushed, the new one where the rename
+# was done. The marks, not the timing, decide what is expected, so a busy
+# machine only moves kills from one side to the other.
 #   kill_saves.sh BUILD X11_CLOSE PRELOAD panel|koravin [KILLS]
 source "$(dirname "$0")/../support/e2e.sh"
 source "$(dirname "$0")/faults.sh"
@@ -22,10 +27,11 @@ old_memory() { sample_memory_file $'\n'; }
 old_config() { printf 'com=9\nspeed=4800\npower=100\nswr=0\ntun=0\ntopband=7\nswitch=0\ndebug=0\n'; }
 
 # slowed PROGRAM: runs it in the current directory with each fsync held
-# 150 ms; PROGRAM_PID is its pid.
+# a second, marking save.file, save.synced and save.dir; PROGRAM_PID is its
+# pid.
 slowed() {
-    rm -f save.began
-    PELORA_SLOW_FSYNC_MS=150 PELORA_FSYNC_MARK="$PWD/save.began" LD_PRELOAD="$PRELOAD" "$@" >>program.out 2>&1 </dev/null &
+    rm -f save.file save.synced save.dir
+    PELORA_SLOW_FSYNC_MS=1000 PELORA_FSYNC_MARK="$PWD/save" LD_PRELOAD="$PRELOAD" "$@" >>program.out 2>&1 </dev/null &
     PROGRAM_PID=$!
 }
 
@@ -80,26 +86,29 @@ worker() {
     # A pipe nobody writes: reading it with a time-out sleeps in the shell.
     mkfifo nap.fifo
     exec 9<>nap.fifo
-    local old_kept=0 new_kept=0 i
+    local old_kept=0 new_kept=0 i stage
     for i in $(seq 1 "$2"); do
         begin_save
+        # Odd kills in the temporary file's flush, even ones in the
+        # directory's.
+        stage=$([ $((i % 2)) = 1 ] && echo file || echo dir)
         # Polled closely and without starting processes: the moment counts.
         t=0
-        while [ ! -e save.began ] && [ $t -lt 3000 ]; do
+        while [ ! -e "save.$stage" ] && [ $t -lt 3000 ]; do
             nap 0.01
             t=$((t + 1))
         done
-        [ -e save.began ] ||
-            fail "worker $1, kill $i: no save began (window $w: $(xdotool getwindowname "$w" 2>&1) of pid $(xdotool getwindowpid "$w" 2>&1), program $PROGRAM_PID: $(ps -o stat=,wchan= -p "$PROGRAM_PID"); $(tail -n 2 program.out | tr '\n' ' '))"
-        # Into the fsync of the file (150 ms), the rename or the fsync of the
-        # directory (150 ms).
+        [ -e "save.$stage" ] ||
+            fail "worker $1, kill $i: no save reached its $stage flush (window $w: $(xdotool getwindowname "$w" 2>&1) of pid $(xdotool getwindowpid "$w" 2>&1), program $PROGRAM_PID: $(ps -o stat=,wchan= -p "$PROGRAM_PID"); $(tail -n 2 program.out | tr '\n' ' '))"
         printf -v delay '0.%03d' $((RANDOM % 300))
         nap "$delay"
         kill -KILL "$PROGRAM_PID" 2>/dev/null
         wait "$PROGRAM_PID" 2>/dev/null
         if cmp -s "$target" old; then
+            [ -e save.dir ] && fail "worker $1, kill $i: the rename was done, yet $target is the old file"
             old_kept=$((old_kept + 1))
         elif cmp -s "$target" new; then
+            [ -e save.synced ] || fail "worker $1, kill $i: $target is the new file before the temporary one was flushed"
             new_kept=$((new_kept + 1))
         else
             fail "worker $1, kill $i: $target is neither the old nor the new file: $(od -c "$target" | head -n 5)"

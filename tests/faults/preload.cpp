@@ -2,14 +2,19 @@
 // not make them:
 //   PELORA_SLOW_FSYNC_MS=N      every fsync() first sleeps N ms, so that a
 //                               kill lands inside a save
-//   PELORA_FSYNC_MARK=FILE      the first fsync() of a file whose name ends
-//                               in ".new" (a save's temporary file) creates
-//                               FILE before it sleeps: a save has begun
+//   PELORA_FSYNC_MARK=PREFIX    where a save stands, as files: PREFIX.file
+//                               when the first fsync() of a file whose name
+//                               ends in ".new" (a save's temporary file)
+//                               begins, PREFIX.synced when it has returned
+//                               (the rename may follow), PREFIX.dir when the
+//                               first fsync() of a directory begins (the
+//                               rename is done)
 //   PELORA_FULL_DISK_DIR=DIR    every write() to a file under DIR fails with
 //                               ENOSPC, as on a full disk; with
 //   PELORA_FULL_DISK_WHEN=FILE  only while FILE exists
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,16 +53,28 @@ bool temporary_file(int fd) {
     return path.size() > 4 && path.compare(path.size() - 4, 4, ".new") == 0;
 }
 
+bool directory(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Creates PELORA_FSYNC_MARK + suffix once.
+void mark(const char* suffix, bool& done) {
+    static const char* prefix = std::getenv("PELORA_FSYNC_MARK");
+    if (!prefix || !*prefix || done) return;
+    done = true;
+    std::string path = std::string(prefix) + suffix;
+    int made = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (made >= 0) close(made);
+}
+
 }  // namespace
 
 extern "C" int fsync(int fd) {
-    static const char* mark = std::getenv("PELORA_FSYNC_MARK");
-    static bool marked = false;
-    if (mark && *mark && !marked && temporary_file(fd)) {
-        marked = true;
-        int made = open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (made >= 0) close(made);
-    }
+    static bool file_began = false, file_synced = false, dir_began = false;
+    bool temporary = temporary_file(fd);
+    if (temporary) mark(".file", file_began);
+    if (directory(fd)) mark(".dir", dir_began);
     static const char* ms = std::getenv("PELORA_SLOW_FSYNC_MS");
     if (ms && *ms) {
         long wait = std::atol(ms);
@@ -65,7 +82,9 @@ extern "C" int fsync(int fd) {
         while (nanosleep(&t, &t) != 0 && errno == EINTR) {
         }
     }
-    return next<int (*)(int)>("fsync")(fd);
+    int r = next<int (*)(int)>("fsync")(fd);
+    if (temporary) mark(".synced", file_synced);
+    return r;
 }
 
 extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
