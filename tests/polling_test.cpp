@@ -184,6 +184,24 @@ TEST(Polling, LineNoiseNeverReachesTheFrequency) {
     EXPECT_EQ(s.window.text_at(285, 150), "    7.100000             ");
 }
 
+TEST(Polling, LineNoiseNeverReachesTheSMeter) {
+    Scenario s;
+    s.start_connected();
+    s.radio.set_s_meter(15);
+    s.run_for(300);
+    ASSERT_EQ(s.panel.s_meter, 15);
+    for (const char* noise : {"SM0001x;", "SM000;", "SM0;", "SM00 15;", "SM0-015;"}) {
+        s.port.deliver(noise);
+        s.panel.reply_pending = 1;
+        s.tick();
+        EXPECT_EQ(s.panel.s_meter, 15) << noise;
+        EXPECT_EQ(s.window.text_at(750, 45), "S9  ") << noise;
+    }
+    s.clear();
+    press(s, "S");
+    EXPECT_EQ(s.words(), (Strings{"s", "9"}));
+}
+
 TEST(Polling, SplitIsAnnouncedOnceOnTheFirstVfoBAnswer) {
     Scenario s;
     s.start_connected();

@@ -55,7 +55,10 @@ void take_alc_reading(Panel& p) {
 void take_s_meter_reading(Panel& p) {
     const Query& meter = profile(p).s_meter;
     if (!p.reply.starts_with(meter.letters) || p.swr_mode != 0) return;
-    p.s_meter = read_value(p.reply, meter).value;
+    // A reading cut short or garbled is no reading: the last one stands.
+    Reading r = read_value(p.reply, meter);
+    if (!r.found) return;
+    p.s_meter = r.value;
     draw_s_meter(p);
 }
 
