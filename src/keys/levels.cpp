@@ -282,8 +282,19 @@ void finish_ctcss_entry(Panel& p) {
 }
 
 void switch_tone_on_again(Panel& p) {
+    std::string number = right(p.ctcss_tone, 2);
+    int n = text_to_number(number);
+    // A tone field beyond the radio's tones (a memory file edited by hand)
+    // is no tone: nothing malformed reaches the radio.
+    if (p.ctcss_tone.size() != 3 || !all_digits(p.ctcss_tone) || n > 42) {
+        p.ctcss_on = 0;
+        p.ctcss_tone = "999";
+        return;
+    }
     p.ctcss_on = 1;
-    send(p, "CN" + right(p.ctcss_tone, 2));
+    // "CN" takes the CTCSS numbers 00-41; tone 42 is set by "TN" alone, as
+    // its entry set it.
+    send(p, (n < 42 ? "CN" : "TN") + number);
     send(p, profile(p).tone.on);
     play_clip(p, "ctcss");
     play_clip(p, mid(p.ctcss_tone, 2, 1));

@@ -180,16 +180,31 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
         Strings sent;
         Strings words;
         int ctcss_on;
+        const char* tone_after;
     } cases[] = {
         // The tone number as two digits; FM narrow in the TS-2000's form.
         {"05A00145000000B00145000000012",
          {"FA00145000000;", "CN12;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
          {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
-         1},
+         1,
+         "012"},
+        // Tone 42 has no CTCSS number: "TN", as its entry sent it.
+        {"05A00145000000B00145000000042",
+         {"FA00145000000;", "TN42;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
+         {"ctcss", "4", "2", "preamp", "on", "2", "metres"},
+         1,
+         "042"},
+        // A tone beyond the radio's (a file edited by hand) is no tone.
+        {"05A00145000000B00145000000077",
+         {"FA00145000000;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
+         {"preamp", "on", "2", "metres"},
+         0,
+         "999"},
         {"02A00145000000B00145000000012",
          {"FA00145000000;", "PA1;", "MD2;", "SH07;"},
          {"preamp", "on", "2", "metres"},
-         0},
+         0,
+         "012"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
@@ -204,7 +219,7 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
         EXPECT_EQ(s.sent(), c.sent);
         EXPECT_EQ(s.words(), c.words);
         EXPECT_EQ(s.panel.ctcss_on, c.ctcss_on);
-        EXPECT_EQ(s.panel.ctcss_tone, "012");
+        EXPECT_EQ(s.panel.ctcss_tone, c.tone_after);
     }
 }
 
