@@ -44,6 +44,20 @@ speech_settles() {
     return 1
 }
 
+# falls_quiet SECONDS: waits until the panel falls quiet after random keys.
+# They may leave it in the mic-gain meter, which says the ALC level every
+# half second until a key other than the arrows ends it: while the panel
+# still speaks, Escape now and then (a key of the key map) ends that once
+# the keys waiting are worked through.
+falls_quiet() {
+    local end=$((SECONDS + $1))
+    while [ $SECONDS -lt $end ]; do
+        speech_settles 10 && return 0
+        send_keys Escape
+    done
+    return 1
+}
+
 # answers_keys: once the panel is quiet, O is answered with speech (the
 # options, or "ton" while the tune key holds the panel).
 answers_keys() {

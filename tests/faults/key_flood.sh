@@ -19,19 +19,7 @@ typed_in=$((SECONDS - start))
 rss_flood=$(rss_kb "$PELORA_PID")
 alive "$PELORA_PID" || fail "the panel ended during the flood: $(tail -n 5 "$E2E_DIR/pelora.out")"
 end_of_typing=$SECONDS
-# The flood may end in the mic-gain meter, which says the ALC level every
-# half second until a key other than the arrows ends it: while the panel
-# still speaks, Escape now and then (a key of the flood's own map) ends it
-# once the keys waiting are worked through.
-quiet=no
-while [ $((SECONDS - end_of_typing)) -lt 300 ]; do
-    if speech_settles 10; then
-        quiet=yes
-        break
-    fi
-    send_keys Escape
-done
-[ $quiet = yes ] || fail "the panel did not fall quiet within 300 s of the flood"
+falls_quiet 300 || fail "the panel did not fall quiet within 300 s of the flood"
 quiet_after=$((SECONDS - end_of_typing - 2))
 rss_after=$(rss_kb "$PELORA_PID")
 dropped=$(grep -o '^pelora: [0-9]* keys typed ahead' "$E2E_DIR/pelora.out" | awk '{s += $2} END {print s + 0}')
