@@ -1,7 +1,7 @@
 // Spoken frequency, mode, filter width, power and band.
 #include <gtest/gtest.h>
 
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 #include "speech/announcements.h"
 #include "support/scenario.h"
 

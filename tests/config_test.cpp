@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/config.h"
+#include "core/config.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {

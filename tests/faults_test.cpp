@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "shell/faults.h"
+#include "core/faults.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {

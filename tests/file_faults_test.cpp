@@ -9,8 +9,8 @@
 
 #include <sys/stat.h>
 
-#include "shell/debug_log.h"
-#include "shell/files.h"
+#include "core/debug_log.h"
+#include "core/files.h"
 #include "support/file_size_limit.h"
 #include "support/scenario.h"
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <set>
 
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 #include "support/key_names.h"
 
 namespace pelora::testing {

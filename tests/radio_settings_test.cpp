@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "link/radio_profile.h"
-#include "link/radio_settings.h"
+#include "radio/radio_profile.h"
+#include "link/first_contact.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {

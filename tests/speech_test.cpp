@@ -1,9 +1,9 @@
 // Clips, spoken numbers and meter readings.
 #include <gtest/gtest.h>
 
-#include "link/radio_profile.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
+#include "radio/radio_profile.h"
+#include "core/clip_file.h"
+#include "speech/numbers.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "keys/vk.h"
-#include "shell/screen.h"
+#include "core/screen.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 

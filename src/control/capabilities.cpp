@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 
 namespace pelora {
 

@@ -4,10 +4,10 @@
 
 #include "control/rig_requests.h"
 #include "control/rigctl_protocol.h"
-#include "link/commands.h"
+#include "radio/commands.h"
 #include "link/transport.h"
-#include "shell/debug_log.h"
-#include "speech/clip_player.h"
+#include "core/debug_log.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

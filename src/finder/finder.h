@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace pelora {
 

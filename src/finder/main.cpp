@@ -3,7 +3,7 @@
 
 #include "finder/finder.h"
 #include "platform/platform.h"
-#include "shell/command_line.h"
+#include "core/command_line.h"
 
 namespace {
 

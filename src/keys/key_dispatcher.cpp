@@ -2,18 +2,18 @@
 
 #include "keys/levels.h"
 #include "keys/mode.h"
-#include "keys/toggles.h"
+#include "link/switches.h"
 #include "keys/tuning.h"
 #include "keys/vk.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/channels.h"
-#include "shell/debug_log.h"
+#include "core/debug_log.h"
 #include "speech/announcements.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
+#include "core/clip_file.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

@@ -2,7 +2,7 @@
 // walk the ordered key table.
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

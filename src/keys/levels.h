@@ -2,8 +2,8 @@
 // metering, menu items by number, the tune key and the CTCSS tone entry.
 #pragma once
 
-#include "link/radio_profile.h"
-#include "shell/panel.h"
+#include "radio/radio_profile.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "keys/toggles.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "link/switches.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "link/transport.h"
-#include "shell/screen.h"
-#include "speech/clip_player.h"
+#include "core/screen.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

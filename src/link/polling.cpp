@@ -1,13 +1,13 @@
 #include "link/polling.h"
 
 #include "link/answers.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
-#include "link/radio_settings.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
+#include "link/first_contact.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
-#include "shell/screen.h"
-#include "speech/clip_player.h"
+#include "core/screen.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

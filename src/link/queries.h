@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "link/radio_profile.h"
-#include "shell/panel.h"
+#include "radio/radio_profile.h"
+#include "core/panel.h"
 
 namespace pelora {
 

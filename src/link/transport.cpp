@@ -1,9 +1,9 @@
 #include "link/transport.h"
 
 #include "link/polling.h"
-#include "shell/debug_log.h"
-#include "shell/faults.h"
-#include "speech/clip_player.h"
+#include "core/debug_log.h"
+#include "core/faults.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

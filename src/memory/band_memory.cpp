@@ -2,13 +2,13 @@
 
 #include "keys/levels.h"
 #include "keys/mode.h"
-#include "keys/toggles.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "link/switches.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "link/transport.h"
-#include "shell/screen.h"
+#include "core/screen.h"
 #include "speech/announcements.h"
-#include "speech/clip_player.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

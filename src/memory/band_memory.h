@@ -3,7 +3,7 @@
 //   15 "B", 16-26 VFO B in Hz, 27-29 tone field ("999" none, "0" + number).
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

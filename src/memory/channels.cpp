@@ -2,14 +2,14 @@
 
 #include "keys/levels.h"
 #include "keys/mode.h"
-#include "keys/toggles.h"
+#include "link/switches.h"
 #include "keys/tuning.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/memory_file.h"
-#include "speech/clip_player.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

@@ -4,9 +4,9 @@
 
 #include "memory/band_memory.h"
 #include "memory/channels.h"
-#include "shell/debug_log.h"
-#include "shell/files.h"
-#include "speech/clip_player.h"
+#include "core/debug_log.h"
+#include "core/files.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "platform/platform.h"
-#include "shell/command_line.h"
+#include "core/command_line.h"
 #include "shell/startup.h"
 
 namespace {

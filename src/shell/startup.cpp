@@ -1,18 +1,18 @@
 #include "shell/startup.h"
 
 #include "control/control_port.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/memory_file.h"
-#include "shell/config.h"
-#include "shell/debug_log.h"
-#include "shell/faults.h"
-#include "shell/screen.h"
+#include "core/config.h"
+#include "core/debug_log.h"
+#include "core/faults.h"
+#include "core/screen.h"
 #include "shell/window_events.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
+#include "core/clip_file.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

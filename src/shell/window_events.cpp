@@ -3,8 +3,8 @@
 #include "control/control_port.h"
 #include "keys/key_dispatcher.h"
 #include "link/polling.h"
-#include "shell/debug_log.h"
-#include "speech/clip_player.h"
+#include "core/debug_log.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

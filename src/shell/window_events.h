@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

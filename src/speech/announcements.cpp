@@ -1,8 +1,8 @@
 #include "speech/announcements.h"
 
-#include "link/radio_profile.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
+#include "radio/radio_profile.h"
+#include "core/clip_file.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

@@ -6,7 +6,7 @@
 // found and every other setting it had before.
 #include "finder/finder.h"
 #include "fuzz_target.h"
-#include "shell/config.h"
+#include "core/config.h"
 #include "support/memory_files.h"
 #include "support/recording_audio.h"
 #include "support/sim_serial.h"

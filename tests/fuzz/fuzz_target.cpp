@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/debug_log.h"
+#include "core/debug_log.h"
 
 namespace pelora::fuzz {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/key_names.h"
-#include "shell/files.h"
+#include "core/files.h"
 
 namespace pelora::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "support/key_names.h"
 #include "support/unprivileged.h"
 #include "memory/band_memory.h"
-#include "shell/files.h"
+#include "core/files.h"
 
 namespace pelora::testing {
 namespace {

@@ -2,7 +2,7 @@
 // the receiver in a known state, and learn the radio's model and settings.
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -1,8 +1,8 @@
-#include "speech/clip_player.h"
+#include "speech/numbers.h"
 
-#include "link/radio_profile.h"
-#include "shell/faults.h"
-#include "speech/clip_file.h"
+#include "radio/radio_profile.h"
+#include "core/faults.h"
+#include "core/clip_file.h"
 
 namespace pelora {
 

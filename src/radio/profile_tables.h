@@ -1,7 +1,7 @@
 // The model tables, one file each (profile_*.cpp).
 #pragma once
 
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 
 namespace pelora {
 

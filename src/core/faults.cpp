@@ -1,10 +1,10 @@
-#include "shell/faults.h"
+#include "core/faults.h"
 
 #include <filesystem>
 
-#include "shell/debug_log.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
+#include "core/debug_log.h"
+#include "core/clip_file.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

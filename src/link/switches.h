@@ -1,7 +1,7 @@
 // Receiver and transmitter feature switches and the status line.
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

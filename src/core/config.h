@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/files.h"
-#include "shell/panel.h"
+#include "core/files.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -1,10 +1,10 @@
-#include "shell/debug_log.h"
+#include "core/debug_log.h"
 
 #include <cstdio>
 #include <ostream>
 
-#include "shell/files.h"
-#include "speech/clip_player.h"
+#include "core/files.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 
 namespace pelora::ts590 {
 

@@ -1,7 +1,7 @@
-#include "shell/config.h"
+#include "core/config.h"
 
-#include "shell/debug_log.h"
-#include "shell/files.h"
+#include "core/debug_log.h"
+#include "core/files.h"
 
 namespace pelora {
 

@@ -3,7 +3,7 @@
 // tables and level ranges, its menu numbering and power switching. The ID
 // answer at first contact chooses the profile; the TS-590S profile is the
 // panel's own command set and serves every model not listed. Each model is
-// one table in link/profile_*.cpp; the code asks the profile, never the model
+// one table in radio/profile_*.cpp; the code asks the profile, never the model
 // number.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "speech/clip_file.h"
+#include "core/clip_file.h"
 
 namespace pelora {
 

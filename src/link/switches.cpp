@@ -1,12 +1,12 @@
-#include "keys/toggles.h"
+#include "link/switches.h"
 
 #include "keys/levels.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "link/transport.h"
-#include "shell/screen.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
+#include "core/screen.h"
+#include "core/clip_file.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 

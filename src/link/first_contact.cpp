@@ -1,9 +1,9 @@
-#include "link/radio_settings.h"
+#include "link/first_contact.h"
 
-#include "keys/toggles.h"
-#include "link/commands.h"
+#include "link/switches.h"
+#include "radio/commands.h"
 #include "link/queries.h"
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 #include "link/transport.h"
 #include "speech/announcements.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace pelora {
 
@@ -90,7 +90,7 @@ struct Panel {
     int poll_suspended = 0;
     int radio_id = 0;
     // The model's forms and scales, chosen by the ID answer at first
-    // contact; null until then (the TS-590S's, link/radio_profile.h).
+    // contact; null until then (the TS-590S's, radio/radio_profile.h).
     const RadioProfile* profile = nullptr;
     Text last_frequency_reply;
     Text vfo_a_text, vfo_b_text;

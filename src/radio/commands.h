@@ -1,13 +1,13 @@
 // The radio's command language as the panel speaks it: two letters and
 // parameters; send_command adds the ";". The forms every model shares are
 // gathered here; the forms that differ between models are in the model's
-// profile (link/radio_profile.h).
+// profile (radio/radio_profile.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace pelora::radio {
 

@@ -1,10 +1,10 @@
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 
 #include <cmath>
 
-#include "link/profile_tables.h"
-#include "shell/panel.h"
-#include "shell/text.h"
+#include "radio/profile_tables.h"
+#include "core/panel.h"
+#include "core/text.h"
 
 namespace pelora {
 

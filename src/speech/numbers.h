@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

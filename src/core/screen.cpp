@@ -1,4 +1,4 @@
-#include "shell/screen.h"
+#include "core/screen.h"
 
 namespace pelora {
 
