@@ -1,8 +1,10 @@
 // Clips, spoken numbers and meter readings.
 #include <gtest/gtest.h>
 
-#include "radio/radio_profile.h"
 #include "core/clip_file.h"
+#include "core/voice.h"
+#include "keys/key_dispatcher.h"
+#include "radio/radio_profile.h"
 #include "speech/numbers.h"
 #include "support/scenario.h"
 
@@ -82,7 +84,7 @@ TEST_F(Speech, SMeterAsTheModelsMeterShowsIt) {
         s.panel.s_meter = c.reading;
         s.panel.reply_pending = 1;
         s.panel.reply = "SM00014;";
-        EXPECT_EQ(say(speak_s_meter), c.clips) << c.model << " " << c.reading;
+        EXPECT_EQ(say(s_meter_key), c.clips) << c.model << " " << c.reading;
         EXPECT_EQ(s.panel.reply_pending, 0);
         EXPECT_EQ(s.panel.reply, "");
     }

@@ -4,10 +4,10 @@
 
 #include "control/rig_requests.h"
 #include "control/rigctl_protocol.h"
-#include "radio/commands.h"
-#include "link/transport.h"
 #include "core/debug_log.h"
-#include "speech/numbers.h"
+#include "core/voice.h"
+#include "link/transport.h"
+#include "radio/commands.h"
 
 namespace pelora {
 

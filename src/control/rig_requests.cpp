@@ -8,10 +8,10 @@
 #include "keys/key_dispatcher.h"
 #include "keys/mode.h"
 #include "keys/tuning.h"
-#include "radio/commands.h"
-#include "radio/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "speech/announcements.h"
 
 namespace pelora {

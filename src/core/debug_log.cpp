@@ -4,7 +4,8 @@
 #include <ostream>
 
 #include "core/files.h"
-#include "speech/numbers.h"
+
+#include "core/voice.h"
 
 namespace pelora {
 

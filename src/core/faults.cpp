@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "core/debug_log.h"
 #include "core/clip_file.h"
-#include "speech/numbers.h"
+#include "core/debug_log.h"
+#include "core/voice.h"
 
 namespace pelora {
 

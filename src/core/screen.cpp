@@ -11,6 +11,11 @@ constexpr const char* kHelpLine2 =
 constexpr const char* kHelpLine3 =
     "        F1=Preamp F2=Attenuator F3=Noise Blanker F4=Noise Reduction F5=Notch  h=help  q=quit";
 
+void draw_field(Panel& p, int x, bool shown, std::string_view word, int blanks) {
+    move_to(p, x, 250);
+    draw_text(p, shown ? std::string(word) : std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
 }  // namespace
 
 void move_to(Panel& p, int x, int y) {
@@ -48,6 +53,22 @@ void draw_start_screen(Panel& p) {
     draw_text(p, kHelpLine2);
     move_to(p, 155, 405);
     draw_text(p, kHelpLine3);
+}
+
+void draw_status_line(Panel& p) {
+    select_status_font(p);
+    draw_field(p, 50, p.preamp_on == 1, "preamp ", 12);
+    draw_field(p, 180, p.attenuator_on == 1, "att", 5);
+    draw_field(p, 250, p.noise_blanker_on == 1, "nb", 4);
+    draw_field(p, 320, p.noise_reduction_on == 1, "nr", 3);
+    draw_field(p, 380, p.notch_on == 1, "notch", 9);
+    draw_field(p, 480, p.processor_on == 1, "spc", 5);
+    if (p.mode == 3)
+        draw_field(p, 580, p.break_in_on == 1, "bin ", 5);
+    else
+        draw_field(p, 580, p.vox_on == 1, "vox", 5);
+    draw_field(p, 680, p.ctcss_tone != "999", "ctcss=" + right(p.ctcss_tone, 2), 16);
+    select_display_font(p);
 }
 
 }  // namespace pelora

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/platform.h"
 #include "core/text.h"
+#include "platform/platform.h"
 
 namespace pelora {
 

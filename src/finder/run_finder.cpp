@@ -1,7 +1,7 @@
 #include "finder/finder.h"
 
-#include "core/files.h"
 #include "core/clip_file.h"
+#include "core/files.h"
 
 namespace pelora {
 

@@ -1,18 +1,20 @@
 #include "keys/key_dispatcher.h"
 
+#include "core/clip_file.h"
+#include "core/debug_log.h"
+#include "core/voice.h"
 #include "keys/levels.h"
 #include "keys/mode.h"
-#include "link/switches.h"
+#include "keys/recall.h"
 #include "keys/tuning.h"
 #include "keys/vk.h"
-#include "radio/commands.h"
-#include "radio/radio_profile.h"
+#include "link/switches.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/channels.h"
-#include "core/debug_log.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "speech/announcements.h"
-#include "core/clip_file.h"
 #include "speech/numbers.h"
 
 namespace pelora {
@@ -245,7 +247,7 @@ void walk_key_table(Panel& p) {
         p.adjust_state = 4;
         return;
     }
-    if (key == 'S') return p.swr_mode == 1 ? speak_swr(p) : speak_s_meter(p);
+    if (key == 'S') return p.swr_mode == 1 ? speak_swr(p) : s_meter_key(p);
     if (key == 'T') return tune_key(p);
     if (key == 'B') return band_key(p);
     if (key == 'W') {
@@ -336,22 +338,10 @@ void next_mode(Panel& p) {
     speak_mode(p);
 }
 
-void recall_next_channel(Panel& p) {
-    int bank = p.browse_bank;
-    if (bank < 0 || bank > 9) return;
-    // Ten steps visit every slot once; a bank without a used slot ends
-    // browsing. A damaged record is passed over: its recall would end browsing.
-    for (int steps = 0; steps < 10; ++steps) {
-        p.browse_slot = (p.browse_slot + 1) % 10;
-        if (valid_channel_record(p.channel_memory[static_cast<std::size_t>(bank * 10 + p.browse_slot)])) {
-            p.key = vk::digit_0 + p.browse_slot;
-            play_clip(p, "channel");
-            p.channel_entry = 2;
-            handle_digit_key(p);
-            return;
-        }
-    }
-    p.browse_bank = 99;
+void s_meter_key(Panel& p) {
+    speak_s_meter(p);
+    p.reply.clear();
+    p.reply_pending = 0;
 }
 
 void speak_options(Panel& p) {

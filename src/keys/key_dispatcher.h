@@ -22,7 +22,9 @@ void switch_split(Panel& p, bool on);
 void next_mode(Panel& p);
 // True on the bands where the panel offers FM.
 bool fm_allowed(const Panel& p);
-void recall_next_channel(Panel& p);
+// S outside tuning: the S-meter. The reading said, the reply is done with
+// and the poll waits for no answer: the next tick sends the next query.
+void s_meter_key(Panel& p);
 void speak_options(Panel& p);
 void toggle_tuner(Panel& p);
 

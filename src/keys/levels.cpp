@@ -1,11 +1,13 @@
 #include "keys/levels.h"
 
+#include "core/screen.h"
+#include "core/voice.h"
 #include "keys/mode.h"
-#include "link/switches.h"
-#include "radio/commands.h"
 #include "link/queries.h"
-#include "radio/radio_profile.h"
+#include "link/switches.h"
 #include "link/transport.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "speech/announcements.h"
 #include "speech/numbers.h"
 
@@ -32,8 +34,6 @@ int value_after(const Panel& p, std::string_view letters, int k) {
     return text_to_number(mid(p.reply, at + static_cast<int>(letters.size()), k));
 }
 
-int held(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-int held(int value, const Level& level) { return held(value, level.min, level.max); }
 
 // The longest menu value the radios take; a longer one is a typing slip,
 // which the radio would refuse or take cut short.
@@ -49,19 +49,6 @@ void restore_saved_tone(Panel& p) {
 }
 
 }  // namespace
-
-bool read_level(Panel& p, const Level& level, int& value, int& read) {
-    Reading r = ask(p, level.query);
-    if (r.found) value = held(r.value, level);
-    read = r.found ? 1 : 0;
-    return r.found;
-}
-
-bool level_in_hand(Panel& p, const Level& level, int& value, int& read) {
-    if (read == 1 || read_level(p, level, value, read)) return true;
-    play_clip(p, "noread");
-    return false;
-}
 
 void send_af_gain(Panel& p) { send(p, set_command(profile(p).af_gain, p.af_gain)); }
 void send_rf_gain(Panel& p) { send(p, set_command(profile(p).rf_gain, p.rf_gain)); }

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "core/screen.h"
+#include "core/voice.h"
 #include "link/switches.h"
+#include "link/transport.h"
 #include "radio/commands.h"
 #include "radio/radio_profile.h"
-#include "link/transport.h"
-#include "core/screen.h"
-#include "speech/numbers.h"
 
 namespace pelora {
 

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/voice.h"
 #include "keys/levels.h"
 #include "keys/mode.h"
-#include "link/switches.h"
+#include "keys/recall.h"
 #include "keys/vk.h"
-#include "radio/commands.h"
-#include "radio/radio_profile.h"
+#include "link/queries.h"
+#include "link/switches.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "speech/numbers.h"
 
 namespace pelora {

@@ -1,7 +1,7 @@
 #include "link/answers.h"
 
-#include "link/transport.h"
 #include "core/debug_log.h"
+#include "link/transport.h"
 
 namespace pelora {
 

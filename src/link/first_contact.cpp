@@ -1,10 +1,11 @@
 #include "link/first_contact.h"
 
-#include "link/switches.h"
-#include "radio/commands.h"
+#include "core/screen.h"
 #include "link/queries.h"
-#include "radio/radio_profile.h"
+#include "link/switches.h"
 #include "link/transport.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "speech/announcements.h"
 
 namespace pelora {
@@ -15,8 +16,6 @@ void send(Panel& p, std::string_view command) {
     p.command = command;
     send_command(p);
 }
-
-int held(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
 // The model number; the profile follows it. The ID is asked first, so that
 // every command after it is in the model's own form.
@@ -65,7 +64,7 @@ void read_radio_settings(Panel& p) {
         p.tuner_on = text_to_number(mid(p.reply, at + 3, 1));
 
     if (Reading af = ask(p, model.af_gain.query, silent); af.found) {
-        p.af_gain = held(af.value, model.af_gain.min, model.af_gain.max);
+        p.af_gain = held_to(model.af_gain, af.value);
     } else {
         p.af_gain = 80;
         send(p, model.default_af_gain);
@@ -73,8 +72,8 @@ void read_radio_settings(Panel& p) {
 
     // The RF gain full; levels held by the panel stay within the model's ranges.
     send(p, set_command(model.rf_gain, model.rf_gain.max));
-    p.rf_gain = held(p.rf_gain, model.rf_gain.min, model.rf_gain.max);
-    p.mic_gain = held(p.mic_gain, model.mic_gain.min, model.mic_gain.max);
+    p.rf_gain = held_to(model.rf_gain, p.rf_gain);
+    p.mic_gain = held_to(model.mic_gain, p.mic_gain);
 
     if (Reading vox = ask(p, model.vox_query, silent); vox.found) {
         int v = vox.value > 1 ? 0 : vox.value;

@@ -1,12 +1,13 @@
 #include "link/polling.h"
 
+#include "core/screen.h"
+#include "core/voice.h"
 #include "link/answers.h"
-#include "radio/commands.h"
-#include "radio/radio_profile.h"
 #include "link/first_contact.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
-#include "core/screen.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "speech/numbers.h"
 
 namespace pelora {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/voice.h"
 #include "link/answers.h"
 #include "link/transport.h"
 
@@ -47,6 +48,19 @@ Reading ask(Panel& p, const Query& q, bool& radio_silent) {
 Reading ask(Panel& p, const Query& q) {
     bool radio_silent = false;
     return ask(p, q, radio_silent);
+}
+
+bool read_level(Panel& p, const Level& level, int& value, int& read) {
+    Reading r = ask(p, level.query);
+    if (r.found) value = held_to(level, r.value);
+    read = r.found ? 1 : 0;
+    return r.found;
+}
+
+bool level_in_hand(Panel& p, const Level& level, int& value, int& read) {
+    if (read == 1 || read_level(p, level, value, read)) return true;
+    play_clip(p, "noread");
+    return false;
 }
 
 }  // namespace pelora

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "radio/radio_profile.h"
 #include "core/panel.h"
+#include "radio/radio_profile.h"
 
 namespace pelora {
 
@@ -22,5 +22,14 @@ int await_answer(Panel& p, std::string_view command, std::string_view letters, b
 // are not whole).
 Reading ask(Panel& p, const Query& q, bool& radio_silent);
 Reading ask(Panel& p, const Query& q);
+
+// Reads a level from the radio into `value`, held within the level's range;
+// `read` becomes 1 when a reading came and 0 when none did (the value is
+// then left as it was).
+bool read_level(Panel& p, const Level& level, int& value, int& read);
+// Before a level is stepped: true when `value` holds the radio's value. A
+// level not read is asked for again; when no reading comes "noread" is said
+// and the result is false, so that no guess is sent.
+bool level_in_hand(Panel& p, const Level& level, int& value, int& read);
 
 }  // namespace pelora

@@ -1,12 +1,12 @@
 #include "link/switches.h"
 
-#include "keys/levels.h"
+#include "core/clip_file.h"
+#include "core/screen.h"
+#include "core/voice.h"
+#include "link/queries.h"
+#include "link/transport.h"
 #include "radio/commands.h"
 #include "radio/radio_profile.h"
-#include "link/transport.h"
-#include "core/screen.h"
-#include "core/clip_file.h"
-#include "speech/numbers.h"
 
 namespace pelora {
 
@@ -39,11 +39,6 @@ void toggle(Panel& p, int& state, const Feature& f) {
     }
     state = state == 0 ? 1 : 0;
     send_command(p);
-}
-
-void draw_field(Panel& p, int x, bool shown, std::string_view word, int blanks) {
-    move_to(p, x, 250);
-    draw_text(p, shown ? std::string(word) : std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
 }  // namespace
@@ -123,22 +118,6 @@ void toggle_vox(Panel& p) {
     else
         toggle(p, p.vox_on, kVox);
     draw_status_line(p);
-}
-
-void draw_status_line(Panel& p) {
-    select_status_font(p);
-    draw_field(p, 50, p.preamp_on == 1, "preamp ", 12);
-    draw_field(p, 180, p.attenuator_on == 1, "att", 5);
-    draw_field(p, 250, p.noise_blanker_on == 1, "nb", 4);
-    draw_field(p, 320, p.noise_reduction_on == 1, "nr", 3);
-    draw_field(p, 380, p.notch_on == 1, "notch", 9);
-    draw_field(p, 480, p.processor_on == 1, "spc", 5);
-    if (p.mode == 3)
-        draw_field(p, 580, p.break_in_on == 1, "bin ", 5);
-    else
-        draw_field(p, 580, p.vox_on == 1, "vox", 5);
-    draw_field(p, 680, p.ctcss_tone != "999", "ctcss=" + right(p.ctcss_tone, 2), 16);
-    select_display_font(p);
 }
 
 }  // namespace pelora

@@ -1,4 +1,5 @@
-// Receiver and transmitter feature switches and the status line.
+// Receiver and transmitter feature switches: the words, the command, the
+// status line redrawn. Keys, recall and first contact all switch through here.
 #pragma once
 
 #include "core/panel.h"
@@ -13,8 +14,5 @@ void toggle_notch(Panel& p);
 void toggle_processor(Panel& p);
 // VOX, or break-in in CW: the same radio command, two states.
 void toggle_vox(Panel& p);
-// Redraws the eight status fields at y = 250 in the 20-point font, then
-// selects the 50-point display font again.
-void draw_status_line(Panel& p);
 
 }  // namespace pelora

@@ -1,9 +1,9 @@
 #include "link/transport.h"
 
-#include "link/polling.h"
 #include "core/debug_log.h"
 #include "core/faults.h"
-#include "speech/numbers.h"
+#include "core/voice.h"
+#include "link/polling.h"
 
 namespace pelora {
 

@@ -1,14 +1,6 @@
 #include "memory/band_memory.h"
 
-#include "keys/levels.h"
-#include "keys/mode.h"
-#include "link/switches.h"
-#include "radio/commands.h"
-#include "radio/radio_profile.h"
-#include "link/transport.h"
-#include "core/screen.h"
-#include "speech/announcements.h"
-#include "speech/numbers.h"
+#include "core/text.h"
 
 namespace pelora {
 
@@ -109,71 +101,6 @@ void store_band_memory(Panel& p) {
     else
         record = prefix + "A" + f + "B" + mid(old, 16, 11) + band_tone_field(p);
     p.band_memory[static_cast<std::size_t>(p.band)] = record;
-}
-
-void recall_band_memory(Panel& p) {
-    // Only bands of the plan have records; element 0 holds none.
-    if (p.band < 1 || p.band > 13) return;
-    std::string record = p.band_memory[static_cast<std::size_t>(p.band)].str();
-    if (p.vfo_b > 0 && char_at(record, 1) == '0') {
-        play_clip(p, "split");
-        play_clip(p, "off");
-        send_simplex(p);
-    }
-    p.tick_count = 0;
-    move_to(p, 50, 45);
-    p.mode = text_to_number(mid(record, 2, 1));
-    p.vfo_b = 0;
-    p.command = "F" + mid(record, 3, 12);
-    send_command(p);
-    p.vfo_b = text_to_number(mid(record, 1, 1));
-    if (p.vfo_b > 0) {
-        p.command = "F" + mid(record, 15, 12);
-        send_command(p);
-        play_clip(p, "split");
-        p.command = radio::transmit_vfo_b;
-        send_command(p);
-        // Split is said: the next frequency answer does not say it again.
-        p.vfo_b = 2;
-    }
-    p.ctcss_tone = right(record, 3);
-    if (p.mode == 5 && p.ctcss_tone != "999") switch_tone_on_again(p);
-    p.preamp_on = p.band > 5 ? 0 : 1;
-    toggle_preamp(p);
-    speak_band(p);
-    set_mode(p);
-}
-
-void send_simplex(Panel& p) {
-    p.command = radio::transmit_vfo_a;
-    send_command(p);
-    p.command = radio::receive_vfo_a;
-    send_command(p);
-}
-
-void band_digit(Panel& p) {
-    int d = p.key - '0';
-    p.band = d == 0 ? 10 : d;
-    recall_band_memory(p);
-}
-
-void startup_tune(Panel& p) {
-    if (p.band == 0) p.band = 4;
-    std::string record =
-        p.band >= 1 && p.band <= 13 ? p.band_memory[static_cast<std::size_t>(p.band)].str()
-                                    : std::string(default_band_record(4));
-    p.command = "F" + mid(record, 3, 12);
-    std::string mhz = mid(p.command, 3, 5);
-    std::size_t zeros = 0;
-    while (zeros < mhz.size() && zeros < 5 && mhz[zeros] == '0') ++zeros;
-    std::string start_text = mhz.substr(zeros) + "." + right(p.command, 6);
-    p.frequency_hz = text_to_number(mid(p.command, 3, 11));
-    send_command(p);
-    // Until the first answer the frequency is said in its start-up form.
-    p.frequency_text = start_text;
-    p.mode = text_to_number(mid(record, 2, 1));
-    p.saved_mode = p.mode;
-    set_mode(p);
 }
 
 }  // namespace pelora

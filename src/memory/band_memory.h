@@ -28,15 +28,8 @@ std::string band_tone_field(const Panel& p);
 // answer may not be stored (a new band, outside the plan, FM below 10 m).
 bool find_band(Panel& p);
 void band_of_frequency(Panel& p);
+// Writes the last frequency answer into the record of its band; never
+// sends a command.
 void store_band_memory(Panel& p);
-void recall_band_memory(Panel& p);
-// Sets the radio back to simplex, transmitting and receiving on VFO A, as
-// every way out of split must: the receive command alone leaves the radio
-// transmitting on VFO B.
-void send_simplex(Panel& p);
-// A digit key in band choice: 1..9 bands 1..9, 0 band 10.
-void band_digit(Panel& p);
-// The last step of start-up: tune VFO A to the current band's record.
-void startup_tune(Panel& p);
 
 }  // namespace pelora

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "memory/band_memory.h"
-#include "memory/channels.h"
 #include "core/debug_log.h"
 #include "core/files.h"
-#include "speech/numbers.h"
+#include "core/voice.h"
+#include "memory/band_memory.h"
+#include "memory/channels.h"
 
 namespace pelora {
 

@@ -2,8 +2,8 @@
 // forms, with these of its own.
 #include <iterator>
 
-#include "radio/profile_tables.h"
 #include "radio/profile_family.h"
+#include "radio/profile_tables.h"
 
 namespace pelora {
 

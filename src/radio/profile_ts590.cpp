@@ -1,6 +1,6 @@
 // The TS-590S (021) and TS-590SG (023): one command reference serves both.
-#include "radio/profile_tables.h"
 #include "radio/profile_family.h"
+#include "radio/profile_tables.h"
 
 namespace pelora {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "radio/profile_tables.h"
 #include "core/panel.h"
 #include "core/text.h"
+#include "radio/profile_tables.h"
 
 namespace pelora {
 
@@ -74,6 +74,10 @@ Reading read_value(std::string_view reply, const Query& query) {
     r.found = true;
     r.value = text_to_number(digits);
     return r;
+}
+
+int held_to(const Level& level, int value) {
+    return value < level.min ? level.min : (value > level.max ? level.max : value);
 }
 
 std::string set_command(const Level& level, int value) {

@@ -179,5 +179,7 @@ Reading read_value(std::string_view reply, const Query& query);
 
 // Commands of a level: the set, with the value held to its digits.
 std::string set_command(const Level& level, int value);
+// The value held within the level's range.
+int held_to(const Level& level, int value);
 
 }  // namespace pelora

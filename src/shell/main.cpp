@@ -1,8 +1,8 @@
 // Pelora: the talking front panel.
 #include <iostream>
 
-#include "platform/platform.h"
 #include "core/command_line.h"
+#include "platform/platform.h"
 #include "shell/startup.h"
 
 namespace {

@@ -1,18 +1,19 @@
 #include "shell/startup.h"
 
 #include "control/control_port.h"
-#include "radio/commands.h"
-#include "radio/radio_profile.h"
-#include "link/transport.h"
-#include "memory/band_memory.h"
-#include "memory/memory_file.h"
+#include "core/clip_file.h"
 #include "core/config.h"
 #include "core/debug_log.h"
 #include "core/faults.h"
 #include "core/screen.h"
+#include "core/voice.h"
+#include "keys/recall.h"
+#include "link/transport.h"
+#include "memory/band_memory.h"
+#include "memory/memory_file.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "shell/window_events.h"
-#include "core/clip_file.h"
-#include "speech/numbers.h"
 
 namespace pelora {
 

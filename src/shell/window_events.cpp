@@ -1,10 +1,10 @@
 #include "shell/window_events.h"
 
 #include "control/control_port.h"
+#include "core/debug_log.h"
+#include "core/voice.h"
 #include "keys/key_dispatcher.h"
 #include "link/polling.h"
-#include "core/debug_log.h"
-#include "speech/numbers.h"
 
 namespace pelora {
 

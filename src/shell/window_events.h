@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/platform.h"
 #include "core/panel.h"
+#include "platform/platform.h"
 
 namespace pelora {
 

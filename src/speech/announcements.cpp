@@ -1,7 +1,8 @@
 #include "speech/announcements.h"
 
-#include "radio/radio_profile.h"
 #include "core/clip_file.h"
+#include "core/voice.h"
+#include "radio/radio_profile.h"
 #include "speech/numbers.h"
 
 namespace pelora {

@@ -1,8 +1,8 @@
 #include "speech/numbers.h"
 
-#include "radio/radio_profile.h"
-#include "core/faults.h"
 #include "core/clip_file.h"
+#include "core/voice.h"
+#include "radio/radio_profile.h"
 
 namespace pelora {
 
@@ -17,64 +17,6 @@ constexpr int kHighestSpokenSwrTenths = 60;
 std::string_view digit_clip(int digit) {
     if (digit < 0 || digit > 9) return {};
     return kDigits[digit];
-}
-
-namespace {
-
-// Names of the vocabulary: letters, digits, "." and "_". Spoken texts ask
-// for clips that do not exist on purpose (the blanks before the megahertz,
-// a minus sign): their silence is no fault.
-bool vocabulary_like(std::string_view name) {
-    if (name.empty()) return false;
-    for (char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-              c == '_'))
-            return false;
-    return true;
-}
-
-// Each way of not being heard is said once a run; every missing clip is
-// named once, its clip heard the first time only.
-void note_audio_fault(Panel& p, std::string_view name) {
-    if (!p.audio) return;
-    switch (p.audio->fault()) {
-    case AudioFault::none:
-        return;
-    case AudioFault::no_device:
-        if (p.no_audio_said == 0) {
-            p.no_audio_said = 1;
-            write_fault_line(p, Fault::no_audio_device);
-        }
-        return;
-    case AudioFault::missing_folder:
-        if (p.no_clips_said == 0) {
-            p.no_clips_said = 1;
-            write_fault_line(p, Fault::no_clip_folder);
-        }
-        return;
-    case AudioFault::missing_file:
-    case AudioFault::bad_file:
-        if (!vocabulary_like(name) || !p.clips_said_missing.insert(std::string(name)).second) return;
-        if (p.missing_clip_heard == 0) {
-            p.missing_clip_heard = 1;
-            report_fault(p, Fault::clip_missing, name);
-        } else {
-            write_fault_line(p, Fault::clip_missing, name);
-        }
-        return;
-    }
-}
-
-}  // namespace
-
-void play_clip(Panel& p, std::string_view name) {
-    play_clip_file(p.audio, p.clip_dir, name);
-    note_audio_fault(p, name);
-}
-
-void play_clip_async(Panel& p, std::string_view name) {
-    play_clip_file_async(p.audio, p.clip_dir, name);
-    note_audio_fault(p, name);
 }
 
 void speak_digits(Panel& p, std::string_view text) {
@@ -96,8 +38,6 @@ void speak_s_meter(Panel& p) {
         int step = s.db_over_s9 / 10;
         if (step >= 1) play_clip(p, kDbSteps[step > 6 ? 5 : step - 1]);
     }
-    p.reply.clear();
-    p.reply_pending = 0;
 }
 
 // The ratio to one decimal ("1", "point", "5"), by the model's calibration.

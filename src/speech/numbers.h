@@ -1,4 +1,4 @@
-// The panel's clip player, spoken numbers and meter readings.
+// Spoken numbers and meter readings, clip by clip.
 #pragma once
 
 #include <string_view>
@@ -7,10 +7,6 @@
 
 namespace pelora {
 
-// Plays `clip_dir` + name to its end; a missing clip is silent and instant.
-void play_clip(Panel& p, std::string_view name);
-// Starts a clip in the background; the next clip cuts it off.
-void play_clip_async(Panel& p, std::string_view name);
 // One clip per character, the character being the clip's name.
 void speak_digits(Panel& p, std::string_view text);
 // The number text from its second character: 105 is "1", "0", "5".

@@ -2,8 +2,9 @@
 // answers, and the band recall, against the simulated radio.
 #include <gtest/gtest.h>
 
-#include "support/key_names.h"
+#include "keys/recall.h"
 #include "memory/band_memory.h"
+#include "support/key_names.h"
 
 namespace pelora::testing {
 namespace {
