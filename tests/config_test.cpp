@@ -24,15 +24,15 @@ TEST_P(ConfigLines, SetTheirFields) {
     const ConfigCase& c = GetParam();
     Panel p;
     apply_configuration(p, c.lines);
-    EXPECT_EQ(p.com_port, c.com_port);
-    EXPECT_EQ(p.baud_rate, c.baud_rate);
-    EXPECT_EQ(p.power_watts, c.power);
-    EXPECT_EQ(p.max_power_watts, c.max_power);
-    EXPECT_EQ(p.swr_speech, c.swr_speech);
-    EXPECT_EQ(p.tuner_mode, c.tuner_mode);
-    EXPECT_EQ(p.top_band_code, c.top_band);
-    EXPECT_EQ(p.power_switching, c.power_switching);
-    EXPECT_EQ(p.debug_log, c.debug_log);
+    EXPECT_EQ(p.config.com_port, c.com_port);
+    EXPECT_EQ(p.config.baud_rate, c.baud_rate);
+    EXPECT_EQ(p.radio.power_watts, c.power);
+    EXPECT_EQ(p.config.max_power_watts, c.max_power);
+    EXPECT_EQ(p.config.swr_speech, c.swr_speech);
+    EXPECT_EQ(p.config.tuner_mode, c.tuner_mode);
+    EXPECT_EQ(p.config.top_band_code, c.top_band);
+    EXPECT_EQ(p.config.power_switching, c.power_switching);
+    EXPECT_EQ(p.config.debug_log, c.debug_log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,10 +69,10 @@ TEST(ConfigFile, ReadsTheSameWithAnyLineEnd) {
         for (const std::string& l : default_config()) text += l + end;
         s.write_file("pelora.cfg", text);
         ASSERT_TRUE(read_configuration(s.panel));
-        EXPECT_EQ(s.panel.com_port, 3);
-        EXPECT_EQ(s.panel.baud_rate, 9600);
-        EXPECT_EQ(s.panel.top_band_code, "7");
-        EXPECT_EQ(s.panel.debug_log, 0);
+        EXPECT_EQ(s.panel.config.com_port, 3);
+        EXPECT_EQ(s.panel.config.baud_rate, 9600);
+        EXPECT_EQ(s.panel.config.top_band_code, "7");
+        EXPECT_EQ(s.panel.config.debug_log, 0);
     }
 }
 
@@ -81,8 +81,8 @@ TEST(ConfigFile, AByteOrderMarkIsNotPartOfLineOne) {
     Scenario s;
     s.write_file("pelora.cfg", "\xEF\xBB\xBF" "com=3\r\nspeed=4800\r\n");
     ASSERT_TRUE(read_configuration(s.panel));
-    EXPECT_EQ(s.panel.com_port, 3);
-    EXPECT_EQ(s.panel.baud_rate, 4800);
+    EXPECT_EQ(s.panel.config.com_port, 3);
+    EXPECT_EQ(s.panel.config.baud_rate, 4800);
 }
 
 // The commented example shipped with the programs: its settings read as its
@@ -95,16 +95,16 @@ TEST(ConfigFile, TheShippedExampleReadsAsItsCommentsSay) {
     std::vector<std::string> lines = split_lines(text);
     Panel p;
     apply_configuration(p, lines);
-    EXPECT_EQ(p.com_port, 1);
-    EXPECT_EQ(p.baud_rate, 9600);
-    EXPECT_EQ(p.power_watts, 100);
-    EXPECT_EQ(p.swr_speech, 1);
-    EXPECT_EQ(p.tuner_mode, 0);
-    EXPECT_EQ(p.top_band_code, "7");
-    EXPECT_EQ(p.power_switching, 0);
-    EXPECT_EQ(p.debug_log, 0);
-    EXPECT_EQ(p.rigctl_port, 0);
-    EXPECT_EQ(p.rigctl_address, "127.0.0.1");
+    EXPECT_EQ(p.config.com_port, 1);
+    EXPECT_EQ(p.config.baud_rate, 9600);
+    EXPECT_EQ(p.radio.power_watts, 100);
+    EXPECT_EQ(p.config.swr_speech, 1);
+    EXPECT_EQ(p.config.tuner_mode, 0);
+    EXPECT_EQ(p.config.top_band_code, "7");
+    EXPECT_EQ(p.config.power_switching, 0);
+    EXPECT_EQ(p.config.debug_log, 0);
+    EXPECT_EQ(p.config.rigctl_port, 0);
+    EXPECT_EQ(p.config.rigctl_address, "127.0.0.1");
     EXPECT_LE(lines.size(), 19u);
     for (const std::string& line : lines) EXPECT_FALSE(line.empty());
 }
@@ -126,7 +126,7 @@ TEST(ConfigFile, EmptyPortRunsWithoutARadio) {
     ASSERT_TRUE(s.start());
     s.run_for(2000);
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_EQ(s.panel.connected, 0);
+    EXPECT_EQ(s.panel.link.connected, 0);
     s.key('F');
     EXPECT_EQ(s.words().back(), "nc");
 }

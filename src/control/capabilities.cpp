@@ -78,7 +78,7 @@ std::string dump_state(const Panel& p) {
     unsigned long long modes = 0;
     for (const RigMode& m : kModes)
         if (radio_has(p, m)) modes |= m.bit;
-    int max_mw = (p.max_power_watts > 0 ? p.max_power_watts : 100) * 1000;
+    int max_mw = (p.config.max_power_watts > 0 ? p.config.max_power_watts : 100) * 1000;
     std::string s;
     s += "1\n";  // protocol version
     s += "2\n";  // Hamlib's model 2, NET rigctl
@@ -112,7 +112,7 @@ std::string dump_state(const Panel& p) {
     s += "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n";
     s += "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n";
     s += "rig_model=2\n";
-    s += "rigctld_version=Pelora " + p.version.str() + "\n";
+    s += "rigctld_version=Pelora " + p.config.version.str() + "\n";
     s += "done\n";
     return s;
 }

@@ -38,30 +38,30 @@ void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
     auto line = [&](std::size_t n) -> std::string_view {
         return n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
     };
-    p.com_port = port_number(line(1));
-    p.baud_rate = text_to_number(from(line(2), 7));
-    p.power_watts = 100;
+    p.config.com_port = port_number(line(1));
+    p.config.baud_rate = text_to_number(from(line(2), 7));
+    p.radio.power_watts = 100;
     std::string_view power = line(3);
     if (power.size() >= 7 && power.size() <= 9)
-        p.power_watts = text_to_number(right(power, static_cast<int>(power.size()) - 6));
-    p.max_power_watts = p.power_watts > 100 ? p.power_watts : 100;
-    p.swr_speech = text_to_number(mid(line(4), 5, 1));
-    p.tuner_mode = text_to_number(mid(line(5), 5, 1));
-    p.top_band_code = mid(line(6), 9, 1);
-    p.power_switching = text_to_number(mid(line(7), 8, 1));
-    p.debug_log = 0;
-    p.debug_log = text_to_number(mid(line(8), 7, 1));
+        p.radio.power_watts = text_to_number(right(power, static_cast<int>(power.size()) - 6));
+    p.config.max_power_watts = p.radio.power_watts > 100 ? p.radio.power_watts : 100;
+    p.config.swr_speech = text_to_number(mid(line(4), 5, 1));
+    p.config.tuner_mode = text_to_number(mid(line(5), 5, 1));
+    p.config.top_band_code = mid(line(6), 9, 1);
+    p.config.power_switching = text_to_number(mid(line(7), 8, 1));
+    p.config.debug_log = 0;
+    p.config.debug_log = text_to_number(mid(line(8), 7, 1));
     // Line 9, "rigctl=" + the network control port's TCP port (empty or 0:
     // off); line 10, "rigctladdr=" + the address it listens on.
-    p.rigctl_port = text_to_number(from(line(9), 8));
-    p.rigctl_address = trim_blanks(from(line(10), 12));
+    p.config.rigctl_port = text_to_number(from(line(9), 8));
+    p.config.rigctl_address = trim_blanks(from(line(10), 12));
 }
 
 bool read_configuration(Panel& p) {
     std::string text;
     // Ten short lines are all that is read; a stray huge file is not
     // taken into memory whole, its start will do.
-    FileResult read = read_file(p.files, p.file_dir + "pelora.cfg", text, 64 * 1024);
+    FileResult read = read_file(p.services.files, p.services.file_dir + "pelora.cfg", text, 64 * 1024);
     if (!read.ok() && read.status != FileStatus::too_large) {
         if (read.status != FileStatus::missing) write_fault(p, file_problem("pelora.cfg", read));
         return false;

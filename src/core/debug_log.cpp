@@ -17,38 +17,38 @@ std::string two(int n) {
     return buf;
 }
 
-std::string path(const Panel& p, std::string_view name) { return p.file_dir + std::string(name); }
+std::string path(const Panel& p, std::string_view name) { return p.services.file_dir + std::string(name); }
 
 // The log is given up at its first fault, which is said once.
 void give_up(Panel& p, const std::string& problem) {
-    p.debug_file.reset();
-    if (p.debug_log_failed == 1) return;
-    p.debug_log_failed = 1;
+    p.debug.file.reset();
+    if (p.debug.failed == 1) return;
+    p.debug.failed = 1;
     write_fault(p, problem + ": the debug log is not written during this run");
     play_clip(p, "lognw");
 }
 
 void start_file(Panel& p) {
-    p.debug_file.reset();
-    p.debug_file_bytes = 0;
-    FileResult created = p.files ? p.files->create(path(p, "debug.dat"), p.debug_file)
+    p.debug.file.reset();
+    p.debug.file_bytes = 0;
+    FileResult created = p.services.files ? p.services.files->create(path(p, "debug.dat"), p.debug.file)
                                  : FileResult{FileStatus::failed, "no file service"};
     if (!created.ok()) return give_up(p, file_problem("debug.dat", created));
-    LocalTime t = p.clock ? p.clock->local_time() : LocalTime{};
+    LocalTime t = p.services.clock ? p.services.clock->local_time() : LocalTime{};
     char year[8];
     std::snprintf(year, sizeof year, "%04d", t.year % 10000);
     std::string date = two(t.day) + "-" + two(t.month) + "-" + year;
     std::string time = two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
-    write_debug_line(p, "PELORA " + p.version + "  " + date + "   " + time);
-    write_debug_line(p, "Comport=" + number_text(p.com_port) + "  Speed=" + number_text(p.baud_rate) +
+    write_debug_line(p, "PELORA " + p.config.version + "  " + date + "   " + time);
+    write_debug_line(p, "Comport=" + number_text(p.config.com_port) + "  Speed=" + number_text(p.config.baud_rate) +
                             " Baud");
 }
 
 // The full log becomes "debug.old"; when it cannot be renamed it is
 // started again all the same, so the log never outgrows the limit.
 void start_next_file(Panel& p) {
-    p.debug_file.reset();
-    if (p.files) p.files->rename(path(p, "debug.dat"), path(p, "debug.old"));
+    p.debug.file.reset();
+    if (p.services.files) p.services.files->rename(path(p, "debug.dat"), path(p, "debug.old"));
     start_file(p);
 }
 
@@ -76,23 +76,23 @@ std::string escape_control_bytes(std::string_view bytes) {
 void open_debug_log(Panel& p) { start_file(p); }
 
 void write_debug_line(Panel& p, std::string_view text) {
-    if (p.debug_log != 1 || !p.debug_file) return;
+    if (p.config.debug_log != 1 || !p.debug.file) return;
     std::string line = text.substr(0, 3) == "RX=" ? "RX=" + escape_control_bytes(text.substr(3)) : std::string(text);
     line += "\r\n";
-    if (p.debug_file_bytes > 0 && p.debug_file_bytes + line.size() > kDebugLogLimit) {
+    if (p.debug.file_bytes > 0 && p.debug.file_bytes + line.size() > kDebugLogLimit) {
         start_next_file(p);
-        if (!p.debug_file) return;
+        if (!p.debug.file) return;
     }
     // One write per line, so the log is complete up to the last line even
     // when the program is killed.
-    if (!p.debug_file->write(line)) return give_up(p, "a write to debug.dat failed");
-    p.debug_file_bytes += line.size();
+    if (!p.debug.file->write(line)) return give_up(p, "a write to debug.dat failed");
+    p.debug.file_bytes += line.size();
 }
 
-void close_debug_log(Panel& p) { p.debug_file.reset(); }
+void close_debug_log(Panel& p) { p.debug.file.reset(); }
 
 void write_fault(Panel& p, std::string_view text) {
-    if (p.errors) *p.errors << "pelora: " << text << std::endl;
+    if (p.services.errors) *p.services.errors << "pelora: " << text << std::endl;
     write_debug_line(p, "ERR=" + std::string(text));
 }
 

@@ -25,8 +25,8 @@ constexpr FaultClip kFaultClips[] = {
 
 std::string working_directory(const Panel& p) {
     std::error_code ec;
-    std::filesystem::path dir = std::filesystem::absolute(p.file_dir.empty() ? "." : p.file_dir, ec);
-    if (ec) return p.file_dir.empty() ? "." : p.file_dir;
+    std::filesystem::path dir = std::filesystem::absolute(p.services.file_dir.empty() ? "." : p.services.file_dir, ec);
+    if (ec) return p.services.file_dir.empty() ? "." : p.services.file_dir;
     std::string text = dir.lexically_normal().string();
     if (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
     return text;
@@ -34,14 +34,14 @@ std::string working_directory(const Panel& p) {
 
 // Fault lines said before the debug log is open wait for it.
 void keep_for_the_log(Panel& p, const std::string& log_line) {
-    if (!p.debug_file && p.early_faults_logged == 0) p.early_fault_lines.push_back(log_line);
+    if (!p.debug.file && p.faults.early_faults_logged == 0) p.faults.early_fault_lines.push_back(log_line);
 }
 
 }  // namespace
 
 std::string port_name(const Panel& p) {
-    std::string name = "COM" + std::to_string(p.com_port);
-    std::string device = p.port ? p.port->device_name(p.com_port) : "";
+    std::string name = "COM" + std::to_string(p.config.com_port);
+    std::string device = p.services.port ? p.services.port->device_name(p.config.com_port) : "";
     if (!device.empty() && device != name) name += " (" + device + ")";
     return name;
 }
@@ -66,7 +66,7 @@ std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
         line += port + " is not a serial port. Check the port number on line 1 of pelora.cfg.";
         break;
     case Fault::port_speed:
-        line += "radio port " + port + " cannot run at " + std::to_string(p.baud_rate) +
+        line += "radio port " + port + " cannot run at " + std::to_string(p.config.baud_rate) +
                 " baud. Put the radio's speed on line 2 of pelora.cfg (for example speed=9600).";
         break;
     case Fault::connection_lost:
@@ -114,15 +114,15 @@ void report_fault(Panel& p, Fault fault, std::string_view subject) {
 }
 
 void report_note(Panel& p, const std::string& line) {
-    if (p.errors) *p.errors << "pelora: " << line << std::endl;
+    if (p.services.errors) *p.services.errors << "pelora: " << line << std::endl;
     write_debug_line(p, line);
     keep_for_the_log(p, line);
 }
 
 void log_early_faults(Panel& p) {
-    for (const std::string& line : p.early_fault_lines) write_debug_line(p, line);
-    p.early_fault_lines.clear();
-    p.early_faults_logged = 1;
+    for (const std::string& line : p.faults.early_fault_lines) write_debug_line(p, line);
+    p.faults.early_fault_lines.clear();
+    p.faults.early_faults_logged = 1;
 }
 
 bool port_open_fault(PortFault reason, Fault& fault) {

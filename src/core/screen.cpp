@@ -46,7 +46,7 @@ void select_status_font(Panel& p) { select_font(p, kDisplayFace, 20, 20); }
 
 void draw_start_screen(Panel& p) {
     move_to(p, 300, 10);
-    draw_text(p, p.title_text);
+    draw_text(p, p.config.title_text);
     move_to(p, 190, 355);
     draw_text(p, kHelpLine1);
     move_to(p, 155, 380);
@@ -57,17 +57,17 @@ void draw_start_screen(Panel& p) {
 
 void draw_status_line(Panel& p) {
     select_status_font(p);
-    draw_field(p, 50, p.preamp_on == 1, "preamp ", 12);
-    draw_field(p, 180, p.attenuator_on == 1, "att", 5);
-    draw_field(p, 250, p.noise_blanker_on == 1, "nb", 4);
-    draw_field(p, 320, p.noise_reduction_on == 1, "nr", 3);
-    draw_field(p, 380, p.notch_on == 1, "notch", 9);
-    draw_field(p, 480, p.processor_on == 1, "spc", 5);
-    if (p.mode == 3)
-        draw_field(p, 580, p.break_in_on == 1, "bin ", 5);
+    draw_field(p, 50, p.radio.preamp_on == 1, "preamp ", 12);
+    draw_field(p, 180, p.radio.attenuator_on == 1, "att", 5);
+    draw_field(p, 250, p.radio.noise_blanker_on == 1, "nb", 4);
+    draw_field(p, 320, p.radio.noise_reduction_on == 1, "nr", 3);
+    draw_field(p, 380, p.radio.notch_on == 1, "notch", 9);
+    draw_field(p, 480, p.radio.processor_on == 1, "spc", 5);
+    if (p.radio.mode == 3)
+        draw_field(p, 580, p.radio.break_in_on == 1, "bin ", 5);
     else
-        draw_field(p, 580, p.vox_on == 1, "vox", 5);
-    draw_field(p, 680, p.ctcss_tone != "999", "ctcss=" + right(p.ctcss_tone, 2), 16);
+        draw_field(p, 580, p.radio.vox_on == 1, "vox", 5);
+    draw_field(p, 680, p.radio.ctcss_tone != "999", "ctcss=" + right(p.radio.ctcss_tone, 2), 16);
     select_display_font(p);
 }
 

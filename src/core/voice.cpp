@@ -22,27 +22,27 @@ bool vocabulary_like(std::string_view name) {
 // Each way of not being heard is said once a run; every missing clip is
 // named once, its clip heard the first time only.
 void note_audio_fault(Panel& p, std::string_view name) {
-    if (!p.audio) return;
-    switch (p.audio->fault()) {
+    if (!p.services.audio) return;
+    switch (p.services.audio->fault()) {
     case AudioFault::none:
         return;
     case AudioFault::no_device:
-        if (p.no_audio_said == 0) {
-            p.no_audio_said = 1;
+        if (p.faults.no_audio_said == 0) {
+            p.faults.no_audio_said = 1;
             write_fault_line(p, Fault::no_audio_device);
         }
         return;
     case AudioFault::missing_folder:
-        if (p.no_clips_said == 0) {
-            p.no_clips_said = 1;
+        if (p.faults.no_clips_said == 0) {
+            p.faults.no_clips_said = 1;
             write_fault_line(p, Fault::no_clip_folder);
         }
         return;
     case AudioFault::missing_file:
     case AudioFault::bad_file:
-        if (!vocabulary_like(name) || !p.clips_said_missing.insert(std::string(name)).second) return;
-        if (p.missing_clip_heard == 0) {
-            p.missing_clip_heard = 1;
+        if (!vocabulary_like(name) || !p.faults.clips_said_missing.insert(std::string(name)).second) return;
+        if (p.faults.missing_clip_heard == 0) {
+            p.faults.missing_clip_heard = 1;
             report_fault(p, Fault::clip_missing, name);
         } else {
             write_fault_line(p, Fault::clip_missing, name);
@@ -54,12 +54,12 @@ void note_audio_fault(Panel& p, std::string_view name) {
 }  // namespace
 
 void play_clip(Panel& p, std::string_view name) {
-    play_clip_file(p.audio, p.clip_dir, name);
+    play_clip_file(p.services.audio, p.config.clip_dir, name);
     note_audio_fault(p, name);
 }
 
 void play_clip_async(Panel& p, std::string_view name) {
-    play_clip_file_async(p.audio, p.clip_dir, name);
+    play_clip_file_async(p.services.audio, p.config.clip_dir, name);
     note_audio_fault(p, name);
 }
 

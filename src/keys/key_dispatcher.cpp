@@ -32,33 +32,33 @@ enum class Entry { none, frequency, tone, menu, channel };
 // The entry a key opens when it acts (I only in FM; E, N, C and G only once
 // the radio has answered).
 Entry entry_opened_by(const Panel& p) {
-    if (p.key == 'I') return p.mode == 5 || p.mode == 7 ? Entry::tone : Entry::none;
-    if (p.connected == 0) return Entry::none;
-    if (p.key == 'E') return Entry::frequency;
-    if (p.key == 'N') return Entry::menu;
-    if (p.key == 'C' || p.key == 'G') return Entry::channel;
+    if (p.entry.key == 'I') return p.radio.mode == 5 || p.radio.mode == 7 ? Entry::tone : Entry::none;
+    if (p.link.connected == 0) return Entry::none;
+    if (p.entry.key == 'E') return Entry::frequency;
+    if (p.entry.key == 'N') return Entry::menu;
+    if (p.entry.key == 'C' || p.entry.key == 'G') return Entry::channel;
     return Entry::none;
 }
 
 // Ends every open entry but `keep`, with nothing sent; true when one was open.
 bool end_entries(Panel& p, Entry keep) {
     bool ended = false;
-    if (keep != Entry::frequency && p.freq_entry != 0) {
-        p.freq_entry = 0;
+    if (keep != Entry::frequency && p.entry.freq_entry != 0) {
+        p.entry.freq_entry = 0;
         ended = true;
     }
-    if (keep != Entry::tone && p.tone_entry != 0) {
-        p.tone_entry = 0;
-        p.tone_digits.clear();
+    if (keep != Entry::tone && p.entry.tone_entry != 0) {
+        p.entry.tone_entry = 0;
+        p.entry.tone_digits.clear();
         ended = true;
     }
-    if (keep != Entry::menu && (p.adjust_state == 8 || p.adjust_state == 9)) {
-        p.adjust_state = 0;
+    if (keep != Entry::menu && (p.entry.adjust_state == 8 || p.entry.adjust_state == 9)) {
+        p.entry.adjust_state = 0;
         ended = true;
     }
-    if (keep != Entry::channel && (p.channel_entry != 0 || p.channel_bank == -1)) {
-        p.channel_entry = 0;
-        p.channel_bank = 0;
+    if (keep != Entry::channel && (p.entry.channel_entry != 0 || p.entry.channel_bank == -1)) {
+        p.entry.channel_entry = 0;
+        p.entry.channel_bank = 0;
         ended = true;
     }
     return ended;
@@ -83,29 +83,29 @@ int normalise(int key) {
 }
 
 void send(Panel& p, std::string_view command) {
-    p.command = command;
+    p.link.command = command;
     send_command(p);
 }
 
 // F: the mode, the frequency, and the tone when one is on.
 void speak_frequency_key(Panel& p) {
-    p.adjust_state = 0;
+    p.entry.adjust_state = 0;
     speak_mode(p);
     speak_frequency(p);
-    if (p.ctcss_on == 1) {
+    if (p.radio.ctcss_on == 1) {
         play_clip(p, "ctcss");
-        play_clip(p, mid(p.ctcss_tone, 2, 1));
-        play_clip(p, mid(p.ctcss_tone, 3, 1));
+        play_clip(p, mid(p.radio.ctcss_tone, 2, 1));
+        play_clip(p, mid(p.radio.ctcss_tone, 3, 1));
     }
 }
 
 void band_key(Panel& p) {
-    if (p.channel_entry > 0) {
+    if (p.entry.channel_entry > 0) {
         play_clip(p, "bank");
-        p.channel_bank = -1;
+        p.entry.channel_bank = -1;
         return;
     }
-    p.adjust_state = 1;
+    p.entry.adjust_state = 1;
     play_clip(p, "band");
     speak_band(p);
     store_band_memory(p);
@@ -113,104 +113,104 @@ void band_key(Panel& p) {
 
 void extended_command_key(Panel& p) {
     play_clip(p, "extcm");
-    if (p.adjust_state == 14) {
-        p.adjust_state = 0;
+    if (p.entry.adjust_state == 14) {
+        p.entry.adjust_state = 0;
         play_clip(p, "off");
     } else {
-        p.adjust_state = 14;
+        p.entry.adjust_state = 14;
         play_clip(p, "on");
     }
 }
 
 // X then any key: M swaps the two FM modes; every key re-announces the mode.
 void extended_command(Panel& p) {
-    if (p.key == 'M') {
-        if (p.mode == 5)
-            p.mode = 7;
-        else if (p.mode == 7)
-            p.mode = 5;
+    if (p.entry.key == 'M') {
+        if (p.radio.mode == 5)
+            p.radio.mode = 7;
+        else if (p.radio.mode == 7)
+            p.radio.mode = 5;
     }
     set_mode(p);
     speak_mode(p);
-    p.adjust_state = 0;
+    p.entry.adjust_state = 0;
 }
 
 void six_metre_key(Panel& p) {
     store_band_memory(p);
-    p.band = 11;
+    p.bands.band = 11;
     recall_band_memory(p);
-    p.adjust_state = 0;
+    p.entry.adjust_state = 0;
 }
 
 void level_key(Panel& p) {
-    if (p.level_select <= 0) return;
-    p.adjust_state = 10;
-    if (p.level_select == 2) play_clip(p, "nb");
-    if (p.level_select == 3) play_clip(p, "nr");
+    if (p.radio.level_select <= 0) return;
+    p.entry.adjust_state = 10;
+    if (p.radio.level_select == 2) play_clip(p, "nb");
+    if (p.radio.level_select == 3) play_clip(p, "nr");
     play_clip(p, "lev");
 }
 
 // The key table, rows in the order of testing. Returns when a row stops
 // the key; a key that no row stops reaches the end step.
 void walk_key_table(Panel& p) {
-    const int key = p.key;
+    const int key = p.entry.key;
     if (key == 'U') {
-        if (p.browse_bank != 99) recall_next_channel(p);
+        if (p.bands.browse_bank != 99) recall_next_channel(p);
         return;
     }
-    if (key != 'S' && key != 'F') p.browse_bank = 99;
+    if (key != 'S' && key != 'F') p.bands.browse_bank = 99;
     if (key == vk::escape && end_entries(p, Entry::none)) return play_clip(p, "entcan");
     if (Entry opened = entry_opened_by(p); opened != Entry::none) end_entries(p, opened);
     if (key == 'L') return level_key(p);
     if (key == 'K' && toggle_keyer_practice(p)) return;
-    if (key == 'I' && (p.mode == 5 || p.mode == 7)) return toggle_ctcss(p);
-    if (key == vk::enter && p.tone_entry == 1 && p.freq_entry == 0) return finish_ctcss_entry(p);
-    if (!is_digit_key(key) && key != 'B' && p.channel_entry > 0) {
-        p.channel_entry = 0;
-        p.channel_bank = 0;
+    if (key == 'I' && (p.radio.mode == 5 || p.radio.mode == 7)) return toggle_ctcss(p);
+    if (key == vk::enter && p.entry.tone_entry == 1 && p.entry.freq_entry == 0) return finish_ctcss_entry(p);
+    if (!is_digit_key(key) && key != 'B' && p.entry.channel_entry > 0) {
+        p.entry.channel_entry = 0;
+        p.entry.channel_bank = 0;
     }
     if (key == 'Q') {
-        p.running = 0;
+        p.main_window.running = 0;
         play_clip(p, "quit");
         return;
     }
-    if (p.connected == 0) return play_clip(p, "nc");
+    if (p.link.connected == 0) return play_clip(p, "nc");
     if (key == 'N') {
-        p.adjust_state = 8;
-        p.menu_number.clear();
+        p.entry.adjust_state = 8;
+        p.entry.menu_number.clear();
         return play_clip(p, "mn");
     }
     if (key == 'O') return speak_options(p);
     if (key == 'A') {
-        p.adjust_state = 7;
+        p.entry.adjust_state = 7;
         return play_clip(p, "ag");
     }
     if (key == 'C') {
-        p.channel_entry = 1;
+        p.entry.channel_entry = 1;
         play_clip(p, "sch");
     }
     if (key == 'G') {
-        p.channel_bank = 0;
-        p.channel_entry = 2;
+        p.entry.channel_bank = 0;
+        p.entry.channel_entry = 2;
         play_clip(p, "gch");
     }
     if (key == 'E') start_frequency_entry(p);
     if (key == vk::full_stop) {
-        p.entry_point = 1;
-        p.entry_zeros.clear();
+        p.entry.entry_point = 1;
+        p.entry.entry_zeros.clear();
         return play_clip(p, "point");
     }
-    if (key == vk::enter && p.adjust_state == 8) return finish_menu_number(p);
-    if (key == vk::enter && p.adjust_state == 9) return finish_menu_value(p);
-    if (key == vk::enter && p.entry_mhz != 999) {
-        if (p.freq_entry != 0) finish_frequency_entry(p);
+    if (key == vk::enter && p.entry.adjust_state == 8) return finish_menu_number(p);
+    if (key == vk::enter && p.entry.adjust_state == 9) return finish_menu_value(p);
+    if (key == vk::enter && p.entry.entry_mhz != 999) {
+        if (p.entry.freq_entry != 0) finish_frequency_entry(p);
         return;
     }
     if (key == 'V' && !toggle_split(p)) return;
     if (key == 'Z') {
         play_clip(p, "0");
         play_clip(p, "ok");
-        if (p.mode == 3)
+        if (p.radio.mode == 3)
             send(p, radio::cw_zero_beat);
         else
             zero_frequency(p);
@@ -228,39 +228,39 @@ void walk_key_table(Panel& p) {
     if (key == vk::f7) toggle_processor(p);
     if (key == vk::f8) return toggle_vox(p);
     if (key == vk::f12) return toggle_tuner(p);
-    if (key == vk::minus && p.adjust_state == 1 && p.top_band_code != "1") return six_metre_key(p);
+    if (key == vk::minus && p.entry.adjust_state == 1 && p.config.top_band_code != "1") return six_metre_key(p);
     if (is_digit_key(key)) {
         handle_digit_key(p);
-        if (p.adjust_state != 8 && p.adjust_state != 9) p.adjust_state = 0;
+        if (p.entry.adjust_state != 8 && p.entry.adjust_state != 9) p.entry.adjust_state = 0;
         return;
     }
     if (key == 'H') play_clip_async(p, "help.wav");
     if (key == 'F') return speak_frequency_key(p);
     if (key == 'P') {
         play_clip(p, "Power");
-        p.adjust_state = 3;
+        p.entry.adjust_state = 3;
         return speak_power(p);
     }
     if (key == vk::f11) return start_mic_gain_metering(p);
     if (key == 'R') {
         play_clip(p, "rf");
-        p.adjust_state = 4;
+        p.entry.adjust_state = 4;
         return;
     }
-    if (key == 'S') return p.swr_mode == 1 ? speak_swr(p) : s_meter_key(p);
+    if (key == 'S') return p.radio.swr_mode == 1 ? speak_swr(p) : s_meter_key(p);
     if (key == 'T') return tune_key(p);
     if (key == 'B') return band_key(p);
     if (key == 'W') {
-        if (p.mode > 3) return;
-        p.adjust_state = 2;
+        if (p.radio.mode > 3) return;
+        p.entry.adjust_state = 2;
         return speak_filter_width(p);
     }
     if (key == 'X') return extended_command_key(p);
-    if (p.adjust_state == 14) return extended_command(p);
+    if (p.entry.adjust_state == 14) return extended_command(p);
     if (key == 'M') return next_mode(p);
     if (key == vk::up) step_up(p);
     if (key == vk::down) step_down(p);
-    if (p.adjust_state == 0 || p.adjust_state == 2) tune_by_key(p);
+    if (p.entry.adjust_state == 0 || p.entry.adjust_state == 2) tune_by_key(p);
 }
 
 }  // namespace
@@ -270,37 +270,37 @@ void handle_key_down(Panel& p, int key_code) {
     // next key pressed before the last one is released (typing at speed)
     // acts. While Ctrl, Insert or the Windows key is down (a screen reader's
     // own commands) no key acts.
-    if (p.key_held != 0 && (p.key_held == key_code || blocks_other_keys(p.key_held))) return;
-    p.key = key_code;
-    if (p.key == vk::shift) return;
-    p.key_held = key_code;
-    if (p.debug_log == 1) write_debug_line(p, key_line(key_code));
-    if (p.swr_mode == 1 && p.key != 'T' && p.key != 'S') return play_clip(p, "ton");
-    p.key = normalise(p.key);
-    p.command.clear();
-    if (p.key == vk::ctrl || p.key == vk::insert || p.key == vk::windows) return;
-    if (p.adjust_state == 11 && p.key != 'K' && p.key != vk::up && p.key != vk::down)
+    if (p.entry.key_held != 0 && (p.entry.key_held == key_code || blocks_other_keys(p.entry.key_held))) return;
+    p.entry.key = key_code;
+    if (p.entry.key == vk::shift) return;
+    p.entry.key_held = key_code;
+    if (p.config.debug_log == 1) write_debug_line(p, key_line(key_code));
+    if (p.radio.swr_mode == 1 && p.entry.key != 'T' && p.entry.key != 'S') return play_clip(p, "ton");
+    p.entry.key = normalise(p.entry.key);
+    p.link.command.clear();
+    if (p.entry.key == vk::ctrl || p.entry.key == vk::insert || p.entry.key == vk::windows) return;
+    if (p.entry.adjust_state == 11 && p.entry.key != 'K' && p.entry.key != vk::up && p.entry.key != vk::down)
         end_keyer_practice(p);
-    if (p.alc_mode > 0 && p.key != vk::up && p.key != vk::down) {
+    if (p.radio.alc_mode > 0 && p.entry.key != vk::up && p.entry.key != vk::down) {
         stop_mic_gain_metering(p);
-        if (p.key == vk::f11) return;
+        if (p.entry.key == vk::f11) return;
     }
     walk_key_table(p);
 }
 
 void handle_key_up(Panel& p, int key_code) {
-    if (p.key_held == key_code || blocks_other_keys(p.key_held)) p.key_held = 0;
+    if (p.entry.key_held == key_code || blocks_other_keys(p.entry.key_held)) p.entry.key_held = 0;
 }
 
 void switch_split(Panel& p, bool on) {
-    p.vfo_b = on ? 1 : 0;
+    p.radio.vfo_b = on ? 1 : 0;
     if (on) {
         send(p, radio::transmit_vfo_b);
         return;
     }
     send(p, profile(p).receive);
     send_simplex(p);
-    Text& record = p.band_memory[static_cast<std::size_t>(p.band)];
+    Text& record = p.bands.band_memory[static_cast<std::size_t>(p.bands.band)];
     std::string vfo_a = "F" + mid(record, 3, 12);
     record = mid(record, 1, 14) + mid(record, 15, 12) + band_tone_field(p);
     send(p, vfo_a);
@@ -312,12 +312,12 @@ bool toggle_split(Panel& p) {
         play_clip(p, "invalid");
         return false;
     }
-    p.adjust_state = 0;
-    bool on = p.vfo_b == 0;
+    p.entry.adjust_state = 0;
+    bool on = p.radio.vfo_b == 0;
     switch_split(p, on);
     if (on) return true;
     // The end step's tuning command would put VFO A back on VFO B's spot.
-    p.skip_next_send = 1;
+    p.link.skip_next_send = 1;
     play_clip(p, "split");
     play_clip(p, "off");
     return true;
@@ -325,55 +325,55 @@ bool toggle_split(Panel& p) {
 
 bool fm_allowed(const Panel& p) {
     // FM is offered on the 10 m band and above only.
-    return !(p.band < 10 || (p.band == kOutsideBands && p.frequency_hz < 27000000));
+    return !(p.bands.band < 10 || (p.bands.band == kOutsideBands && p.radio.frequency_hz < 27000000));
 }
 
-bool split_allowed(const Panel& p) { return p.band != kOutsideBands && p.band >= 1 && p.band <= 13; }
+bool split_allowed(const Panel& p) { return p.bands.band != kOutsideBands && p.bands.band >= 1 && p.bands.band <= 13; }
 
 void next_mode(Panel& p) {
-    p.mode += 1;
-    if (p.mode > 5) p.mode = 1;
-    if (p.mode == 5 && !fm_allowed(p)) p.mode = 1;
+    p.radio.mode += 1;
+    if (p.radio.mode > 5) p.radio.mode = 1;
+    if (p.radio.mode == 5 && !fm_allowed(p)) p.radio.mode = 1;
     set_mode(p);
     speak_mode(p);
 }
 
 void s_meter_key(Panel& p) {
     speak_s_meter(p);
-    p.reply.clear();
-    p.reply_pending = 0;
+    p.link.reply.clear();
+    p.link.reply_pending = 0;
 }
 
 void speak_options(Panel& p) {
     play_clip(p, "options");
-    static constexpr std::pair<int Panel::*, ClipName> kFeatures[] = {
-        {&Panel::preamp_on, "preamp"}, {&Panel::attenuator_on, "at"}, {&Panel::noise_blanker_on, "nb"},
-        {&Panel::noise_reduction_on, "nr"}, {&Panel::notch_on, "notch"}, {&Panel::processor_on, "spc"},
-        {&Panel::break_in_on, "bkin"}, {&Panel::vox_on, "vox"},
+    static constexpr std::pair<int RadioSettings::*, ClipName> kFeatures[] = {
+        {&RadioSettings::preamp_on, "preamp"}, {&RadioSettings::attenuator_on, "at"}, {&RadioSettings::noise_blanker_on, "nb"},
+        {&RadioSettings::noise_reduction_on, "nr"}, {&RadioSettings::notch_on, "notch"}, {&RadioSettings::processor_on, "spc"},
+        {&RadioSettings::break_in_on, "bkin"}, {&RadioSettings::vox_on, "vox"},
     };
     for (const auto& [state, clip] : kFeatures) {
-        if (p.*state != 0) {
+        if (p.radio.*state != 0) {
             play_clip(p, clip);
             play_clip(p, "on");
         }
     }
     play_clip(p, "tuner");
     play_clip(p, "is");
-    if (p.tuner_on == 1) play_clip(p, "on");
-    if (p.tuner_on == 0) play_clip(p, "off");
+    if (p.radio.tuner_on == 1) play_clip(p, "on");
+    if (p.radio.tuner_on == 0) play_clip(p, "off");
 }
 
 void toggle_tuner(Panel& p) {
-    p.swr_said = 0;
+    p.radio.swr_said = 0;
     play_clip(p, "tuner");
-    if (p.tuner_on == 0) {
+    if (p.radio.tuner_on == 0) {
         send(p, radio::tuner_on);
         play_clip(p, "on");
-        p.tuner_on = 1;
+        p.radio.tuner_on = 1;
     } else {
         send(p, radio::tuner_off);
         play_clip(p, "off");
-        p.tuner_on = 0;
+        p.radio.tuner_on = 0;
     }
 }
 

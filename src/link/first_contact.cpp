@@ -13,22 +13,22 @@ namespace pelora {
 namespace {
 
 void send(Panel& p, std::string_view command) {
-    p.command = command;
+    p.link.command = command;
     send_command(p);
 }
 
 // The model number; the profile follows it. The ID is asked first, so that
 // every command after it is in the model's own form.
 void identify_radio(Panel& p, bool& radio_silent) {
-    p.radio_id = 23;
-    p.profile = &default_profile();
+    p.link.radio_id = 23;
+    p.link.profile = &default_profile();
     if (int at = await_answer(p, radio::query_id, "ID", radio_silent)) {
         // "ID" + 3 digits, or a four-digit form whose last three count.
-        if (from(p.reply, at + 6) == ";")
-            p.radio_id = text_to_number(mid(p.reply, at + 3, 3));
+        if (from(p.link.reply, at + 6) == ";")
+            p.link.radio_id = text_to_number(mid(p.link.reply, at + 3, 3));
         else
-            p.radio_id = text_to_number(mid(p.reply, at + 2, 3));
-        p.profile = &profile_for(p.radio_id);
+            p.link.radio_id = text_to_number(mid(p.link.reply, at + 2, 3));
+        p.link.profile = &profile_for(p.link.radio_id);
     }
 }
 
@@ -43,50 +43,50 @@ void read_radio_settings(Panel& p) {
     // The receiver put in a known state, and the panel's flags with it: the
     // preamplifier off, then on by band; the attenuator and blanker off.
     send(p, model.preamp.off);
-    p.preamp_on = 0;
-    if (p.band > 5) toggle_preamp(p);
+    p.radio.preamp_on = 0;
+    if (p.bands.band > 5) toggle_preamp(p);
     send(p, model.attenuator.off);
     send(p, model.noise_blanker.off);
-    p.attenuator_on = 0;
-    p.noise_blanker_on = 0;
-    if (p.level_select == 2) p.level_select = 0;
+    p.radio.attenuator_on = 0;
+    p.radio.noise_blanker_on = 0;
+    if (p.radio.level_select == 2) p.radio.level_select = 0;
     draw_status_line(p);
     // The radio may have been changed while out of contact: no level read
     // before is taken as its value now.
-    p.mic_gain_read = p.keyer_speed_read = p.nb_level_read = p.nr_level_read = 0;
+    p.radio.mic_gain_read = p.radio.keyer_speed_read = p.radio.nb_level_read = p.radio.nr_level_read = 0;
     send(p, radio::cw_filter(model.cw_reset_width));
-    send(p, radio::power(p.power_watts));
+    send(p, radio::power(p.radio.power_watts));
     send(p, radio::receive_vfo_a);
 
-    p.tuner_on = 0;
-    p.swr_said = 0;
+    p.radio.tuner_on = 0;
+    p.radio.swr_said = 0;
     if (int at = await_answer(p, model.tuner_query.command, model.tuner_query.letters, silent))
-        p.tuner_on = text_to_number(mid(p.reply, at + 3, 1));
+        p.radio.tuner_on = text_to_number(mid(p.link.reply, at + 3, 1));
 
     if (Reading af = ask(p, model.af_gain.query, silent); af.found) {
-        p.af_gain = held_to(model.af_gain, af.value);
+        p.radio.af_gain = held_to(model.af_gain, af.value);
     } else {
-        p.af_gain = 80;
+        p.radio.af_gain = 80;
         send(p, model.default_af_gain);
     }
 
     // The RF gain full; levels held by the panel stay within the model's ranges.
     send(p, set_command(model.rf_gain, model.rf_gain.max));
-    p.rf_gain = held_to(model.rf_gain, p.rf_gain);
-    p.mic_gain = held_to(model.mic_gain, p.mic_gain);
+    p.radio.rf_gain = held_to(model.rf_gain, p.radio.rf_gain);
+    p.radio.mic_gain = held_to(model.mic_gain, p.radio.mic_gain);
 
     if (Reading vox = ask(p, model.vox_query, silent); vox.found) {
         int v = vox.value > 1 ? 0 : vox.value;
-        (p.mode == 3 ? p.break_in_on : p.vox_on) = v;
+        (p.radio.mode == 3 ? p.radio.break_in_on : p.radio.vox_on) = v;
     }
     draw_status_line(p);
 
     if (Reading nr = ask(p, model.noise_reduction_query, silent); nr.found) {
-        p.noise_reduction_on = nr.value == 1 ? 1 : 0;
+        p.radio.noise_reduction_on = nr.value == 1 ? 1 : 0;
         draw_status_line(p);
     }
     if (Reading pr = ask(p, model.processor_query, silent); pr.found) {
-        p.processor_on = pr.value == 1 ? 1 : 0;
+        p.radio.processor_on = pr.value == 1 ? 1 : 0;
         draw_status_line(p);
     }
 }

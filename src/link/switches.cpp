@@ -31,10 +31,10 @@ void toggle(Panel& p, int& state, const Feature& f) {
     const Switch& commands = profile(p).*f.commands;
     play_clip(p, f.name_clip);
     if (state == 0) {
-        p.command = commands.on;
+        p.link.command = commands.on;
         play_clip(p, "on");
     } else {
-        p.command = commands.off;
+        p.link.command = commands.off;
         play_clip(p, "off");
     }
     state = state == 0 ? 1 : 0;
@@ -44,79 +44,79 @@ void toggle(Panel& p, int& state, const Feature& f) {
 }  // namespace
 
 void toggle_preamp(Panel& p) {
-    toggle(p, p.preamp_on, kPreamp);
+    toggle(p, p.radio.preamp_on, kPreamp);
     draw_status_line(p);
 }
 
 void toggle_attenuator(Panel& p) {
-    toggle(p, p.attenuator_on, kAttenuator);
+    toggle(p, p.radio.attenuator_on, kAttenuator);
     draw_status_line(p);
 }
 
 void toggle_processor(Panel& p) {
-    toggle(p, p.processor_on, kProcessor);
+    toggle(p, p.radio.processor_on, kProcessor);
     draw_status_line(p);
 }
 
 void toggle_notch(Panel& p) {
     play_clip(p, "notch");
-    play_clip(p, p.notch_on == 0 ? "on" : "off");
+    play_clip(p, p.radio.notch_on == 0 ? "on" : "off");
     const Switch& notch = profile(p).notch;
-    p.command = p.notch_on == 0 ? notch.on : notch.off;
-    p.notch_on = p.notch_on == 0 ? 1 : 0;
-    p.poll_suspended = 0;
+    p.link.command = p.radio.notch_on == 0 ? notch.on : notch.off;
+    p.radio.notch_on = p.radio.notch_on == 0 ? 1 : 0;
+    p.link.poll_suspended = 0;
     send_command(p);
     draw_status_line(p);
 }
 
 void toggle_noise_blanker(Panel& p) {
-    bool turning_on = p.noise_blanker_on == 0;
+    bool turning_on = p.radio.noise_blanker_on == 0;
     const RadioProfile& model = profile(p);
     play_clip(p, "nb");
     if (turning_on) {
-        p.command = model.noise_blanker.on;
+        p.link.command = model.noise_blanker.on;
         play_clip(p, "on");
-        p.level_select = 2;
+        p.radio.level_select = 2;
     } else {
-        p.command = model.noise_blanker.off;
+        p.link.command = model.noise_blanker.off;
         play_clip(p, "off");
-        if (p.level_select == 2) p.level_select = 0;
+        if (p.radio.level_select == 2) p.radio.level_select = 0;
     }
-    p.noise_blanker_on = turning_on ? 1 : 0;
+    p.radio.noise_blanker_on = turning_on ? 1 : 0;
     send_command(p);
     if (turning_on) {
-        read_level(p, model.nb_level, p.nb_level, p.nb_level_read);
+        read_level(p, model.nb_level, p.radio.nb_level, p.radio.nb_level_read);
     }
-    p.tick_count = 0;
+    p.link.tick_count = 0;
     draw_status_line(p);
 }
 
 void toggle_noise_reduction(Panel& p) {
-    bool turning_on = p.noise_reduction_on == 0;
+    bool turning_on = p.radio.noise_reduction_on == 0;
     const RadioProfile& model = profile(p);
     play_clip(p, "nr");
     if (turning_on) {
-        p.command = model.noise_reduction.on;
+        p.link.command = model.noise_reduction.on;
         play_clip(p, "on");
-        p.level_select = 3;
+        p.radio.level_select = 3;
     } else {
-        p.command = model.noise_reduction.off;
+        p.link.command = model.noise_reduction.off;
         play_clip(p, "off");
-        if (p.level_select == 3) p.level_select = 0;
+        if (p.radio.level_select == 3) p.radio.level_select = 0;
     }
-    p.noise_reduction_on = turning_on ? 1 : 0;
+    p.radio.noise_reduction_on = turning_on ? 1 : 0;
     send_command(p);
     if (turning_on) {
-        read_level(p, model.nr_level, p.nr_level, p.nr_level_read);
+        read_level(p, model.nr_level, p.radio.nr_level, p.radio.nr_level_read);
     }
     draw_status_line(p);
 }
 
 void toggle_vox(Panel& p) {
-    if (p.mode == 3)
-        toggle(p, p.break_in_on, kBreakIn);
+    if (p.radio.mode == 3)
+        toggle(p, p.radio.break_in_on, kBreakIn);
     else
-        toggle(p, p.vox_on, kVox);
+        toggle(p, p.radio.vox_on, kVox);
     draw_status_line(p);
 }
 

@@ -67,40 +67,40 @@ bool valid_band_record(std::string_view r) {
 }
 
 std::string band_tone_field(const Panel& p) {
-    return settled_tone(p.ctcss_tone) ? p.ctcss_tone.str() : std::string("999");
+    return settled_tone(p.radio.ctcss_tone) ? p.radio.ctcss_tone.str() : std::string("999");
 }
 
 bool find_band(Panel& p) {
     bool may_store = true;
-    long long hz = text_to_number(right(p.last_frequency_reply, 9));
+    long long hz = text_to_number(right(p.link.last_frequency_reply, 9));
     int found = band_of_mhz(hz / 1000000);
-    if (found != p.band || p.band == kOutsideBands) may_store = false;
-    p.band = found;
+    if (found != p.bands.band || p.bands.band == kOutsideBands) may_store = false;
+    p.bands.band = found;
     // FM is never stored on the bands from 160 to 15 metres.
-    if (found >= 1 && found <= 8 && p.mode > 4) may_store = false;
+    if (found >= 1 && found <= 8 && p.radio.mode > 4) may_store = false;
     return may_store;
 }
 
 void band_of_frequency(Panel& p) {
-    p.band = band_of_mhz(p.entry_mhz);
-    if (p.band == kOutsideBands && p.vfo_b == 1) p.vfo_b = 0;
+    p.bands.band = band_of_mhz(p.entry.entry_mhz);
+    if (p.bands.band == kOutsideBands && p.radio.vfo_b == 1) p.radio.vfo_b = 0;
 }
 
 void store_band_memory(Panel& p) {
     // Until the radio has answered a frequency query (first contact takes
     // the first answer) there is no frequency to store and no band to move to.
-    std::string f = right(p.last_frequency_reply, 11);
-    if (p.last_frequency_reply.size() != 13 || !all_digits(f)) return;
-    std::string prefix = digit_of(p.vfo_b) + digit_of(p.mode);
+    std::string f = right(p.link.last_frequency_reply, 11);
+    if (p.link.last_frequency_reply.size() != 13 || !all_digits(f)) return;
+    std::string prefix = digit_of(p.radio.vfo_b) + digit_of(p.radio.mode);
     bool may_store = find_band(p);
-    if (!may_store || p.band < 1 || p.band > 13) return;
-    const Text& old = p.band_memory[static_cast<std::size_t>(p.band)];
+    if (!may_store || p.bands.band < 1 || p.bands.band > 13) return;
+    const Text& old = p.bands.band_memory[static_cast<std::size_t>(p.bands.band)];
     std::string record;
-    if (p.vfo_b != 0)
+    if (p.radio.vfo_b != 0)
         record = prefix + "A" + mid(old, 4, 11) + "B" + f + band_tone_field(p);
     else
         record = prefix + "A" + f + "B" + mid(old, 16, 11) + band_tone_field(p);
-    p.band_memory[static_cast<std::size_t>(p.band)] = record;
+    p.bands.band_memory[static_cast<std::size_t>(p.bands.band)] = record;
 }
 
 }  // namespace pelora

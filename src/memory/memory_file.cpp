@@ -17,7 +17,7 @@ constexpr std::size_t kLines = 114;
 // Far above any memory file: 114 lines of at most 256 bytes.
 constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
-std::string path(const Panel& p, std::string_view name) { return p.file_dir + std::string(name); }
+std::string path(const Panel& p, std::string_view name) { return p.services.file_dir + std::string(name); }
 
 // The first 114 lines, each cut to the capacity of a text; what follows
 // them is kept as it is.
@@ -71,8 +71,8 @@ std::string slot_line(std::string_view r, int slot) {
 // The line written for band b: a kept line from the file while its
 // stand-in is still the band's record, otherwise the record.
 std::string band_line(Panel& p, int b) {
-    const Text& record = p.band_memory[static_cast<std::size_t>(b)];
-    KeptBandLine& kept = p.kept_band_lines[static_cast<std::size_t>(b)];
+    const Text& record = p.bands.band_memory[static_cast<std::size_t>(b)];
+    KeptBandLine& kept = p.bands.kept_band_lines[static_cast<std::size_t>(b)];
     if (kept.kept && record == kept.stand_in) return kept.line.str();
     kept.kept = false;
     return record.str();
@@ -80,23 +80,23 @@ std::string band_line(Panel& p, int b) {
 
 // The header, the 13 band records and the 100 channel records.
 FileResult write_memory_file(Panel& p) {
-    if (p.files) p.files->remove(path(p, "savemem.dat"));
-    std::string content = std::string(kFileTag) + "   " + p.version.str();
-    if (p.band >= 1 && p.band <= 13) {
+    if (p.services.files) p.services.files->remove(path(p, "savemem.dat"));
+    std::string content = std::string(kFileTag) + "   " + p.config.version.str();
+    if (p.bands.band >= 1 && p.bands.band <= 13) {
         content += ' ';
-        content += static_cast<char>('0' + p.band);
+        content += static_cast<char>('0' + p.bands.band);
     }
     content += "\r\n";
     for (int b = 1; b <= 13; ++b) content += band_line(p, b) + "\r\n";
-    for (const Text& channel : p.channel_memory) content += channel.str() + "\r\n";
+    for (const Text& channel : p.bands.channel_memory) content += channel.str() + "\r\n";
     // Lines after the records (pushed down by a line too many, or added by
     // hand) are no one's to drop.
-    content += p.memory_file_tail;
-    return replace_file(p.files, path(p, "savmem.dat"), content);
+    content += p.bands.memory_file_tail;
+    return replace_file(p.services.files, path(p, "savmem.dat"), content);
 }
 
 void leave_alone(Panel& p, const std::string& problem) {
-    p.memory_file_unreadable = 1;
+    p.bands.memory_file_unreadable = 1;
     write_fault(p, problem + "; it is left as it is, and nothing is saved to it during this run");
     play_clip(p, "memnr");
 }
@@ -104,7 +104,7 @@ void leave_alone(Panel& p, const std::string& problem) {
 // A file that is not a memory file is kept under another name; the panel
 // then starts from the tables as they are, as with no file.
 void set_aside(Panel& p, const std::string& problem) {
-    FileResult moved = p.files ? p.files->rename(path(p, "savmem.dat"), path(p, "savmem.dat.bad"))
+    FileResult moved = p.services.files ? p.services.files->rename(path(p, "savmem.dat"), path(p, "savmem.dat.bad"))
                                : FileResult{FileStatus::failed, "no file service"};
     if (!moved.ok()) {
         leave_alone(p, problem + ", and it could not be renamed (" + moved.reason + ")");
@@ -117,7 +117,7 @@ void set_aside(Panel& p, const std::string& problem) {
 
 void take_records(Panel& p, const std::vector<std::string>& lines) {
     int band = static_cast<unsigned char>(char_at(lines[0], 21)) - 48;
-    p.band = band >= 1 && band <= 13 ? band : 0;
+    p.bands.band = band >= 1 && band <= 13 ? band : 0;
     // A band line that cannot be used keeps the band's default and is
     // written back as it was; a channel line is kept as read (its recall
     // checks it), a missing one leaves the channel empty.
@@ -125,14 +125,14 @@ void take_records(Panel& p, const std::vector<std::string>& lines) {
         std::size_t line = static_cast<std::size_t>(b);
         if (line >= lines.size()) continue;
         if (usable_band_record(lines[line], b))
-            p.band_memory[line] = lines[line];
+            p.bands.band_memory[line] = lines[line];
         else
-            p.kept_band_lines[line] = {true, lines[line], p.band_memory[line]};
+            p.bands.kept_band_lines[line] = {true, lines[line], p.bands.band_memory[line]};
     }
     for (int i = 0; i < 100; ++i) {
         std::size_t line = static_cast<std::size_t>(14 + i);
         if (line < lines.size() && !lines[line].empty())
-            p.channel_memory[static_cast<std::size_t>(i)] = lines[line];
+            p.bands.channel_memory[static_cast<std::size_t>(i)] = lines[line];
     }
 }
 
@@ -140,9 +140,9 @@ void take_records(Panel& p, const std::vector<std::string>& lines) {
 
 void load_memory_file(Panel& p) {
     std::string text;
-    FileResult read = read_file(p.files, path(p, "savmem.dat"), text, kMaxFileBytes);
+    FileResult read = read_file(p.services.files, path(p, "savmem.dat"), text, kMaxFileBytes);
     if (read.status == FileStatus::missing) {
-        if (p.files) p.files->remove(path(p, "memory.dat"));
+        if (p.services.files) p.services.files->remove(path(p, "memory.dat"));
         save_memory_file(p);
         return;
     }
@@ -153,11 +153,11 @@ void load_memory_file(Panel& p) {
     if (lines.empty() || lines[0].compare(0, kFileTag.size(), kFileTag) != 0)
         return set_aside(p, "savmem.dat is not a memory file (its first line does not begin PELORA v2.3c)");
     take_records(p, lines);
-    p.memory_file_tail = tail;
+    p.bands.memory_file_tail = tail;
 }
 
 bool save_memory_file(Panel& p) {
-    if (p.memory_file_unreadable == 1) {
+    if (p.bands.memory_file_unreadable == 1) {
         write_fault(p, "savmem.dat could not be read at start and is left as it is: nothing was saved");
         play_clip(p, "memns");
         return false;
@@ -172,13 +172,13 @@ bool save_memory_file(Panel& p) {
 
 void write_memory_report(Panel& p) {
     // The report describes the memory file: while that is left alone, so is it.
-    if (p.memory_file_unreadable == 1) return;
+    if (p.bands.memory_file_unreadable == 1) return;
     std::string report = "Memory Bank Information\r\n  \r\n";
     bool any = false;
     for (int bank = 0; bank < 10; ++bank) {
         bool header_written = false;
         for (int slot = 0; slot < 10; ++slot) {
-            const Text& r = p.channel_memory[static_cast<std::size_t>(bank * 10 + slot)];
+            const Text& r = p.bands.channel_memory[static_cast<std::size_t>(bank * 10 + slot)];
             if (!channel_used(r)) continue;
             if (!header_written) {
                 report += "  \r\nBank" + std::to_string(bank) + "\r\n";
@@ -189,7 +189,7 @@ void write_memory_report(Panel& p) {
         }
     }
     if (!any) report += "Empty\r\n";
-    FileResult written = replace_file(p.files, path(p, "memory.txt"), report);
+    FileResult written = replace_file(p.services.files, path(p, "memory.txt"), report);
     if (!written.ok()) write_fault(p, file_problem("memory.txt", written) + ": the report was not written");
 }
 

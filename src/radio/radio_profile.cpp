@@ -23,7 +23,7 @@ const RadioProfile& profile_for(int id) {
     return default_profile();
 }
 
-const RadioProfile& profile(const Panel& p) { return p.profile ? *p.profile : default_profile(); }
+const RadioProfile& profile(const Panel& p) { return p.link.profile ? *p.link.profile : default_profile(); }
 
 int calibrate(const Calibration& cal, int raw) {
     if (cal.count == 0) return raw;

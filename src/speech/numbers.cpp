@@ -28,7 +28,7 @@ void speak_number(Panel& p, long long n) { speak_digits(p, from(number_text(n), 
 // S0 to S9 as the radio's meter marks them; over S9 "9", "plus" and the
 // decibels in ten-dB steps, when there are ten or more.
 void speak_s_meter(Panel& p) {
-    SMeterReading s = s_meter_reading(profile(p), p.s_meter);
+    SMeterReading s = s_meter_reading(profile(p), p.radio.s_meter);
     play_clip(p, "s");
     if (s.db_over_s9 <= 0) {
         play_clip(p, digit_clip(s.s_units));
@@ -43,13 +43,13 @@ void speak_s_meter(Panel& p) {
 // The ratio to one decimal ("1", "point", "5"), by the model's calibration.
 void speak_swr(Panel& p) {
     // No reading has come since the tuning began: none is made up.
-    if (p.swr_text.size() != 2 || !all_digits(p.swr_text)) {
+    if (p.radio.swr_text.size() != 2 || !all_digits(p.radio.swr_text)) {
         play_clip(p, "SWR");
         play_clip(p, "noread");
         return;
     }
-    if (p.swr_said == 0) play_clip(p, "SWR");
-    int raw = text_to_number(p.swr_text);
+    if (p.radio.swr_said == 0) play_clip(p, "SWR");
+    int raw = text_to_number(p.radio.swr_text);
     int tenths = swr_ratio_tenths(profile(p), raw < 0 ? 0 : raw);
     // Past 6:1 the meter nears full scale, shown as infinity; line noise past
     // full scale reads as full scale.
@@ -60,24 +60,24 @@ void speak_swr(Panel& p) {
         play_clip(p, "point");
         play_clip(p, digit_clip(tenths % 10));
     }
-    if (p.swr_said == 0) {
+    if (p.radio.swr_said == 0) {
         play_clip(p, "21");
-        p.swr_said = 1;
+        p.radio.swr_said = 1;
     }
 }
 
 void speak_alc_level(Panel& p) {
-    if (p.alc_mode == 1) {
+    if (p.radio.alc_mode == 1) {
         play_clip(p, "alc");
-        p.alc_mode = 2;
+        p.radio.alc_mode = 2;
     }
-    speak_number(p, p.alc_peak);
-    p.tick_count = 0;
+    speak_number(p, p.radio.alc_peak);
+    p.link.tick_count = 0;
 }
 
 void speak_keyer_speed(Panel& p) {
-    if (p.keyer_speed_read == 0) return play_clip(p, "noread");
-    int wpm = p.keyer_speed < 0 ? 0 : p.keyer_speed;
+    if (p.radio.keyer_speed_read == 0) return play_clip(p, "noread");
+    int wpm = p.radio.keyer_speed < 0 ? 0 : p.radio.keyer_speed;
     if (wpm > 9) speak_digits(p, std::to_string(wpm / 10));
     play_clip(p, digit_clip(wpm % 10));
     play_clip(p, "wpm");

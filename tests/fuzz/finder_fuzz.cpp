@@ -30,12 +30,12 @@ std::string panel_settings(const std::string& file, int* port, int* speed) {
     testing::MemoryFiles files;
     files.put("pelora.cfg", file);
     Panel p;
-    p.files = &files;
+    p.services.files = &files;
     if (!read_configuration(p)) fuzz::failure("the panel could not read the configuration file");
-    if (port) *port = p.com_port;
-    if (speed) *speed = p.baud_rate;
-    return std::to_string(p.power_watts) + " " + std::to_string(p.swr_speech) + " " + std::to_string(p.tuner_mode) +
-           " " + p.top_band_code.str() + " " + std::to_string(p.power_switching) + " " + std::to_string(p.debug_log);
+    if (port) *port = p.config.com_port;
+    if (speed) *speed = p.config.baud_rate;
+    return std::to_string(p.radio.power_watts) + " " + std::to_string(p.config.swr_speech) + " " + std::to_string(p.config.tuner_mode) +
+           " " + p.config.top_band_code.str() + " " + std::to_string(p.config.power_switching) + " " + std::to_string(p.config.debug_log);
 }
 
 }  // namespace

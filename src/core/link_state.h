@@ -1,0 +1,42 @@
+// The link to the radio: the command being sent and the reply read, the
+// polling cycle, first contact and the keeping of the port. Changed by
+// link/ (and the command text by every operation that sends).
+#pragma once
+
+#include <string>
+
+#include "core/text.h"
+#include "platform/platform.h"
+
+namespace pelora {
+
+struct RadioProfile;
+
+struct Link {
+    Text command;
+    ReplyText reply;
+    int skip_next_send = 0;
+    int reply_pending = 0;
+    int poll_phase = 0;
+    int tick_count = 0;
+    int silent_polls = 0;
+    int connected = 0;
+    int poll_suspended = 0;
+    int radio_id = 0;
+    // The model's forms and scales, chosen by the ID answer at first
+    // contact; null until then (the TS-590S's, radio/radio_profile.h).
+    const RadioProfile* profile = nullptr;
+    Text last_frequency_reply;
+    // 1: the frequency answer still to come was asked for before the panel
+    // last set the working frequency, so it tells of the old one.
+    int frequency_answer_stale = 0;
+    // An answer still arriving: the bytes after the last ";" read.
+    std::string answer_tail;
+
+    // ---- keeping the port open
+    int port_wanted = 0;       // 1 once start-up has opened (or tried) the port
+    int port_retry_ticks = 0;  // ticks until a closed port is tried again
+    PortFault port_fault = PortFault::none;  // the port fault last said
+};
+
+}  // namespace pelora
