@@ -223,7 +223,7 @@ Served serve_request(Panel& p, const Request& r, int client) {
     }
     // The rest is about the radio: while it does not answer there is
     // nothing current to read, and the panel's keys send nothing either.
-    if (p.link.connected == 0) {
+    if (!p.link.connected) {
         s.answer = code(rigctl::kTimeout);
         return s;
     }

@@ -11,7 +11,7 @@ namespace pelora {
 struct DebugLog {
     std::unique_ptr<OutputFile> file;  // "debug.dat" while it is written
     std::size_t file_bytes = 0;
-    int failed = 0;  // 1 once the log could not be written
+    bool failed = false;  // once the log could not be written
 };
 
 }  // namespace pelora

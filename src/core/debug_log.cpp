@@ -22,8 +22,8 @@ std::string path(const Panel& p, std::string_view name) { return p.services.file
 // The log is given up at its first fault, which is said once.
 void give_up(Panel& p, const std::string& problem) {
     p.debug.file.reset();
-    if (p.debug.failed == 1) return;
-    p.debug.failed = 1;
+    if (p.debug.failed) return;
+    p.debug.failed = true;
     write_fault(p, problem + ": the debug log is not written during this run");
     play_clip(p, "lognw");
 }

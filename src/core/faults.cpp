@@ -34,7 +34,7 @@ std::string working_directory(const Panel& p) {
 
 // Fault lines said before the debug log is open wait for it.
 void keep_for_the_log(Panel& p, const std::string& log_line) {
-    if (!p.debug.file && p.faults.early_faults_logged == 0) p.faults.early_fault_lines.push_back(log_line);
+    if (!p.debug.file && !p.faults.early_faults_logged) p.faults.early_fault_lines.push_back(log_line);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ void report_note(Panel& p, const std::string& line) {
 void log_early_faults(Panel& p) {
     for (const std::string& line : p.faults.early_fault_lines) write_debug_line(p, line);
     p.faults.early_fault_lines.clear();
-    p.faults.early_faults_logged = 1;
+    p.faults.early_faults_logged = true;
 }
 
 bool port_open_fault(PortFault reason, Fault& fault) {

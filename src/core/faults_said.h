@@ -10,10 +10,10 @@ namespace pelora {
 
 struct FaultsSaid {
     std::set<std::string> clips_said_missing;
-    int no_audio_said = 0, no_clips_said = 0, missing_clip_heard = 0;
+    bool no_audio_said = false, no_clips_said = false, missing_clip_heard = false;
     // Fault lines from before the debug log was opened.
     std::vector<std::string> early_fault_lines;
-    int early_faults_logged = 0;
+    bool early_faults_logged = false;
 };
 
 }  // namespace pelora

@@ -10,7 +10,7 @@ namespace pelora {
 struct KeyEntry {
     int key = 0;
     int key_held = 0;  // code of the key down since its accepted key-down; 0 none
-    int keys_dropping = 0;  // 1 while keys typed ahead are dropped
+    bool keys_dropping = false;  // while keys typed ahead are dropped
     int keys_dropped = 0;   // how many since the dropping began
     int adjust_state = 0;
     int freq_entry = 0;

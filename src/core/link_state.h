@@ -15,26 +15,26 @@ struct RadioProfile;
 struct Link {
     Text command;
     ReplyText reply;
-    int skip_next_send = 0;
-    int reply_pending = 0;
+    bool skip_next_send = false;  // the next send_command sends nothing
+    bool reply_pending = false;   // a poll query waits for its answer
     int poll_phase = 0;
     int tick_count = 0;
     int silent_polls = 0;
-    int connected = 0;
-    int poll_suspended = 0;
+    bool connected = false;       // first contact handled; lost after 20 silent reads
+    bool poll_suspended = false;  // ticks do nothing (a menu command)
     int radio_id = 0;
     // The model's forms and scales, chosen by the ID answer at first
     // contact; null until then (the TS-590S's, radio/radio_profile.h).
     const RadioProfile* profile = nullptr;
     Text last_frequency_reply;
-    // 1: the frequency answer still to come was asked for before the panel
+    // The frequency answer still to come was asked for before the panel
     // last set the working frequency, so it tells of the old one.
-    int frequency_answer_stale = 0;
+    bool frequency_answer_stale = false;
     // An answer still arriving: the bytes after the last ";" read.
     std::string answer_tail;
 
     // ---- keeping the port open
-    int port_wanted = 0;       // 1 once start-up has opened (or tried) the port
+    bool port_wanted = false;  // once start-up has opened (or tried) the port
     int port_retry_ticks = 0;  // ticks until a closed port is tried again
     PortFault port_fault = PortFault::none;  // the port fault last said
 };

@@ -12,7 +12,8 @@ struct MainWindow {
     bool is_open = false;
     int x = 0, y = 0;
     FontSpec font;  // empty face: the system's default window font
-    int running = 0;
+    // The event loop runs while this holds; Q and the close box end it.
+    bool running = false;
 };
 
 }  // namespace pelora

@@ -27,22 +27,22 @@ void note_audio_fault(Panel& p, std::string_view name) {
     case AudioFault::none:
         return;
     case AudioFault::no_device:
-        if (p.faults.no_audio_said == 0) {
-            p.faults.no_audio_said = 1;
+        if (!p.faults.no_audio_said) {
+            p.faults.no_audio_said = true;
             write_fault_line(p, Fault::no_audio_device);
         }
         return;
     case AudioFault::missing_folder:
-        if (p.faults.no_clips_said == 0) {
-            p.faults.no_clips_said = 1;
+        if (!p.faults.no_clips_said) {
+            p.faults.no_clips_said = true;
             write_fault_line(p, Fault::no_clip_folder);
         }
         return;
     case AudioFault::missing_file:
     case AudioFault::bad_file:
         if (!vocabulary_like(name) || !p.faults.clips_said_missing.insert(std::string(name)).second) return;
-        if (p.faults.missing_clip_heard == 0) {
-            p.faults.missing_clip_heard = 1;
+        if (!p.faults.missing_clip_heard) {
+            p.faults.missing_clip_heard = true;
             report_fault(p, Fault::clip_missing, name);
         } else {
             write_fault_line(p, Fault::clip_missing, name);

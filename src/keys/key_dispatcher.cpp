@@ -33,7 +33,7 @@ enum class Entry { none, frequency, tone, menu, channel };
 // the radio has answered).
 Entry entry_opened_by(const Panel& p) {
     if (p.entry.key == 'I') return p.radio.mode == 5 || p.radio.mode == 7 ? Entry::tone : Entry::none;
-    if (p.link.connected == 0) return Entry::none;
+    if (!p.link.connected) return Entry::none;
     if (p.entry.key == 'E') return Entry::frequency;
     if (p.entry.key == 'N') return Entry::menu;
     if (p.entry.key == 'C' || p.entry.key == 'G') return Entry::channel;
@@ -170,11 +170,11 @@ void walk_key_table(Panel& p) {
         p.entry.channel_bank = 0;
     }
     if (key == 'Q') {
-        p.main_window.running = 0;
+        p.main_window.running = false;
         play_clip(p, "quit");
         return;
     }
-    if (p.link.connected == 0) return play_clip(p, "nc");
+    if (!p.link.connected) return play_clip(p, "nc");
     if (key == 'N') {
         p.entry.adjust_state = 8;
         p.entry.menu_number.clear();
@@ -317,7 +317,7 @@ bool toggle_split(Panel& p) {
     switch_split(p, on);
     if (on) return true;
     // The end step's tuning command would put VFO A back on VFO B's spot.
-    p.link.skip_next_send = 1;
+    p.link.skip_next_send = true;
     play_clip(p, "split");
     play_clip(p, "off");
     return true;
@@ -341,7 +341,7 @@ void next_mode(Panel& p) {
 void s_meter_key(Panel& p) {
     speak_s_meter(p);
     p.link.reply.clear();
-    p.link.reply_pending = 0;
+    p.link.reply_pending = false;
 }
 
 void speak_options(Panel& p) {

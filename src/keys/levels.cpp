@@ -150,7 +150,7 @@ void finish_menu_number(Panel& p) {
 }
 
 void finish_menu_value(Panel& p) {
-    p.link.poll_suspended = 1;
+    p.link.poll_suspended = true;
     const RadioProfile& model = profile(p);
     std::string item = "EX" + p.entry.menu_number.str();
     if (p.entry.menu_value.empty()) {
@@ -176,7 +176,7 @@ void finish_menu_value(Panel& p) {
         play_clip(p, "ok");
     }
     p.entry.adjust_state = 0;
-    p.link.poll_suspended = 0;
+    p.link.poll_suspended = false;
 }
 
 void tune_key(Panel& p) {

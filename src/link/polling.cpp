@@ -81,11 +81,11 @@ void read_and_handle(Panel& p) {
         p.link.reply = answer;
         handle_answer(p);
     }
-    if (!p.link.answer_tail.empty()) p.link.reply_pending = 1;
+    if (!p.link.answer_tail.empty()) p.link.reply_pending = true;
 }
 
 void send_next_query(Panel& p) {
-    p.link.reply_pending = 1;
+    p.link.reply_pending = true;
     // The meter query's form depends on the model, which the first contact
     // learns: until then both phases ask for the frequency.
     if (p.link.poll_phase == 0 || p.link.profile == nullptr) {
@@ -102,11 +102,11 @@ void send_next_query(Panel& p) {
 }  // namespace
 
 void handle_timer_tick(Panel& p) {
-    if (p.link.poll_suspended == 1) return;
+    if (p.link.poll_suspended) return;
     if (++p.link.tick_count > kMaxTicks) p.link.tick_count = kMaxTicks;
     keep_port_open(p);
-    if (p.link.reply_pending == 1) {
-        p.link.reply_pending = 0;
+    if (p.link.reply_pending) {
+        p.link.reply_pending = false;
         if (waiting_bytes(p) == 0) {
             if (++p.link.silent_polls > kSilentReadsBeforeLost - 1) {
                 lose_contact(p);
@@ -119,7 +119,7 @@ void handle_timer_tick(Panel& p) {
         // An answer that came later than the tick after its query.
         read_and_handle(p);
     }
-    if (p.link.reply_pending != 0) return;
+    if (p.link.reply_pending) return;
     send_next_query(p);
 }
 
@@ -148,7 +148,7 @@ void take_frequency_sent(Panel& p, std::string_view command) {
     p.radio.frequency_text = frequency_display_text(digits);
     // The answer to a frequency query that went out before this command
     // tells of the frequency the radio is leaving.
-    if (p.link.reply_pending == 1 && p.link.poll_phase == 1) p.link.frequency_answer_stale = 1;
+    if (p.link.reply_pending && p.link.poll_phase == 1) p.link.frequency_answer_stale = true;
 }
 
 void handle_frequency_reply(Panel& p) {
@@ -156,15 +156,15 @@ void handle_frequency_reply(Panel& p) {
     // half an answer, a device that echoes the query) is neither taken for
     // the radio nor shown, stored or tuned to.
     if (!frequency_answer(p.link.reply)) return;
-    if (p.link.connected == 0) {
+    if (!p.link.connected) {
         read_radio_settings(p);
         play_clip(p, "connected");
-        p.link.connected = 1;
-        p.link.frequency_answer_stale = 0;
+        p.link.connected = true;
+        p.link.frequency_answer_stale = false;
         return;
     }
-    if (p.link.frequency_answer_stale == 1) {
-        p.link.frequency_answer_stale = 0;
+    if (p.link.frequency_answer_stale) {
+        p.link.frequency_answer_stale = false;
         return;
     }
     std::string digits = mid(p.link.reply, 3, 11);
@@ -184,7 +184,7 @@ void handle_frequency_reply(Panel& p) {
     move_to(p, 285, 150);
     draw_text(p, text + std::string(13, ' '));
     p.radio.frequency_text = text;
-    p.link.reply_pending = 0;
+    p.link.reply_pending = false;
     p.link.reply.clear();
 }
 

@@ -64,7 +64,7 @@ void toggle_notch(Panel& p) {
     const Switch& notch = profile(p).notch;
     p.link.command = p.radio.notch_on == 0 ? notch.on : notch.off;
     p.radio.notch_on = p.radio.notch_on == 0 ? 1 : 0;
-    p.link.poll_suspended = 0;
+    p.link.poll_suspended = false;
     send_command(p);
     draw_status_line(p);
 }

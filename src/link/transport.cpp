@@ -30,7 +30,7 @@ void say_port_fault(Panel& p) {
 bool open_port(Panel& p) {
     if (!p.services.port) return false;
     p.services.port->close();
-    p.link.port_wanted = 1;
+    p.link.port_wanted = true;
     p.link.port_retry_ticks = kRetryTicks;
     p.link.answer_tail.clear();
     if (!p.services.port->open(p.config.com_port)) {
@@ -49,7 +49,7 @@ bool open_port(Panel& p) {
 }
 
 void keep_port_open(Panel& p) {
-    if (!p.services.port || p.link.port_wanted == 0 || p.services.port->is_open()) return;
+    if (!p.services.port || !p.link.port_wanted || p.services.port->is_open()) return;
     if (p.services.port->fault() == PortFault::lost && p.link.port_fault != PortFault::lost) {
         p.link.port_fault = PortFault::lost;
         lose_contact(p);
@@ -61,14 +61,14 @@ void keep_port_open(Panel& p) {
 
 void lose_contact(Panel& p) {
     p.link.answer_tail.clear();
-    if (p.link.connected == 0) return;
-    p.link.connected = 0;
+    if (!p.link.connected) return;
+    p.link.connected = false;
     report_fault(p, Fault::connection_lost);
 }
 
 void send_command(Panel& p) {
-    if (p.link.skip_next_send == 1) {
-        p.link.skip_next_send = 0;
+    if (p.link.skip_next_send) {
+        p.link.skip_next_send = false;
         return;
     }
     if (p.radio.vfo_b >= 1 && p.link.command.starts_with("FA")) p.link.command = "FB" + from(p.link.command, 3);
@@ -94,7 +94,7 @@ void read_reply(Panel& p) {
 void pause(Panel& p) { play_clip(p, "delay"); }
 
 void close_port(Panel& p) {
-    p.link.port_wanted = 0;
+    p.link.port_wanted = false;
     if (p.services.port) p.services.port->close();
 }
 

@@ -118,8 +118,8 @@ void run_event_loop(Panel& p) {
     // Without a window no key can reach the panel: it shuts down at once.
     if (!window || !p.main_window.is_open) return;
     window->start_timer(kTimerMs);
-    p.main_window.running = 1;
-    while (p.main_window.running != 0) {
+    p.main_window.running = true;
+    while (p.main_window.running) {
         handle_window_events(p, window->wait_events());
     }
     window->stop_timer();
