@@ -3,6 +3,7 @@
 
 #include "radio/radio_profile.h"
 #include "speech/announcements.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -42,7 +43,7 @@ TEST_F(Announce, Frequency) {
     };
     for (const Case& c : cases) {
         s.panel.radio.frequency_text = c.text;
-        s.panel.radio.vfo_b = c.vfo_b;
+        s.panel.radio.vfo_b = static_cast<Split>(c.vfo_b);
         EXPECT_EQ(say(speak_frequency), c.clips) << '"' << c.text << '"';
     }
 }
@@ -52,11 +53,13 @@ TEST_F(Announce, Mode) {
         int mode;
         Strings clips;
     } cases[] = {{1, {"lsb.wav"}}, {2, {"usb.wav"}}, {3, {"cw.wav"}}, {4, {"am.wav"}},
-                 {5, {"fm.wav", "nar.wav"}}, {7, {"fm.wav"}}, {6, {}}};
+                 {5, {"fm.wav", "nar.wav"}}, {7, {"fm.wav"}}};
     for (const Case& c : cases) {
-        s.panel.radio.mode = c.mode;
+        s.panel.radio.mode = mode_number(c.mode);
         EXPECT_EQ(say(speak_mode), c.clips) << c.mode;
     }
+    // Code 6 is no mode of the panel's: it cannot be held, so nothing is said for it.
+    EXPECT_FALSE(mode_of_code(6));
 }
 
 // In SSB the high cut of the index by the model's table; in CW the width.
@@ -77,7 +80,7 @@ TEST_F(Announce, FilterWidth) {
     };
     for (const Case& c : cases) {
         s.panel.link.profile = &profile_for(c.model);
-        s.panel.radio.mode = c.mode;
+        s.panel.radio.mode = mode_number(c.mode);
         s.panel.radio.filter_width = c.width;
         EXPECT_EQ(say(speak_filter_width), c.clips) << c.model << " " << c.mode << " " << c.width;
     }
@@ -94,7 +97,7 @@ TEST_F(Announce, PowerAndBand) {
     } cases[] = {{1, {"160", "metres"}}, {4, {"40", "metres"}}, {11, {"6", "metres"}},
                  {12, {"2", "metres"}},  {13, {"70", "metres"}}, {99, {"un"}}};
     for (const Case& c : cases) {
-        s.panel.bands.band = c.band;
+        s.panel.bands.band = band_number(c.band);
         EXPECT_EQ(say(speak_band), c.clips) << c.band;
     }
 }
@@ -103,13 +106,13 @@ TEST(AnnounceKeys, FrequencyKeyAddsTheTone) {
     Scenario s;
     s.start_connected();
     s.panel.radio.ctcss_on = 1;
-    s.panel.radio.ctcss_tone = "012";
+    s.panel.radio.ctcss_tone = 12;
     s.key('F');
     EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "ctcss", "1", "2"}));
     // A tone number still being typed is no tone: it is not said.
     s.clear();
     s.panel.radio.ctcss_on = 0;
-    s.panel.radio.ctcss_tone = "999";
+    s.panel.radio.ctcss_tone = std::nullopt;
     s.panel.entry.tone_entry = 1;
     s.panel.entry.tone_digits = "08";
     s.key('F');
@@ -136,17 +139,17 @@ TEST(AnnounceKeys, KeysSpeakInTheirOrder) {
         s.radio.set_s_meter(0);
         s.key(c.key);
         EXPECT_EQ(s.words(), c.words) << static_cast<char>(c.key);
-        EXPECT_EQ(s.panel.entry.adjust_state, c.adjust_state) << static_cast<char>(c.key);
+        EXPECT_EQ(s.panel.entry.adjust_state, static_cast<AdjustState>(c.adjust_state)) << static_cast<char>(c.key);
     }
 }
 
 TEST(AnnounceKeys, FilterKeyDoesNothingAboveCw) {
     Scenario s;
     s.start_connected();
-    s.panel.radio.mode = 4;
+    s.panel.radio.mode = Mode::am;
     s.key('W');
     EXPECT_TRUE(s.words().empty());
-    EXPECT_EQ(s.panel.entry.adjust_state, 0);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
 }
 
 }  // namespace

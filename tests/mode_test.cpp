@@ -4,6 +4,7 @@
 #include "keys/mode.h"
 #include "keys/vk.h"
 #include "link/transport.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -15,7 +16,7 @@ class Mode : public ::testing::Test {
 protected:
     void SetUp() override { s.start_connected(); }
     void set(int mode) {
-        s.panel.radio.mode = mode;
+        s.panel.radio.mode = mode_number(mode);
         s.clear();
         set_mode(s.panel);
     }
@@ -28,7 +29,7 @@ TEST_F(Mode, SsbRestoresItsIndexAndSaysTheEnds) {
     EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH12;"}));
     EXPECT_EQ(s.words(), (Strings{"max"}));
     EXPECT_EQ(s.window.text_at(50, 45).substr(0, 4), "LSB ");
-    EXPECT_EQ(s.panel.bands.band_memory[4].str().substr(0, 2), "01");
+    EXPECT_EQ(band_text(s.panel, 4).substr(0, 2), "01");
 }
 
 TEST_F(Mode, CwWidthsLandOnWhatTheRadioTakes) {
@@ -51,7 +52,7 @@ TEST_F(Mode, CwWidthsLandOnWhatTheRadioTakes) {
 }
 
 TEST_F(Mode, SsbIndexIsHeldInRange) {
-    s.panel.radio.mode = 2;
+    s.panel.radio.mode = pelora::Mode::usb;
     for (auto [asked, sent, word] : {std::tuple{-1, "SH00;", "min"}, std::tuple{13, "SH12;", "max"}}) {
         s.panel.radio.filter_width = asked;
         s.clear();
@@ -62,7 +63,7 @@ TEST_F(Mode, SsbIndexIsHeldInRange) {
 }
 
 TEST_F(Mode, WidthStepsFromTheArrows) {
-    s.panel.radio.mode = 3;
+    s.panel.radio.mode = pelora::Mode::cw;
     set(3);
     s.key('W');
     s.clear();
@@ -80,14 +81,14 @@ TEST_F(Mode, AmUsesItsFixedFilter) {
 }
 
 TEST_F(Mode, FmNarrowReadsTheSquelchBack) {
-    s.panel.bands.band = 12;
+    s.panel.bands.band = Band::m2;
     s.radio.state().squelch = 35;
     set(5);
     EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0001;", "SQ0;"}));
     EXPECT_EQ(s.audio.spoken(), (Strings{"delay", "delay"}));  // before and after the query
     EXPECT_EQ(s.panel.radio.squelch, 35);
     EXPECT_EQ(s.window.text_at(50, 45), "FMN  ");
-    EXPECT_EQ(s.panel.bands.band_memory[12].str().substr(0, 2), "05");
+    EXPECT_EQ(band_text(s.panel, 12).substr(0, 2), "05");
     // A poll answer still on its way arrives ahead of the squelch answer.
     s.radio.state().squelch = 40;
     s.panel.link.command = "SM0";
@@ -98,23 +99,23 @@ TEST_F(Mode, FmNarrowReadsTheSquelchBack) {
     set(7);
     EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;"}));
     EXPECT_EQ(s.panel.radio.squelch, 60);
-    EXPECT_EQ(s.panel.bands.band_memory[12].str().substr(0, 2), "07");
+    EXPECT_EQ(band_text(s.panel, 12).substr(0, 2), "07");
 }
 
 TEST_F(Mode, OnlyNarrowFmKeepsATone) {
     s.panel.radio.ctcss_on = 1;
-    s.panel.radio.ctcss_tone = "008";
+    s.panel.radio.ctcss_tone = 8;
     set(5);
     EXPECT_EQ(s.sent().front(), "MD4;");
-    EXPECT_EQ(s.panel.radio.ctcss_tone, "008");
+    EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
     set(7);
     EXPECT_EQ(s.sent().front(), "CT0;");
     EXPECT_EQ(s.panel.radio.ctcss_on, 0);
-    EXPECT_EQ(s.panel.radio.ctcss_tone, "999");
+    EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
 }
 
 TEST_F(Mode, OutsideTheBandPlanNoRecordChanges) {
-    s.panel.bands.band = 99;
+    s.panel.bands.band = std::nullopt;
     auto records = s.panel.bands.band_memory;
     s.window.clear_draws();
     set(2);

@@ -6,6 +6,7 @@
 
 #include "link/polling.h"
 #include "support/key_names.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -71,7 +72,7 @@ TEST(FirstContact, PreampByBandAndConfiguredPower) {
     s.write_config(config);
     s.write_file("savmem.dat", "");  // replaced by one written from the defaults
     ASSERT_TRUE(s.start());
-    s.panel.bands.band = 6;
+    s.panel.bands.band = Band::m20;
     s.clear();
     s.run_for(100);
     Strings sent = s.sent();
@@ -122,7 +123,7 @@ TEST(FirstContact, RegainedContactLeavesRadioFlagsAndStatusLineAgreeing) {
             EXPECT_EQ(s.panel.radio.preamp_on, c.preamp);
             EXPECT_EQ(s.panel.radio.attenuator_on, 0);
             EXPECT_EQ(s.panel.radio.noise_blanker_on, 0);
-            EXPECT_EQ(s.panel.radio.level_select, 0);
+            EXPECT_EQ(s.panel.radio.level_select, LevelChoice::none);
             EXPECT_EQ(s.window.text_at(50, 250).substr(0, 7), c.preamp ? "preamp " : "       ");
             EXPECT_EQ(s.window.text_at(180, 250), std::string(5, ' '));
             EXPECT_EQ(s.window.text_at(250, 250), std::string(4, ' '));
@@ -164,8 +165,8 @@ TEST(Polling, ADialTurnIsShownAndStoredButNotSpoken) {
     EXPECT_EQ(s.panel.radio.frequency_text, "   14.200000");
     EXPECT_TRUE(s.words().empty());
     // The first report from a new band only moves the band; the next is stored.
-    EXPECT_EQ(s.panel.bands.band, 6);
-    EXPECT_EQ(s.panel.bands.band_memory[6], "01A00014200000B00014200000999");
+    EXPECT_EQ(s.panel.bands.band, Band::m20);
+    EXPECT_EQ(band_text(s.panel, 6), "01A00014200000B00014200000999");
     s.radio.move_dial(-14200000 + 500000);  // 0.5 MHz: a shorter text leaves no trace
     s.run_for(300);
     EXPECT_EQ(s.window.text_at(285, 150), "     .500000             ");
@@ -179,7 +180,7 @@ TEST(Polling, LineNoiseNeverReachesTheFrequency) {
         s.panel.link.reply_pending = 1;
         s.tick();
         EXPECT_EQ(s.panel.radio.frequency_hz, 7100000) << noise;
-        EXPECT_EQ(s.panel.link.last_frequency_reply, "FA00007100000") << noise;
+        EXPECT_EQ(last_frequency_reply_text(s.panel), "FA00007100000") << noise;
     }
     EXPECT_EQ(s.window.text_at(285, 150), "    7.100000             ");
 }
@@ -205,16 +206,16 @@ TEST(Polling, LineNoiseNeverReachesTheSMeter) {
 TEST(Polling, SplitIsAnnouncedOnceOnTheFirstVfoBAnswer) {
     Scenario s;
     s.start_connected();
-    s.panel.radio.vfo_b = 1;
+    s.panel.radio.vfo_b = Split::just_on;
     s.run_for(300);
     EXPECT_EQ(s.words(), (Strings{"split"}));
-    EXPECT_EQ(s.panel.radio.vfo_b, 2);
+    EXPECT_EQ(s.panel.radio.vfo_b, Split::on);
     EXPECT_EQ(s.window.text_at(80, 150), "B   ");
     EXPECT_EQ(s.sent().front(), "FB;");
     s.clear();
     s.run_for(300);
     EXPECT_TRUE(s.words().empty());
-    s.panel.radio.vfo_b = 0;
+    s.panel.radio.vfo_b = Split::off;
     s.run_for(300);
     EXPECT_EQ(s.window.text_at(80, 150), "    ");
 }
@@ -284,7 +285,7 @@ TEST(Polling, SwrReadingsWhileTuningSpokenOnlyWithSwrSpeech) {
 TEST(Polling, AlcPeakIsSpokenEveryElevenTicks) {
     Scenario s;
     s.start_connected();
-    s.panel.radio.alc_mode = 1;
+    s.panel.radio.alc_mode = AlcMode::starting;
     s.panel.radio.alc_peak = 0;
     s.panel.link.tick_count = 0;
     s.radio.state().meter = 3;
@@ -294,7 +295,7 @@ TEST(Polling, AlcPeakIsSpokenEveryElevenTicks) {
     Strings words = s.words();
     ASSERT_GE(words.size(), 2u);
     EXPECT_EQ(Strings(words.begin(), words.begin() + 2), (Strings{"alc", "7"}));
-    EXPECT_EQ(s.panel.radio.alc_mode, 2);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::metering);
     for (const std::string& c : s.sent()) EXPECT_TRUE(c == "FA;" || c == "RM;") << c;
 }
 

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 
-#include "radio/radio_profile.h"
 #include "link/first_contact.h"
+#include "radio/radio_profile.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -89,8 +90,8 @@ TEST(RadioSettings, AnswersAndTheirDefaults) {
         port.answers[c.query] = c.answer;
         s.panel.services.port = &port;
         s.panel.config.clip_dir = "wave\\";
-        s.panel.radio.mode = c.mode;
-        s.panel.bands.band = 4;
+        s.panel.radio.mode = mode_number(c.mode);
+        s.panel.bands.band = Band::m40;
         s.panel.radio.tuner_on = 1;
         s.panel.radio.af_gain = 50;
         read_radio_settings(s.panel);
@@ -109,8 +110,8 @@ TEST(RadioSettings, Ts890AnswersAreReadInItsOwnForms) {
     ScriptedPort port;
     port.answers = {{"ID;", "ID024;"}, {"AG;", "AG120;"}, {"PR0;", "PR01;"}, {"NR;", "NR1;"}};
     s.panel.services.port = &port;
-    s.panel.radio.mode = 1;
-    s.panel.bands.band = 4;
+    s.panel.radio.mode = Mode::lsb;
+    s.panel.bands.band = Band::m40;
     read_radio_settings(s.panel);
     EXPECT_EQ(port.written, (std::vector<std::string>{"ID;", "PA0;", "RA0;", "NB10;", "FW1500;", "PC100;",
                                                       "FR0;", "AC;", "AG;", "RG255;", "VX;", "NR;", "PR0;"}));
@@ -125,7 +126,7 @@ TEST(RadioSettings, VoxAnswerLeavesTheOtherStateInCw) {
     ScriptedPort port;
     port.answers["VX;"] = "VX1;";
     s.panel.services.port = &port;
-    s.panel.radio.mode = 3;
+    s.panel.radio.mode = Mode::cw;
     s.panel.radio.vox_on = 0;
     read_radio_settings(s.panel);
     EXPECT_EQ(s.panel.radio.break_in_on, 1);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -93,7 +94,7 @@ TEST(SlowLine, AnAnswerSplitAcrossTicksIsJoinedAndNoQueryInterrupts) {
     const Strings sent = s.sent();
     int frequency_queries = static_cast<int>(std::count(sent.begin(), sent.end(), "FA;"));
     EXPECT_GE(frequency_queries, 8);
-    EXPECT_EQ(s.panel.link.last_frequency_reply, "FA00007100000");
+    EXPECT_EQ(last_frequency_reply_text(s.panel), "FA00007100000");
     EXPECT_EQ(s.panel.link.silent_polls, 0);
     // Every query went out after the answer to the one before had ended:
     // the radio never saw two queries with no answer between them.

@@ -126,15 +126,15 @@ TEST_F(Speech, SwrAsTheRatioWithPrefixAndSuffixOnce) {
 TEST_F(Speech, AlcSaysItsWordOnce) {
     s.panel.radio.alc_peak = 7;
     s.panel.link.tick_count = 15;
-    s.panel.radio.alc_mode = 1;
+    s.panel.radio.alc_mode = AlcMode::starting;
     EXPECT_EQ(say(speak_alc_level), (Strings{"alc", "7"}));
-    EXPECT_EQ(s.panel.radio.alc_mode, 2);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::metering);
     EXPECT_EQ(s.panel.link.tick_count, 0);
     EXPECT_EQ(say(speak_alc_level), (Strings{"7"}));
-    s.panel.radio.alc_mode = -1;
+    s.panel.radio.alc_mode = AlcMode::level_only;
     s.panel.radio.alc_peak = 12;
     EXPECT_EQ(say(speak_alc_level), (Strings{"1", "2"}));
-    EXPECT_EQ(s.panel.radio.alc_mode, -1);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::level_only);
 }
 
 TEST_F(Speech, KeyerSpeed) {
@@ -142,13 +142,12 @@ TEST_F(Speech, KeyerSpeed) {
         int wpm;
         Strings clips;
     } cases[] = {{4, {"4", "wpm"}}, {10, {"1", "0", "wpm"}}, {15, {"1", "5", "wpm"}}, {60, {"6", "0", "wpm"}}};
-    s.panel.radio.keyer_speed_read = 1;
     for (const Case& c : cases) {
         s.panel.radio.keyer_speed = c.wpm;
         EXPECT_EQ(say(speak_keyer_speed), c.clips) << c.wpm;
     }
     // A speed the radio has not given is no speed: none is made up.
-    s.panel.radio.keyer_speed_read = 0;
+    s.panel.radio.keyer_speed.reset();
     EXPECT_EQ(say(speak_keyer_speed), (Strings{"noread"}));
 }
 

@@ -24,8 +24,8 @@ TEST(Startup, OpensTheWindowSpeaksAndTunesTheStartBand) {
     EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD1;", "SH07;"}));
     EXPECT_EQ(s.panel.radio.frequency_text, "7.100000");
     EXPECT_EQ(s.panel.radio.frequency_hz, 7100000);
-    EXPECT_EQ(s.panel.radio.mode, 1);
-    EXPECT_EQ(s.panel.radio.saved_mode, 1);
+    EXPECT_EQ(s.panel.radio.mode, Mode::lsb);
+    EXPECT_EQ(s.panel.radio.saved_mode, Mode::lsb);
     EXPECT_EQ(s.port.baud, 9600);
     EXPECT_EQ(s.port.data_bits, 8);
     EXPECT_EQ(s.port.stop_bits, 2);

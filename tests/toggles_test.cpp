@@ -16,7 +16,7 @@ struct ToggleCase {
     const char* off_command;
     int x;
     const char* shown;
-    int RadioSettings::*state;
+    bool RadioSettings::*state;
 };
 
 TEST(Toggles, EachSpeaksSendsAndShows) {
@@ -64,12 +64,12 @@ TEST(Toggles, NoiseBlankerReadsItsLevelAndSelectsIt) {
     s.key(vk::f3);
     EXPECT_EQ(s.sent(), (Strings{"NB1;", "NL;"}));
     EXPECT_EQ(s.panel.radio.nb_level, 7);
-    EXPECT_EQ(s.panel.radio.level_select, 2);
+    EXPECT_EQ(s.panel.radio.level_select, LevelChoice::noise_blanker);
     EXPECT_EQ(s.panel.link.tick_count, 0);
     s.clear();
     s.key(vk::f3);
     EXPECT_EQ(s.sent(), (Strings{"NB0;"}));
-    EXPECT_EQ(s.panel.radio.level_select, 0);
+    EXPECT_EQ(s.panel.radio.level_select, LevelChoice::none);
 }
 
 TEST(Toggles, NoiseReductionLeavesAnotherSelectedLevel) {
@@ -79,12 +79,12 @@ TEST(Toggles, NoiseReductionLeavesAnotherSelectedLevel) {
     s.key(vk::f4);
     EXPECT_EQ(s.sent(), (Strings{"NR1;", "RL;"}));
     EXPECT_EQ(s.panel.radio.nr_level, 4);
-    EXPECT_EQ(s.panel.radio.level_select, 3);
+    EXPECT_EQ(s.panel.radio.level_select, LevelChoice::noise_reduction);
     s.key(vk::f3);  // the blanker's level is selected now
     s.clear();
     s.key(vk::f4);
     EXPECT_EQ(s.sent(), (Strings{"NR0;"}));
-    EXPECT_EQ(s.panel.radio.level_select, 2);
+    EXPECT_EQ(s.panel.radio.level_select, LevelChoice::noise_blanker);
 }
 
 TEST(Toggles, MissingLevelAnswerKeepsTheLevel) {
@@ -93,13 +93,14 @@ TEST(Toggles, MissingLevelAnswerKeepsTheLevel) {
     s.panel.radio.nb_level = 3;
     s.radio.set_power(false);
     s.key(vk::f3);
-    EXPECT_EQ(s.panel.radio.nb_level, 3);
+    // No level is made up: the level stays unread, to be asked for again.
+    EXPECT_EQ(s.panel.radio.nb_level, std::nullopt);
 }
 
 TEST(Toggles, BreakInInCwIsItsOwnState) {
     Scenario s;
     s.start_connected();
-    s.panel.radio.mode = 3;
+    s.panel.radio.mode = Mode::cw;
     s.panel.radio.vox_on = 1;
     s.key(vk::f8);
     EXPECT_EQ(s.words(), (Strings{"bkin", "on"}));
@@ -107,7 +108,7 @@ TEST(Toggles, BreakInInCwIsItsOwnState) {
     EXPECT_EQ(s.panel.radio.break_in_on, 1);
     EXPECT_EQ(s.panel.radio.vox_on, 1);
     EXPECT_EQ(s.window.text_at(580, 250).substr(0, 4), "bin ");
-    s.panel.radio.mode = 2;
+    s.panel.radio.mode = Mode::usb;
     s.key('O');
     EXPECT_EQ(s.window.text_at(580, 250).substr(0, 4), "bin ");  // O does not redraw
     s.key(vk::f1);
@@ -117,11 +118,11 @@ TEST(Toggles, BreakInInCwIsItsOwnState) {
 TEST(Toggles, StatusLineShowsTheToneAndRestoresTheDisplayFont) {
     Scenario s;
     s.start_connected();
-    s.panel.radio.ctcss_tone = "012";
+    s.panel.radio.ctcss_tone = 12;
     s.key(vk::f2);
     EXPECT_EQ(s.window.text_at(680, 250), "ctcss=12        ");
     EXPECT_EQ(s.panel.main_window.font, (FontSpec{"Ariel", 67, 700}));
-    s.panel.radio.ctcss_tone = "999";
+    s.panel.radio.ctcss_tone = std::nullopt;
     s.key(vk::f2);
     EXPECT_EQ(s.window.text_at(680, 250), std::string(16, ' '));
 }

@@ -38,7 +38,7 @@ TEST_F(Transport, SkipFlagSwallowsExactlyOneSend) {
 }
 
 TEST_F(Transport, VfoBTurnsEveryFaIntoFb) {
-    s.panel.radio.vfo_b = 2;
+    s.panel.radio.vfo_b = Split::on;
     send("FA00014200000");
     send("FA");
     send("FR0");

@@ -16,7 +16,6 @@ namespace {
 // A whole line at most, with its line end, per client and event: the rest
 // stays with the system, which wakes the panel again for it.
 constexpr int kReadChunk = static_cast<int>(rigctl::kMaxLine) + 2;
-constexpr const char* kDefaultAddress = "127.0.0.1";
 
 void log(Panel& p, const std::string& text) { write_debug_line(p, "NET=" + text); }
 
@@ -25,15 +24,11 @@ void fault(Panel& p, const std::string& text) {
     play_clip(p, "netfail");
 }
 
-std::string address_of(const Panel& p) {
-    return p.config.rigctl_address.empty() ? std::string(kDefaultAddress) : p.config.rigctl_address.str();
-}
-
 // Lets go of the transmitter when the client that keyed it goes: a
 // program that crashes mid-transmission must not leave the radio keyed.
 void release_transmitter(Panel& p, const RigctlClient& c) {
     if (p.control.rigctl_transmitter != c.id) return;
-    p.control.rigctl_transmitter = 0;
+    p.control.rigctl_transmitter.reset();
     p.link.command = radio::receive;
     send_command(p);
     log(p, c.link->peer() + " left while transmitting: receive");
@@ -134,12 +129,13 @@ void serve_clients(Panel& p) {
 }  // namespace
 
 void open_control_port(Panel& p) {
-    if (p.config.rigctl_port == 0 || !p.services.rigctl_listener) return;
-    std::string address = address_of(p);
-    if (p.config.rigctl_port < 0 || p.config.rigctl_port > 65535)
-        return fault(p, "pelora.cfg line 9: " + std::to_string(p.config.rigctl_port) + " is not a TCP port");
+    if (!p.config.rigctl_port || !p.services.rigctl_listener) return;
+    const int port = *p.config.rigctl_port;
+    const std::string address = p.config.rigctl_address.str();
+    if (port < 0 || port > 65535)
+        return fault(p, "pelora.cfg line 9: " + std::to_string(port) + " is not a TCP port");
     std::string error;
-    if (!p.services.rigctl_listener->listen(address, p.config.rigctl_port, error)) return fault(p, error);
+    if (!p.services.rigctl_listener->listen(address, port, error)) return fault(p, error);
     log(p, "listening on " + address + " port " + std::to_string(p.services.rigctl_listener->port()));
 }
 

@@ -36,17 +36,18 @@ int strength_db(const Panel& p) { return calibrate(profile(p).s_meter_db, p.radi
 // In SSB the high cut of the filter index, by the model's table.
 int width_of(const Panel& p) {
     switch (p.radio.mode) {
-        case 1:
-        case 2: {
+        case Mode::lsb:
+        case Mode::usb: {
             const RadioProfile& model = profile(p);
             int i = p.radio.ssb_filter_index < 0 ? 0 : std::min(p.radio.ssb_filter_index, model.ssb_max_index);
             return model.ssb_high_cut_hz[i];
         }
-        case 3: return in_fsk(p) ? p.radio.fsk_filter_width : p.radio.cw_filter_width;
-        case 4: return kAmWidth;
-        case 5: return kFmNarrowWidth;
-        default: return kFmWidth;
+        case Mode::cw: return in_fsk(p.radio) ? p.radio.fsk_filter_width : p.radio.cw_filter_width;
+        case Mode::am: return kAmWidth;
+        case Mode::fm_narrow: return kFmNarrowWidth;
+        case Mode::fm: return kFmWidth;
     }
+    return kFmWidth;
 }
 
 // The radio's form of the mode when the network set one, else the mode.
@@ -104,7 +105,7 @@ Served set_frequency(Panel& p, long long hz) {
         s.answer = code(rigctl::kInvalid);
         return s;
     }
-    int band = band_of_mhz(hz / 1000000);
+    std::optional<Band> band = band_of_mhz(hz / 1000000);
     if (band != p.bands.band) {
         // As a band key does: the old band keeps its last spot.
         store_band_memory(p);
@@ -124,17 +125,17 @@ Served set_mode_request(Panel& p, const Request& r) {
         s.answer = code(rigctl::kInvalid);
         return s;
     }
-    int mode = named->mode;
-    if ((mode == 5 || mode == 7) && !fm_allowed(p)) {
+    Mode mode = named->mode;
+    if (is_fm(mode) && !fm_allowed(p.bands.band, p.radio.frequency_hz)) {
         s.answer = code(rigctl::kRejected);
         return s;
     }
     // 0 asks for the mode's usual width, -1 for no change: either way the
     // width the panel remembers for the mode.
-    if (r.passband > 0 && (mode == 1 || mode == 2)) p.radio.ssb_filter_index = ssb_index(p, r.passband);
+    if (r.passband > 0 && is_ssb(mode)) p.radio.ssb_filter_index = ssb_index(p, r.passband);
     std::string_view form = named->form ? named->name : std::string_view();
     bool fsk = form == "RTTY" || form == "RTTYR";
-    if (r.passband > 0 && mode == 3 && !fsk) p.radio.cw_filter_width = nearest_cw_width(r.passband);
+    if (r.passband > 0 && mode == Mode::cw && !fsk) p.radio.cw_filter_width = nearest_cw_width(r.passband);
     // set_mode takes the nearest FSK width.
     if (r.passband > 0 && fsk) p.radio.fsk_filter_width = r.passband;
     if (mode != p.radio.mode || form != p.radio.mode_form.str()) s.announcement = Announcement::mode;
@@ -146,14 +147,14 @@ Served set_mode_request(Panel& p, const Request& r) {
 Answer set_split(Panel& p, const Request& r) {
     bool on = r.split == 1;
     if (on && !transmit_vfo(r.vfo)) return code(rigctl::kInvalid);
-    if (on == (p.radio.vfo_b > 0)) return {};
-    if (!split_allowed(p)) return code(rigctl::kRejected);
+    if (on == split_on(p.radio.vfo_b)) return {};
+    if (!split_allowed(p.bands.band)) return code(rigctl::kRejected);
     switch_split(p, on);
     if (on) {
         // VFO B takes the working frequency, as after the V key; the
         // split is not announced.
         send_tuning_command(p);
-        p.radio.vfo_b = 2;
+        p.radio.vfo_b = Split::on;
     }
     return {};
 }
@@ -163,7 +164,7 @@ Answer set_ptt(Panel& p, const Request& r, int client) {
     static constexpr std::string_view kTransmit[] = {"", "TX", "TX0", "TX1"};
     if (r.ptt == 0) {
         send(p, radio::receive);
-        p.control.rigctl_transmitter = 0;
+        p.control.rigctl_transmitter.reset();
     } else {
         send(p, kTransmit[r.ptt]);
         p.control.rigctl_transmitter = client;
@@ -182,7 +183,7 @@ Answer get_level(const Panel& p, const Request& r) {
     return code(rigctl::kUnavailable);
 }
 
-bool transmitting(const Panel& p) { return p.control.rigctl_transmitter != 0 || p.radio.swr_mode == 1; }
+bool transmitting(const Panel& p) { return p.control.rigctl_transmitter || p.radio.swr_mode; }
 
 }  // namespace
 
@@ -228,7 +229,7 @@ Served serve_request(Panel& p, const Request& r, int client) {
         return s;
     }
     // While the tune key transmits, the keys are locked; so are the sets.
-    if (changes_radio(r) && p.radio.swr_mode == 1) {
+    if (changes_radio(r) && p.radio.swr_mode) {
         s.answer = code(rigctl::kRejected);
         return s;
     }
@@ -256,7 +257,7 @@ Served serve_request(Panel& p, const Request& r, int client) {
             s.answer = set_ptt(p, r, client);
             break;
         case Command::get_split_vfo:
-            s.answer = values({p.radio.vfo_b > 0 ? "1" : "0", p.radio.vfo_b > 0 ? "VFOB" : "VFOA"});
+            s.answer = values({split_on(p.radio.vfo_b) ? "1" : "0", split_on(p.radio.vfo_b) ? "VFOB" : "VFOA"});
             break;
         case Command::set_split_vfo:
             s.answer = set_split(p, r);

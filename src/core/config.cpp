@@ -26,6 +26,26 @@ int port_number(std::string_view line) {
 
 constexpr std::size_t kConfigLines = 10;
 
+constexpr const char* kDefaultRigctlAddress = "127.0.0.1";
+
+TunerMode tuner_mode_of(int digit) {
+    switch (digit) {
+        case 0: return TunerMode::radio_tunes;
+        case 1: return TunerMode::carrier_only;
+        case 2: return TunerMode::tune_then_carrier;
+        default: return TunerMode::tuner_in_carrier;
+    }
+}
+
+// "1" 10 m, "6" 6 m, "2" 2 m, "7" 70 cm; any other text names none.
+std::optional<Band> top_band_of(std::string_view code) {
+    if (code == "1") return Band::m10;
+    if (code == "6") return Band::m6;
+    if (code == "2") return Band::m2;
+    if (code == "7") return Band::cm70;
+    return std::nullopt;
+}
+
 std::string trim_blanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -38,23 +58,27 @@ void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
     auto line = [&](std::size_t n) -> std::string_view {
         return n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
     };
-    p.config.com_port = port_number(line(1));
-    p.config.baud_rate = text_to_number(from(line(2), 7));
-    p.radio.power_watts = 100;
-    std::string_view power = line(3);
-    if (power.size() >= 7 && power.size() <= 9)
-        p.radio.power_watts = text_to_number(right(power, static_cast<int>(power.size()) - 6));
-    p.config.max_power_watts = p.radio.power_watts > 100 ? p.radio.power_watts : 100;
-    p.config.swr_speech = text_to_number(mid(line(4), 5, 1));
-    p.config.tuner_mode = text_to_number(mid(line(5), 5, 1));
-    p.config.top_band_code = mid(line(6), 9, 1);
-    p.config.power_switching = text_to_number(mid(line(7), 8, 1));
-    p.config.debug_log = 0;
-    p.config.debug_log = text_to_number(mid(line(8), 7, 1));
+    Configuration& c = p.config;
+    c.com_port = port_number(line(1));
+    c.baud_rate = text_to_number(from(line(2), 7));
+    int power = 100;
+    std::string_view power_line = line(3);
+    if (power_line.size() >= 7 && power_line.size() <= 9)
+        power = text_to_number(right(power_line, static_cast<int>(power_line.size()) - 6));
+    p.radio.power_watts = power;
+    c.max_power_watts = power > 100 ? power : 100;
+    // Lines 4 to 8 are one character at a column: "swr=1", "tun=0", ...
+    c.swr_speech = text_to_number(mid(line(4), 5, 1)) > 0;
+    c.tuner_mode = tuner_mode_of(text_to_number(mid(line(5), 5, 1)));
+    c.top_band = top_band_of(mid(line(6), 9, 1));
+    c.power_switching = text_to_number(mid(line(7), 8, 1)) == 1;
+    c.debug_log = text_to_number(mid(line(8), 7, 1)) == 1;
     // Line 9, "rigctl=" + the network control port's TCP port (empty or 0:
     // off); line 10, "rigctladdr=" + the address it listens on.
-    p.config.rigctl_port = text_to_number(from(line(9), 8));
-    p.config.rigctl_address = trim_blanks(from(line(10), 12));
+    int rigctl_port = text_to_number(from(line(9), 8));
+    c.rigctl_port = rigctl_port != 0 ? std::optional<int>(rigctl_port) : std::nullopt;
+    std::string address = trim_blanks(from(line(10), 12));
+    c.rigctl_address = address.empty() ? kDefaultRigctlAddress : address;
 }
 
 bool read_configuration(Panel& p) {

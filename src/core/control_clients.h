@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct RigctlClient {
 struct ControlClients {
     std::vector<RigctlClient> rigctl_clients;
     int rigctl_next_client = 1;
-    int rigctl_transmitter = 0;  // the client that keyed the transmitter; 0 none
+    std::optional<int> rigctl_transmitter;  // the client that keyed the transmitter
     int rigctl_sets = 0;         // requests that reached the radio since the last tick
 };
 

@@ -76,7 +76,7 @@ std::string escape_control_bytes(std::string_view bytes) {
 void open_debug_log(Panel& p) { start_file(p); }
 
 void write_debug_line(Panel& p, std::string_view text) {
-    if (p.config.debug_log != 1 || !p.debug.file) return;
+    if (!p.config.debug_log || !p.debug.file) return;
     std::string line = text.substr(0, 3) == "RX=" ? "RX=" + escape_control_bytes(text.substr(3)) : std::string(text);
     line += "\r\n";
     if (p.debug.file_bytes > 0 && p.debug.file_bytes + line.size() > kDebugLogLimit) {

@@ -3,6 +3,7 @@
 // link/ (and the command text by every operation that sends).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/text.h"
@@ -12,21 +13,31 @@ namespace pelora {
 
 struct RadioProfile;
 
+// The query the next poll sends: the frequency, or a meter.
+enum class PollPhase { frequency, meter };
+
+// A frequency answer the panel took: its VFO and its hertz.
+struct FrequencyAnswer {
+    bool vfo_b = false;
+    long long hz = 0;
+};
+
 struct Link {
     Text command;
     ReplyText reply;
     bool skip_next_send = false;  // the next send_command sends nothing
     bool reply_pending = false;   // a poll query waits for its answer
-    int poll_phase = 0;
-    int tick_count = 0;
-    int silent_polls = 0;
+    PollPhase poll_phase = PollPhase::frequency;
+    int tick_count = 0;    // timer ticks since the last reset, at most 20
+    int silent_polls = 0;  // reads in a row that found nothing
     bool connected = false;       // first contact handled; lost after 20 silent reads
     bool poll_suspended = false;  // ticks do nothing (a menu command)
-    int radio_id = 0;
+    int radio_id = 0;  // the model number of the ID answer; 23 when none came
     // The model's forms and scales, chosen by the ID answer at first
     // contact; null until then (the TS-590S's, radio/radio_profile.h).
     const RadioProfile* profile = nullptr;
-    Text last_frequency_reply;
+    // None until a frequency answer was taken (first contact takes none).
+    std::optional<FrequencyAnswer> last_frequency_reply;
     // The frequency answer still to come was asked for before the panel
     // last set the working frequency, so it tells of the old one.
     bool frequency_answer_stale = false;

@@ -3,55 +3,77 @@
 // and the polls.
 #pragma once
 
+#include <optional>
+
+#include "core/radio_types.h"
 #include "core/text.h"
 
 namespace pelora {
 
+// Which level L and the arrows adjust.
+enum class LevelChoice { none, noise_blanker, noise_reduction };
+
+// Mic-gain metering (F11): the ALC readings while the operator speaks.
+enum class AlcMode {
+    level_only = -1,  // a level spoken without the word "alc"
+    off = 0,
+    starting = 1,     // on, "alc" still to be said
+    metering = 2,     // on, "alc" said
+};
+
+constexpr bool alc_metering(AlcMode mode) { return mode == AlcMode::starting || mode == AlcMode::metering; }
+
+// The tone squelch's highest tone number; "CN" takes 00 to 41, 42 is set
+// by "TN" alone.
+inline constexpr int kHighestTone = 42;
+
 struct RadioSettings {
-    Text vfo_a_text, vfo_b_text;
+    // The VFO frequencies last sent or reported, in hertz.
+    long long vfo_a_hz = 0, vfo_b_hz = 0;
+    // The frequency as shown and spoken: MHz digits, ".", six digits.
     Text frequency_text;
     int frequency_hz = 0;
-    int vfo_b = 0;
+    Split vfo_b = Split::off;
 
     // ---- meters
     int s_meter = 0;
-    int swr_mode = 0;
-    int swr_reading = 0;
+    bool swr_mode = false;     // the tune key's SWR mode is on
+    bool swr_reading = false;  // SWR readings are taken from the answers
+    // The two digits of the last SWR reading, as the meter gave them;
+    // empty before the first.
     Text swr_text;
-    int alc_mode = 0;
-    int alc_peak = -1;
+    AlcMode alc_mode = AlcMode::off;
+    int alc_peak = 0;  // the highest ALC reading since metering began
 
-    int mode = 0;
-    int saved_mode = 0;
-    Text mode_command_lsb, mode_command_usb, mode_command_cw, mode_command_fm, mode_command_am;
+    Mode mode = Mode::lsb;
+    Mode saved_mode = Mode::lsb;  // the mode to return to after keyer practice
     // The radio's own form of `mode` set over the network, by Hamlib's name
     // ("PKTUSB" while `mode` is USB); empty for the mode itself.
     Text mode_form;
-    int filter_width = 7;
+    int filter_width = 7;  // an index in LSB and USB, hertz in CW
     int ssb_filter_index = 7;
     int cw_filter_width = 900;
     int fsk_filter_width = 500;
     int squelch = 60;
     int af_gain = 50;
     int rf_gain = 255;
-    int mic_gain = 0;
-    int keyer_speed = 15;
     int power_watts = 100;
-    int power_quiet = 0;
-    int preamp_on = 0, attenuator_on = 0, noise_blanker_on = 0, noise_reduction_on = 0;
-    int notch_on = 0, processor_on = 0, vox_on = 0, break_in_on = 0;
-    int tuner_on = 0;
-    // 1 once an SWR reading was said with "SWR" and "to one": later
-    // readings are the bare numbers until the tuner is switched again.
-    int swr_said = 0;
-    int nb_level = 0, nr_level = 0;
-    // 1 while the level holds the radio's own value (read from it, or set
-    // by the panel since): a level not read is never stepped.
-    int mic_gain_read = 0, keyer_speed_read = 0, nb_level_read = 0, nr_level_read = 0;
-    int level_select = 0;
-    int ctcss_on = 0;          // 1 while a tone is on
-    Text ctcss_tone = "999";   // "999" no tone; "0" + the tone number while one is on
-    Text saved_tone = "999";   // the tone that was on when keyer practice began
+    // Levels the radio has to give before they are stepped: none until read
+    // (and again after every first contact), so that no guess is sent.
+    std::optional<int> mic_gain, keyer_speed, nb_level, nr_level;
+    bool preamp_on = false, attenuator_on = false, noise_blanker_on = false, noise_reduction_on = false;
+    bool notch_on = false, processor_on = false, vox_on = false, break_in_on = false;
+    bool tuner_on = false;
+    // An SWR reading was said with "SWR" and "to one": later readings are
+    // the bare numbers until the tuner is switched again.
+    bool swr_said = false;
+    LevelChoice level_select = LevelChoice::none;
+    bool ctcss_on = false;  // the radio's tone is on
+    // The tone number (0 to 42 as typed; a record may hold up to 99), or
+    // none. It may be held while the radio's tone is off: it goes into the
+    // band record all the same.
+    std::optional<int> ctcss_tone;
+    std::optional<int> saved_tone;  // the tone on when keyer practice began
 };
 
 }  // namespace pelora

@@ -57,17 +57,18 @@ void draw_start_screen(Panel& p) {
 
 void draw_status_line(Panel& p) {
     select_status_font(p);
-    draw_field(p, 50, p.radio.preamp_on == 1, "preamp ", 12);
-    draw_field(p, 180, p.radio.attenuator_on == 1, "att", 5);
-    draw_field(p, 250, p.radio.noise_blanker_on == 1, "nb", 4);
-    draw_field(p, 320, p.radio.noise_reduction_on == 1, "nr", 3);
-    draw_field(p, 380, p.radio.notch_on == 1, "notch", 9);
-    draw_field(p, 480, p.radio.processor_on == 1, "spc", 5);
-    if (p.radio.mode == 3)
-        draw_field(p, 580, p.radio.break_in_on == 1, "bin ", 5);
+    const RadioSettings& r = p.radio;
+    draw_field(p, 50, r.preamp_on, "preamp ", 12);
+    draw_field(p, 180, r.attenuator_on, "att", 5);
+    draw_field(p, 250, r.noise_blanker_on, "nb", 4);
+    draw_field(p, 320, r.noise_reduction_on, "nr", 3);
+    draw_field(p, 380, r.notch_on, "notch", 9);
+    draw_field(p, 480, r.processor_on, "spc", 5);
+    if (r.mode == Mode::cw)
+        draw_field(p, 580, r.break_in_on, "bin ", 5);
     else
-        draw_field(p, 580, p.radio.vox_on == 1, "vox", 5);
-    draw_field(p, 680, p.radio.ctcss_tone != "999", "ctcss=" + right(p.radio.ctcss_tone, 2), 16);
+        draw_field(p, 580, r.vox_on, "vox", 5);
+    draw_field(p, 680, r.ctcss_tone.has_value(), "ctcss=" + zero_padded(r.ctcss_tone.value_or(0), 2), 16);
     select_display_font(p);
 }
 

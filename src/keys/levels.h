@@ -10,8 +10,9 @@ namespace pelora {
 void send_af_gain(Panel& p);
 void send_rf_gain(Panel& p);
 void send_mic_gain(Panel& p);
-// Sends the power, then speaks it unless `power_quiet` is 1.
-void send_power(Panel& p);
+// Sends the power, then speaks it unless the words are left out.
+enum class PowerWords { spoken, silent };
+void send_power(Panel& p, PowerWords words = PowerWords::spoken);
 void send_keyer_speed(Panel& p);
 
 // K: true when it left keyer practice (the key stops there), false when

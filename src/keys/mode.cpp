@@ -58,20 +58,20 @@ void send(Panel& p, std::string_view command) {
 void send_filter_width(Panel& p) {
     const RadioProfile& model = profile(p);
     std::string command;
-    if (p.radio.mode == 1 || p.radio.mode == 2) {
+    if (is_ssb(p.radio.mode)) {
         if (p.radio.filter_width < 0) p.radio.filter_width = 0;
         if (p.radio.filter_width > model.ssb_max_index) p.radio.filter_width = model.ssb_max_index;
         p.radio.ssb_filter_index = p.radio.filter_width;
         command = radio::ssb_filter(p.radio.filter_width);
         if (p.radio.filter_width == 0) play_clip(p, "min");
         if (p.radio.filter_width == model.ssb_max_index) play_clip(p, "max");
-    } else if (p.radio.mode == 3 && in_fsk(p)) {
+    } else if (in_fsk(p.radio)) {
         p.radio.filter_width = fsk_width(p.radio.filter_width, p.radio.fsk_filter_width);
         p.radio.fsk_filter_width = p.radio.filter_width;
         command = radio::cw_filter(p.radio.filter_width);
         if (p.radio.filter_width == kFskWidths[0]) play_clip(p, "min");
         if (p.radio.filter_width == kFskWidths[std::size(kFskWidths) - 1]) play_clip(p, "max");
-    } else if (p.radio.mode == 3) {
+    } else if (p.radio.mode == Mode::cw) {
         p.radio.filter_width = cw_width(model, p.radio.filter_width);
         p.radio.cw_filter_width = p.radio.filter_width;
         command = radio::cw_filter(p.radio.filter_width);
@@ -83,11 +83,13 @@ void send_filter_width(Panel& p) {
         command = "SH0" + std::to_string(last_digit);
     }
     send(p, command);
-    if (p.radio.mode == 5) send(p, model.fm_narrow.on);
-    if (p.radio.mode == 7) send(p, model.fm_narrow.off);
+    if (p.radio.mode == Mode::fm_narrow) send(p, model.fm_narrow.on);
+    if (p.radio.mode == Mode::fm) send(p, model.fm_narrow.off);
 }
 
-bool in_fsk(const Panel& p) { return p.radio.mode == 3 && (p.radio.mode_form == "RTTY" || p.radio.mode_form == "RTTYR"); }
+bool in_fsk(const RadioSettings& radio) {
+    return radio.mode == Mode::cw && (radio.mode_form == "RTTY" || radio.mode_form == "RTTYR");
+}
 
 void set_mode(Panel& p, std::string_view form_name) {
     const RadioProfile& model = profile(p);
@@ -101,42 +103,40 @@ void set_mode(Panel& p, std::string_view form_name) {
         send(p, form ? std::string("MD") + form->md : std::string(usual));
         if (form && form->data) send(p, radio::data_on);
     };
-    if ((p.radio.ctcss_on == 1 || p.entry.tone_entry == 1) && p.radio.mode != 5) {
+    if ((p.radio.ctcss_on || p.entry.tone_entry) && p.radio.mode != Mode::fm_narrow) {
         send(p, profile(p).tone.off);
-        p.radio.ctcss_on = 0;
-        p.entry.tone_entry = 0;
-        p.radio.ctcss_tone = "999";
+        p.radio.ctcss_on = false;
+        p.entry.tone_entry = false;
+        p.radio.ctcss_tone.reset();
     }
     move_to(p, 50, 45);
     switch (p.radio.mode) {
-        case 1:
-        case 2:
-            send_mode_command(p.radio.mode == 1 ? p.radio.mode_command_lsb : p.radio.mode_command_usb);
+        case Mode::lsb:
+        case Mode::usb:
+            send_mode_command(p.radio.mode == Mode::lsb ? radio::mode_lsb : radio::mode_usb);
             p.radio.filter_width = p.radio.ssb_filter_index;
             send_filter_width(p);
-            draw_text(p, p.radio.mode == 1 ? "LSB " : "USB ");
+            draw_text(p, p.radio.mode == Mode::lsb ? "LSB " : "USB ");
             break;
-        case 3:
-            send_mode_command(p.radio.mode_command_cw);
-            p.radio.filter_width = in_fsk(p) ? p.radio.fsk_filter_width : p.radio.cw_filter_width;
+        case Mode::cw:
+            send_mode_command(radio::mode_cw);
+            p.radio.filter_width = in_fsk(p.radio) ? p.radio.fsk_filter_width : p.radio.cw_filter_width;
             send_filter_width(p);
-            draw_text(p, in_fsk(p) ? (form_name == "RTTYR" ? "RTTYR" : "RTTY ") : "CW   ");
+            draw_text(p, in_fsk(p.radio) ? (form_name == "RTTYR" ? "RTTYR" : "RTTY ") : "CW   ");
             break;
-        case 4:
-            send_mode_command(p.radio.mode_command_am);
+        case Mode::am:
+            send_mode_command(radio::mode_am);
             p.radio.filter_width = 2;
             send_filter_width(p);
             draw_text(p, "AM   ");
             break;
-        case 5:
-        case 7:
-            send_mode_command(p.radio.mode_command_fm);
-            draw_text(p, p.radio.mode == 5 ? "FMN  " : "FM   ");
-            break;
-        default:
+        case Mode::fm_narrow:
+        case Mode::fm:
+            send_mode_command(radio::mode_fm);
+            draw_text(p, p.radio.mode == Mode::fm_narrow ? "FMN  " : "FM   ");
             break;
     }
-    if (p.radio.mode == 5 || p.radio.mode == 7) {
+    if (is_fm(p.radio.mode)) {
         p.radio.filter_width = 8;
         send_filter_width(p);
         read_reply(p);
@@ -150,11 +150,10 @@ void set_mode(Panel& p, std::string_view form_name) {
         if (Reading r = read_value(p.link.reply, squelch); r.found) p.radio.squelch = r.value;
         if (p.radio.squelch == 0) p.radio.squelch = 60;
     }
-    if (p.bands.band == 99 || p.bands.band < 1 || p.bands.band > 13) return;
-    Text& record = p.bands.band_memory[static_cast<std::size_t>(p.bands.band)];
-    std::string tail = right(record, 27);
-    record = std::to_string(p.radio.vfo_b >= 0 && p.radio.vfo_b <= 9 ? p.radio.vfo_b : 0) +
-             std::to_string(p.radio.mode >= 0 && p.radio.mode <= 9 ? p.radio.mode : 0) + tail;
+    if (!p.bands.band) return;
+    BandRecord& record = p.bands.band_memory[*p.bands.band];
+    record.split = p.radio.vfo_b;
+    record.mode = p.radio.mode;
     draw_status_line(p);
 }
 

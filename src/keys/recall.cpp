@@ -1,6 +1,7 @@
 #include "keys/recall.h"
 
 #include "core/screen.h"
+#include "core/text.h"
 #include "core/voice.h"
 #include "keys/levels.h"
 #include "keys/mode.h"
@@ -9,8 +10,8 @@
 #include "link/switches.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
-#include "memory/channels.h"
 #include "memory/memory_file.h"
+#include "memory/records.h"
 #include "radio/commands.h"
 #include "radio/radio_profile.h"
 #include "speech/announcements.h"
@@ -20,132 +21,130 @@ namespace pelora {
 
 namespace {
 
-std::string band_field(int band) {
-    if (band >= 10 && band <= 13) return "1" + std::to_string(band - 10);
-    if (band >= 0 && band <= 9) return "0" + std::to_string(band);
-    return "99";
+void send(Panel& p, std::string_view command) {
+    p.link.command = command;
+    send_command(p);
 }
 
-// "0" + the tone number while a tone is on; "999" while none is on or one
-// is still being typed, so the record's last three characters stay a tone.
-std::string channel_tone_field(const Panel& p) {
-    std::string_view tone = p.radio.ctcss_tone;
-    if (p.radio.ctcss_on == 0 || tone.size() != 3 || tone[0] != '0' || !all_digits(tone)) return "999";
-    return "0" + p.radio.ctcss_tone;
+// The preamplifier by band: on from 20 m up, off below (and outside the
+// plan), through the switch that speaks and shows it.
+void preamp_by_band(Panel& p, bool on) {
+    p.radio.preamp_on = !on;
+    toggle_preamp(p);
 }
+
+constexpr int kFirstBandWithPreamp = band_index(Band::m20);
 
 }  // namespace
 
 void recall_band_memory(Panel& p) {
-    // Only bands of the plan have records; element 0 holds none.
-    if (p.bands.band < 1 || p.bands.band > 13) return;
-    std::string record = p.bands.band_memory[static_cast<std::size_t>(p.bands.band)].str();
-    if (p.radio.vfo_b > 0 && char_at(record, 1) == '0') {
+    // Only bands of the plan have records.
+    if (!p.bands.band) return;
+    const Band band = *p.bands.band;
+    const BandRecord record = p.bands.band_memory[band];
+    if (split_on(p.radio.vfo_b) && record.split == Split::off) {
         play_clip(p, "split");
         play_clip(p, "off");
         send_simplex(p);
     }
     p.link.tick_count = 0;
     move_to(p, 50, 45);
-    p.radio.mode = text_to_number(mid(record, 2, 1));
-    p.radio.vfo_b = 0;
-    p.link.command = "F" + mid(record, 3, 12);
-    send_command(p);
-    p.radio.vfo_b = text_to_number(mid(record, 1, 1));
-    if (p.radio.vfo_b > 0) {
-        p.link.command = "F" + mid(record, 15, 12);
-        send_command(p);
+    p.radio.mode = record.mode;
+    p.radio.vfo_b = Split::off;
+    send(p, radio::tune(record.vfo_a_hz));
+    p.radio.vfo_b = record.split;
+    if (split_on(p.radio.vfo_b)) {
+        send(p, radio::tune_vfo_b(record.vfo_b_hz));
         play_clip(p, "split");
-        p.link.command = radio::transmit_vfo_b;
-        send_command(p);
+        send(p, radio::transmit_vfo_b);
         // Split is said: the next frequency answer does not say it again.
-        p.radio.vfo_b = 2;
+        p.radio.vfo_b = Split::on;
     }
-    p.radio.ctcss_tone = right(record, 3);
-    if (p.radio.mode == 5 && p.radio.ctcss_tone != "999") switch_tone_on_again(p);
-    p.radio.preamp_on = p.bands.band > 5 ? 0 : 1;
-    toggle_preamp(p);
+    p.radio.ctcss_tone = record.tone;
+    if (p.radio.mode == Mode::fm_narrow && p.radio.ctcss_tone) switch_tone_on_again(p);
+    preamp_by_band(p, band_index(band) >= kFirstBandWithPreamp);
     speak_band(p);
     set_mode(p);
 }
 
 void send_simplex(Panel& p) {
-    p.link.command = radio::transmit_vfo_a;
-    send_command(p);
-    p.link.command = radio::receive_vfo_a;
-    send_command(p);
+    send(p, radio::transmit_vfo_a);
+    send(p, radio::receive_vfo_a);
 }
 
 void band_digit(Panel& p) {
     int d = p.entry.key - '0';
-    p.bands.band = d == 0 ? 10 : d;
+    p.bands.band = band_of_index(d == 0 ? band_index(Band::m10) : d);
     recall_band_memory(p);
 }
 
 void startup_tune(Panel& p) {
-    if (p.bands.band == 0) p.bands.band = 4;
-    std::string record =
-        p.bands.band >= 1 && p.bands.band <= 13 ? p.bands.band_memory[static_cast<std::size_t>(p.bands.band)].str()
-                                    : std::string(default_band_record(4));
-    p.link.command = "F" + mid(record, 3, 12);
-    std::string mhz = mid(p.link.command, 3, 5);
-    std::size_t zeros = 0;
-    while (zeros < mhz.size() && zeros < 5 && mhz[zeros] == '0') ++zeros;
-    std::string start_text = mhz.substr(zeros) + "." + right(p.link.command, 6);
-    p.radio.frequency_hz = text_to_number(mid(p.link.command, 3, 11));
-    send_command(p);
-    // Until the first answer the frequency is said in its start-up form.
+    const BandRecord record = p.bands.band ? p.bands.band_memory[*p.bands.band] : default_band(Band::m40);
+    std::string digits = zero_padded(record.vfo_a_hz, 11);
+    // Until the first answer the frequency is said in its start-up form:
+    // the MHz without leading zeros, ".", six digits.
+    std::string mhz = digits.substr(0, 5);
+    std::size_t zeros = mhz.find_first_not_of('0');
+    std::string start_text = (zeros == std::string::npos ? std::string() : mhz.substr(zeros)) + "." + digits.substr(5);
+    p.radio.frequency_hz = static_cast<int>(record.vfo_a_hz);
+    send(p, radio::tune(record.vfo_a_hz));
     p.radio.frequency_text = start_text;
-    p.radio.mode = text_to_number(mid(record, 2, 1));
+    p.radio.mode = record.mode;
     p.radio.saved_mode = p.radio.mode;
     set_mode(p);
 }
 
 void handle_digit_key(Panel& p) {
-    if (p.entry.key < '0' || p.entry.key > '9') return;
-    if (p.entry.adjust_state == 0 && p.entry.freq_entry == 0 && p.entry.channel_entry == 0 && p.entry.tone_entry == 0) return;
-    int d = p.entry.key - '0';
+    KeyEntry& e = p.entry;
+    if (e.key < '0' || e.key > '9') return;
+    if (e.adjust_state == AdjustState::none && !e.freq_entry && e.channel_entry == ChannelEntry::none &&
+        !e.tone_entry)
+        return;
+    int d = e.key - '0';
     p.link.command.clear();
-    if (p.entry.channel_bank == -1) {
-        p.entry.channel_bank = d;
+    if (e.bank_digit_next) {
+        e.channel_bank = d;
+        e.bank_digit_next = false;
         play_clip(p, digit_clip(d));
         play_clip(p, "channel");
         return;
     }
-    if (p.entry.adjust_state == 8) {
+    if (e.adjust_state == AdjustState::menu_number) {
         menu_number_digit(p);
         return;
     }
-    if (p.entry.adjust_state == 9) menu_value_digit(p);
-    if (p.entry.channel_entry == 1) {
+    if (e.adjust_state == AdjustState::menu_value) menu_value_digit(p);
+    if (e.channel_entry == ChannelEntry::save) {
         save_channel(p, d);
         return;
     }
-    if (p.entry.channel_entry == 2) {
+    if (e.channel_entry == ChannelEntry::recall) {
         recall_channel(p, d);
         return;
     }
-    if (p.entry.adjust_state == 0 && p.entry.freq_entry > 0) {
+    if (e.adjust_state == AdjustState::none && e.freq_entry) {
         frequency_digit(p);
         return;
     }
-    if (p.entry.adjust_state == 1) {
+    if (e.adjust_state == AdjustState::band) {
         band_digit(p);
         return;
     }
-    if (p.entry.tone_entry == 1) tone_digit(p);
+    if (e.tone_entry) tone_digit(p);
 }
 
 void save_channel(Panel& p, int slot) {
-    std::string record = p.radio.vfo_b != 0 ? "1" : "0";
-    record += std::to_string(p.radio.mode >= 0 && p.radio.mode <= 9 ? p.radio.mode : 0);
-    record += band_field(p.bands.band);
-    record += p.radio.vfo_a_text.str();
-    record += p.radio.vfo_b != 0 ? p.radio.vfo_b_text.str() : "B" + right(p.radio.vfo_a_text, 11);
-    record += channel_tone_field(p);
-    int bank = p.entry.channel_bank >= 0 && p.entry.channel_bank <= 9 ? p.entry.channel_bank : 0;
-    p.bands.channel_memory[static_cast<std::size_t>(bank * 10 + slot)] = record;
-    p.entry.channel_entry = 0;
+    const RadioSettings& r = p.radio;
+    ChannelRecord channel;
+    channel.split = split_on(r.vfo_b);
+    channel.mode = r.mode;
+    channel.band = p.bands.band;
+    channel.vfo_a_hz = r.vfo_a_hz;
+    channel.vfo_b_hz = channel.split ? r.vfo_b_hz : r.vfo_a_hz;
+    // A tone is saved only while the radio's is on.
+    if (r.ctcss_on) channel.tone = r.ctcss_tone;
+    p.bands.channel_memory[static_cast<std::size_t>(p.entry.channel_bank * kSlotsPerBank + slot)] = channel;
+    p.entry.channel_entry = ChannelEntry::none;
     play_clip(p, digit_clip(slot));
     // A save that fails says so itself, in place of "ok".
     bool saved = save_memory_file(p);
@@ -154,76 +153,71 @@ void save_channel(Panel& p, int slot) {
 }
 
 void recall_channel(Panel& p, int slot) {
-    p.entry.channel_entry = 0;
+    p.entry.channel_entry = ChannelEntry::none;
     p.bands.browse_bank = p.entry.channel_bank;
     p.bands.browse_slot = slot;
-    std::string old_tone = p.radio.ctcss_tone.str();
+    std::optional<int> old_tone = p.radio.ctcss_tone;
     play_clip(p, digit_clip(slot));
-    int bank = p.entry.channel_bank >= 0 && p.entry.channel_bank <= 9 ? p.entry.channel_bank : 0;
-    std::string r = p.bands.channel_memory[static_cast<std::size_t>(bank * 10 + slot)].str();
-    // An empty slot, or a damaged record from the memory file: nothing is sent.
-    if (!valid_channel_record(r)) {
+    const ChannelRecord* found = channel_in(p.bands, p.entry.channel_bank * kSlotsPerBank + slot);
+    // An empty slot, or a line of the memory file that is no record:
+    // nothing is sent.
+    if (!found) {
         play_clip(p, "invalid");
-        p.bands.browse_bank = 99;
+        p.bands.browse_bank.reset();
         return;
     }
+    const ChannelRecord channel = *found;
     p.link.tick_count = 0;
-    if (r[0] == '0' && p.radio.vfo_b > 0) {
+    if (!channel.split && split_on(p.radio.vfo_b)) {
         play_clip(p, "split");
         play_clip(p, "off");
     }
-    p.radio.vfo_b = 0;
-    p.bands.band = text_to_number(mid(r, 3, 2));
-    p.radio.mode = r[1] - '0';
+    p.radio.vfo_b = Split::off;
+    p.bands.band = channel.band;
+    p.radio.mode = channel.mode;
     set_mode(p);
-    p.link.command = "FA" + mid(r, 6, 11);
-    p.radio.vfo_a_text = "A" + mid(r, 6, 11);
-    send_command(p);
-    p.radio.ctcss_tone = right(r, 3);
-    if (old_tone != "999" && p.radio.ctcss_tone == "999") {
+    p.radio.vfo_a_hz = channel.vfo_a_hz;
+    send(p, radio::tune(channel.vfo_a_hz));
+    p.radio.ctcss_tone = channel.tone;
+    if (old_tone && !p.radio.ctcss_tone) {
         play_clip(p, "ctcss");
         play_clip(p, "off");
     }
-    if (p.radio.mode == 5 && p.radio.ctcss_tone != "999") {
+    if (p.radio.mode == Mode::fm_narrow && p.radio.ctcss_tone) {
         switch_tone_on_again(p);
     } else {
-        p.radio.ctcss_on = 0;
-        p.radio.ctcss_tone = "999";
-        p.link.command = profile(p).tone.off;
-        send_command(p);
+        p.radio.ctcss_on = false;
+        p.radio.ctcss_tone.reset();
+        send(p, profile(p).tone.off);
     }
-    p.radio.vfo_b = r[0] - '0';
-    if (p.radio.vfo_b == 1) {
-        p.link.command = "FB" + mid(r, 18, 11);
-        send_command(p);
-        p.link.command = radio::transmit_vfo_b;
-        send_command(p);
+    p.radio.vfo_b = channel.split ? Split::just_on : Split::off;
+    if (channel.split) {
+        send(p, radio::tune_vfo_b(channel.vfo_b_hz));
+        send(p, radio::transmit_vfo_b);
     } else {
-        p.link.command = profile(p).receive;
-        send_command(p);
+        send(p, profile(p).receive);
         send_simplex(p);
     }
-    p.radio.preamp_on = p.bands.band < 6 || p.bands.band == 99 ? 1 : 0;
-    toggle_preamp(p);
+    preamp_by_band(p, channel.band && band_index(*channel.band) >= kFirstBandWithPreamp);
     play_clip(p, "ok");
 }
 
 void recall_next_channel(Panel& p) {
-    int bank = p.bands.browse_bank;
-    if (bank < 0 || bank > 9) return;
-    // Ten steps visit every slot once; a bank without a used slot ends
-    // browsing. A damaged record is passed over: its recall would end browsing.
-    for (int steps = 0; steps < 10; ++steps) {
-        p.bands.browse_slot = (p.bands.browse_slot + 1) % 10;
-        if (valid_channel_record(p.bands.channel_memory[static_cast<std::size_t>(bank * 10 + p.bands.browse_slot)])) {
+    if (!p.bands.browse_bank) return;
+    int bank = *p.bands.browse_bank;
+    // Ten steps visit every slot once; a bank without a channel ends
+    // browsing. A kept line is passed over: its recall would end browsing.
+    for (int steps = 0; steps < kSlotsPerBank; ++steps) {
+        p.bands.browse_slot = (p.bands.browse_slot + 1) % kSlotsPerBank;
+        if (channel_in(p.bands, bank * kSlotsPerBank + p.bands.browse_slot)) {
             p.entry.key = vk::digit_0 + p.bands.browse_slot;
             play_clip(p, "channel");
-            p.entry.channel_entry = 2;
+            p.entry.channel_entry = ChannelEntry::recall;
             handle_digit_key(p);
             return;
         }
     }
-    p.bands.browse_bank = 99;
+    p.bands.browse_bank.reset();
 }
 
 }  // namespace pelora

@@ -27,21 +27,20 @@ constexpr int kMaxEntryMhz = 439;
 constexpr std::size_t kFractionDigits = 6;
 constexpr std::size_t kTuneCommandLength = 13;
 
-int top_band(const Panel& p) {
-    std::string_view code = p.config.top_band_code;
-    if (code == "1") return 10;
-    if (code == "6") return 11;
-    if (code == "2") return 12;
-    if (code == "7") return 13;
-    return 0;
+// The noise blanker's and noise reduction's levels run 0 to 10.
+constexpr int kMaxNoiseLevel = 10;
+
+// The band the band keys wrap at: the configuration's top band, or the
+// highest band of the plan when it names none.
+int top_band_index(const Configuration& config) {
+    return config.top_band ? band_index(*config.top_band) : kBandCount;
 }
 
 // A typed MHz part within 1..439 and within the top band the radio covers:
 // above it the radio has no frequency to go to.
-bool entry_mhz_valid(const Panel& p) {
-    long long highest = highest_mhz_of_band(top_band(p));
-    if (highest == 0) highest = kMaxEntryMhz;
-    return p.entry.entry_mhz >= kMinEntryMhz && p.entry.entry_mhz <= std::min<long long>(highest, kMaxEntryMhz);
+bool entry_mhz_valid(const Configuration& config, const std::optional<int>& mhz) {
+    long long highest = config.top_band ? highest_mhz_of_band(*config.top_band) : kMaxEntryMhz;
+    return mhz && *mhz >= kMinEntryMhz && *mhz <= std::min<long long>(highest, kMaxEntryMhz);
 }
 
 // Moves `frequency_hz` by delta, held within 0 and the largest integer:
@@ -54,22 +53,25 @@ void move_frequency(Panel& p, long long delta) {
 }
 
 void step_band(Panel& p, int direction) {
-    if (p.bands.band == kOutsideBands) {
+    if (!p.bands.band) {
         play_clip(p, "band");
         play_clip(p, "un");
         return;
     }
     store_band_memory(p);
-    int top = top_band(p);
-    if (direction > 0) {
-        p.bands.band += 1;
-        if (p.bands.band > (top ? top : 13)) p.bands.band = 1;
-    } else {
-        p.bands.band -= 1;
-        // Without a known top band the wrap goes to the highest band, as
-        // stepping up wraps after it.
-        if (p.bands.band < 1) p.bands.band = top ? top : 13;
+    // The store follows the last answer, which may lie outside the plan:
+    // up from there wraps to the first band, down finds none.
+    if (!p.bands.band) {
+        if (direction > 0) p.bands.band = Band::m160;
+        return recall_band_memory(p);
     }
+    int top = top_band_index(p.config);
+    int index = band_index(*p.bands.band) + direction;
+    // Without a known top band the wrap goes to the highest band, as
+    // stepping up wraps after it.
+    if (index > top) index = 1;
+    if (index < 1) index = top;
+    p.bands.band = band_of_index(index);
     recall_band_memory(p);
 }
 
@@ -80,7 +82,7 @@ void step_power(Panel& p, int direction) {
         if (p.radio.power_watts > p.config.max_power_watts) p.radio.power_watts = p.config.max_power_watts;
         if (p.radio.power_watts == p.config.max_power_watts) play_clip(p, "max");
         int quarter = p.config.max_power_watts / 4;
-        if (p.radio.mode == 4 && p.radio.power_watts > quarter) {
+        if (p.radio.mode == Mode::am && p.radio.power_watts > quarter) {
             p.radio.power_watts = quarter;
             play_clip(p, "max");
         }
@@ -94,31 +96,33 @@ void step_power(Panel& p, int direction) {
 
 void step_level(Panel& p, int direction) {
     const RadioProfile& model = profile(p);
-    if (p.radio.level_select == 2) {
-        if (!level_in_hand(p, model.nb_level, p.radio.nb_level, p.radio.nb_level_read)) return;
-        p.radio.nb_level += direction;
-        if (p.radio.nb_level > 10) {
-            p.radio.nb_level = 10;
+    if (p.radio.level_select == LevelChoice::noise_blanker) {
+        if (!level_in_hand(p, model.nb_level, p.radio.nb_level)) return;
+        int& level = *p.radio.nb_level;
+        level += direction;
+        if (level > kMaxNoiseLevel) {
+            level = kMaxNoiseLevel;
             play_clip(p, "max");
         }
-        if (p.radio.nb_level < 1) {
-            p.radio.nb_level = 0;
+        if (level < 1) {
+            level = 0;
             play_clip(p, "min");
         }
-        p.link.command = set_command(model.nb_level, p.radio.nb_level);
+        p.link.command = set_command(model.nb_level, level);
         send_command(p);
-    } else if (p.radio.level_select == 3) {
-        if (!level_in_hand(p, model.nr_level, p.radio.nr_level, p.radio.nr_level_read)) return;
-        p.radio.nr_level += direction;
-        if (p.radio.nr_level > 10) {
-            p.radio.nr_level = 10;
+    } else if (p.radio.level_select == LevelChoice::noise_reduction) {
+        if (!level_in_hand(p, model.nr_level, p.radio.nr_level)) return;
+        int& level = *p.radio.nr_level;
+        level += direction;
+        if (level > kMaxNoiseLevel) {
+            level = kMaxNoiseLevel;
             play_clip(p, "max");
         }
-        if (p.radio.nr_level < 0) {
-            p.radio.nr_level = 0;
+        if (level < 0) {
+            level = 0;
             play_clip(p, "min");
         }
-        p.link.command = set_command(model.nr_level, p.radio.nr_level);
+        p.link.command = set_command(model.nr_level, level);
         send_command(p);
     }
 }
@@ -126,20 +130,20 @@ void step_level(Panel& p, int direction) {
 void step(Panel& p, int direction) {
     const RadioProfile& model = profile(p);
     switch (p.entry.adjust_state) {
-        case 0:
-            move_frequency(p, direction * (p.radio.mode == 3 ? 500 : 1000));
+        case AdjustState::none:
+            move_frequency(p, direction * (p.radio.mode == Mode::cw ? 500 : 1000));
             break;
-        case 1:
+        case AdjustState::band:
             step_band(p, direction);
             break;
-        case 2:
-            p.radio.filter_width += direction * (p.radio.mode < 3 ? 1 : 100);
+        case AdjustState::filter_width:
+            p.radio.filter_width += direction * (is_ssb(p.radio.mode) ? 1 : 100);
             send_filter_width(p);
             break;
-        case 3:
+        case AdjustState::power:
             step_power(p, direction);
             break;
-        case 4: {
+        case AdjustState::rf_gain: {
             const Level& rf = model.rf_gain;
             p.radio.rf_gain += direction * 20;
             if (p.radio.rf_gain > rf.max) p.radio.rf_gain = rf.max;
@@ -148,7 +152,7 @@ void step(Panel& p, int direction) {
             if (direction > 0 && p.radio.rf_gain == rf.max) play_clip(p, "max");
             break;
         }
-        case 7:
+        case AdjustState::af_gain:
             p.radio.af_gain += direction * 10;
             if (p.radio.af_gain > model.af_gain.max) p.radio.af_gain = model.af_gain.max;
             if (p.radio.af_gain < 0) p.radio.af_gain = 0;
@@ -160,32 +164,36 @@ void step(Panel& p, int direction) {
                 send_af_gain(p);
             }
             break;
-        case 10:
+        case AdjustState::level:
             step_level(p, direction);
             break;
-        case 11:
-            if (!level_in_hand(p, model.keyer_speed, p.radio.keyer_speed, p.radio.keyer_speed_read)) break;
-            p.radio.keyer_speed += direction;
-            if (p.radio.keyer_speed > model.keyer_speed.max) p.radio.keyer_speed = model.keyer_speed.max;
-            if (p.radio.keyer_speed < model.keyer_speed.min) p.radio.keyer_speed = model.keyer_speed.min;
-            if (direction > 0 && p.radio.keyer_speed == model.keyer_speed.max) play_clip(p, "max");
-            if (direction < 0 && p.radio.keyer_speed == model.keyer_speed.min) play_clip(p, "min");
+        case AdjustState::keyer: {
+            if (!level_in_hand(p, model.keyer_speed, p.radio.keyer_speed)) break;
+            int& wpm = *p.radio.keyer_speed;
+            wpm += direction;
+            if (wpm > model.keyer_speed.max) wpm = model.keyer_speed.max;
+            if (wpm < model.keyer_speed.min) wpm = model.keyer_speed.min;
+            if (direction > 0 && wpm == model.keyer_speed.max) play_clip(p, "max");
+            if (direction < 0 && wpm == model.keyer_speed.min) play_clip(p, "min");
             send_keyer_speed(p);
             break;
-        case 12:
-            if (!level_in_hand(p, model.mic_gain, p.radio.mic_gain, p.radio.mic_gain_read)) break;
-            p.radio.mic_gain += direction;
-            if (p.radio.mic_gain > model.mic_gain.max) {
-                p.radio.mic_gain = model.mic_gain.max;
+        }
+        case AdjustState::mic_gain: {
+            if (!level_in_hand(p, model.mic_gain, p.radio.mic_gain)) break;
+            int& gain = *p.radio.mic_gain;
+            gain += direction;
+            if (gain > model.mic_gain.max) {
+                gain = model.mic_gain.max;
                 play_clip(p, "max");
             }
-            if (p.radio.mic_gain < 0) {
-                p.radio.mic_gain = 0;
+            if (gain < 0) {
+                gain = 0;
                 play_clip(p, "min");
             }
             p.radio.alc_peak = 0;
             send_mic_gain(p);
             break;
+        }
         default:
             break;
     }
@@ -202,65 +210,69 @@ void send_tuning_command(Panel& p) {
 void start_frequency_entry(Panel& p) {
     p.entry.entry_mhz = 0;
     p.entry.entry_fraction = 0;
-    p.entry.adjust_state = 0;
+    p.entry.adjust_state = AdjustState::none;
     play_clip(p, "EF");
-    p.entry.entry_point = 0;
-    p.entry.freq_entry = 1;
+    p.entry.entry_point = false;
+    p.entry.freq_entry = true;
 }
 
 void frequency_digit(Panel& p) {
-    int d = p.entry.key - '0';
-    if (p.entry.entry_point == 1) {
+    KeyEntry& e = p.entry;
+    int d = e.key - '0';
+    int mhz = e.entry_mhz.value_or(0);
+    if (e.entry_point) {
         // Digits below one hertz are spoken but not kept.
-        std::size_t kept = p.entry.entry_zeros.size();
-        if (p.entry.entry_fraction != 0) kept += std::to_string(p.entry.entry_fraction).size();
+        std::size_t kept = e.entry_zeros.size();
+        if (e.entry_fraction != 0) kept += std::to_string(e.entry_fraction).size();
         if (kept < kFractionDigits) {
-            if (p.entry.entry_fraction == 0 && d == 0) p.entry.entry_zeros += '0';
-            p.entry.entry_fraction = p.entry.entry_fraction * 10 + d;
+            if (e.entry_fraction == 0 && d == 0) e.entry_zeros += '0';
+            e.entry_fraction = e.entry_fraction * 10 + d;
         }
-    } else if (p.entry.entry_mhz <= kMaxEntryMhz) {
-        // A refused MHz part is held at 440, so it never reads as 999, the
-        // value that means no E was pressed since start.
-        p.entry.entry_mhz = std::min(p.entry.entry_mhz * 10 + d, kMaxEntryMhz + 1);
+    } else if (mhz <= kMaxEntryMhz) {
+        // A refused MHz part is held just above the highest, so that it
+        // stays refused and never grows.
+        e.entry_mhz = std::min(mhz * 10 + d, kMaxEntryMhz + 1);
     }
     play_clip(p, digit_clip(d));
-    if (!entry_mhz_valid(p)) {
+    if (!entry_mhz_valid(p.config, e.entry_mhz)) {
         play_clip(p, "invalid");
-        p.entry.freq_entry = 0;
+        e.freq_entry = false;
     }
 }
 
 void finish_frequency_entry(Panel& p) {
-    p.entry.freq_entry = 0;
+    p.entry.freq_entry = false;
     p.link.tick_count = 0;
     // E then Enter with no MHz typed: there is no frequency to tune to.
-    if (!entry_mhz_valid(p)) {
+    if (!entry_mhz_valid(p.config, p.entry.entry_mhz)) {
         play_clip(p, "invalid");
         return;
     }
-    int split_before = p.radio.vfo_b;
-    band_of_frequency(p);
+    const int mhz = *p.entry.entry_mhz;
+    Split split_before = p.radio.vfo_b;
+    band_of_frequency(p.bands, p.radio.vfo_b, mhz);
     // Outside the band plan there is no record to take a mode from: the
     // mode stays as it is.
-    if (p.bands.band >= 1 && p.bands.band <= 13) p.radio.mode = text_to_number(mid(p.bands.band_memory[static_cast<std::size_t>(p.bands.band)], 2, 1));
-    if (p.entry.entry_mhz < 25 && p.radio.mode == 5) p.radio.mode = 4;
+    if (p.bands.band) p.radio.mode = p.bands.band_memory[*p.bands.band].mode;
+    // Below 25 MHz narrow FM is not offered: AM instead.
+    if (mhz < 25 && p.radio.mode == Mode::fm_narrow) p.radio.mode = Mode::am;
     set_mode(p);
-    if (p.bands.band == kOutsideBands) p.radio.vfo_b = 0;
+    if (!p.bands.band) p.radio.vfo_b = Split::off;
     // Outside the band plan the panel leaves split; the radio leaves it too.
-    if (split_before > 0 && p.radio.vfo_b == 0) {
+    if (split_on(split_before) && !split_on(p.radio.vfo_b)) {
         play_clip(p, "split");
         play_clip(p, "off");
         send_simplex(p);
     }
-    std::string command = p.radio.vfo_b == 0 ? "FA" : "FB";
-    command += zero_padded(p.entry.entry_mhz, 5);
+    std::string command = split_on(p.radio.vfo_b) ? "FB" : "FA";
+    command += zero_padded(mhz, 5);
     command += p.entry.entry_zeros.str();
     command += p.entry.entry_fraction == 0 ? std::string("0") : std::to_string(p.entry.entry_fraction);
     if (command.size() > kTuneCommandLength) command.resize(kTuneCommandLength);
     while (command.size() < kTuneCommandLength) command += '0';
     p.link.command = command;
     send_command(p);
-    p.radio.preamp_on = p.bands.band >= 6 && p.bands.band <= 13 ? 0 : 1;
+    p.radio.preamp_on = !(p.bands.band && band_index(*p.bands.band) >= band_index(Band::m20));
     toggle_preamp(p);
     play_clip(p, "ok");
 }
@@ -277,14 +289,15 @@ void tune_by_key(Panel& p) {
             break;
         case vk::page_up:
         case vk::page_down: {
-            int channel = p.radio.mode == 5 && (p.bands.band == 12 || p.bands.band == 13) ? 12500 : 10000;
+            bool fm_repeater_band = p.bands.band == Band::m2 || p.bands.band == Band::cm70;
+            int channel = p.radio.mode == Mode::fm_narrow && fm_repeater_band ? 12500 : 10000;
             move_frequency(p, p.entry.key == vk::page_up ? channel : -channel);
             break;
         }
         case vk::right:
         case vk::left: {
             int direction = p.entry.key == vk::right ? 1 : -1;
-            if (p.radio.mode == 5) {
+            if (p.radio.mode == Mode::fm_narrow) {
                 // In narrow FM the side arrows set the squelch instead.
                 const Level& squelch = profile(p).squelch;
                 p.radio.squelch += 5 * direction;
@@ -300,7 +313,7 @@ void tune_by_key(Panel& p) {
                 send_command(p);
                 return;
             }
-            move_frequency(p, direction * (p.radio.mode == 3 ? 10 : 100));
+            move_frequency(p, direction * (p.radio.mode == Mode::cw ? 10 : 100));
             break;
         }
         default:
@@ -312,8 +325,8 @@ void tune_by_key(Panel& p) {
 void zero_frequency(Panel& p) {
     int r = p.radio.frequency_hz % 1000;
     p.radio.frequency_hz -= r;
-    if (r == 0) move_frequency(p, p.radio.mode == 2 ? 1000 : -1000);
-    if (r != 0 && p.radio.mode == 2) move_frequency(p, 1000);
+    if (r == 0) move_frequency(p, p.radio.mode == Mode::usb ? 1000 : -1000);
+    if (r != 0 && p.radio.mode == Mode::usb) move_frequency(p, 1000);
     send_tuning_command(p);
 }
 

@@ -36,18 +36,18 @@ std::string meter_digits(const Panel& p, int at, const Meter& meter) {
 void take_swr_reading(Panel& p) {
     const Meter& swr = profile(p).swr;
     int at = find_text(p.link.reply, swr.letters);
-    if (at == 0 || p.radio.swr_reading <= 0) return;
+    if (at == 0 || !p.radio.swr_reading) return;
     // The meter's digits whole: a reading cut short or garbled is no reading.
     std::string reading = mid(p.link.reply, at + static_cast<int>(swr.letters.size()), swr.digits);
     if (static_cast<int>(reading.size()) != swr.digits || !all_digits(reading)) return;
     p.radio.swr_text = meter_digits(p, at, swr);
-    if (p.config.swr_speech > 0) speak_swr(p);
+    if (p.config.swr_speech) speak_swr(p);
 }
 
 void take_alc_reading(Panel& p) {
     const Meter& alc = profile(p).alc;
     int at = find_text(p.link.reply, alc.letters);
-    if (at == 0 || p.radio.alc_mode <= 0) return;
+    if (at == 0 || !alc_metering(p.radio.alc_mode)) return;
     int v = calibrate(alc.cal, text_to_number(meter_digits(p, at, alc)));
     if (v > p.radio.alc_peak) p.radio.alc_peak = v;
     if (p.link.tick_count > 10) speak_alc_level(p);
@@ -55,7 +55,7 @@ void take_alc_reading(Panel& p) {
 
 void take_s_meter_reading(Panel& p) {
     const Query& meter = profile(p).s_meter;
-    if (!p.link.reply.starts_with(meter.letters) || p.radio.swr_mode != 0) return;
+    if (!p.link.reply.starts_with(meter.letters) || p.radio.swr_mode) return;
     // A reading cut short or garbled is no reading: the last one stands.
     Reading r = read_value(p.link.reply, meter);
     if (!r.found) return;
@@ -88,14 +88,14 @@ void send_next_query(Panel& p) {
     p.link.reply_pending = true;
     // The meter query's form depends on the model, which the first contact
     // learns: until then both phases ask for the frequency.
-    if (p.link.poll_phase == 0 || p.link.profile == nullptr) {
-        p.link.command = p.radio.vfo_b >= 1 ? radio::query_vfo_b : radio::query_vfo_a;
+    if (p.link.poll_phase == PollPhase::frequency || p.link.profile == nullptr) {
+        p.link.command = split_on(p.radio.vfo_b) ? radio::query_vfo_b : radio::query_vfo_a;
     } else {
         const RadioProfile& model = profile(p);
-        p.link.command = p.radio.swr_mode != 1 ? model.s_meter.command : model.meters_query;
-        if (p.radio.alc_mode > 0) p.link.command = model.meters_query;
+        p.link.command = p.radio.swr_mode ? model.meters_query : model.s_meter.command;
+        if (alc_metering(p.radio.alc_mode)) p.link.command = model.meters_query;
     }
-    p.link.poll_phase = p.link.poll_phase == 0 ? 1 : 0;
+    p.link.poll_phase = p.link.poll_phase == PollPhase::frequency ? PollPhase::meter : PollPhase::frequency;
     send_command(p);
 }
 
@@ -142,13 +142,14 @@ void take_frequency_sent(Panel& p, std::string_view command) {
         return;
     std::string_view digits = command.substr(2);
     bool vfo_b = command[1] == 'B';
-    (vfo_b ? p.radio.vfo_b_text : p.radio.vfo_a_text) = std::string(vfo_b ? "B" : "A") + std::string(digits);
-    if (vfo_b != (p.radio.vfo_b >= 1)) return;
+    (vfo_b ? p.radio.vfo_b_hz : p.radio.vfo_a_hz) = std::stoll(std::string(digits));
+    if (vfo_b != split_on(p.radio.vfo_b)) return;
     p.radio.frequency_hz = text_to_number(digits);
     p.radio.frequency_text = frequency_display_text(digits);
     // The answer to a frequency query that went out before this command
     // tells of the frequency the radio is leaving.
-    if (p.link.reply_pending && p.link.poll_phase == 1) p.link.frequency_answer_stale = true;
+    // (The meter's turn next: the frequency query was the last one sent.)
+    if (p.link.reply_pending && p.link.poll_phase == PollPhase::meter) p.link.frequency_answer_stale = true;
 }
 
 void handle_frequency_reply(Panel& p) {
@@ -168,19 +169,19 @@ void handle_frequency_reply(Panel& p) {
         return;
     }
     std::string digits = mid(p.link.reply, 3, 11);
-    p.link.last_frequency_reply = mid(p.link.reply, 1, 13);
-    if (p.link.last_frequency_reply.starts_with("FA")) p.radio.vfo_a_text = mid(p.link.reply, 2, 12);
-    if (p.link.last_frequency_reply.starts_with("FB")) p.radio.vfo_b_text = mid(p.link.reply, 2, 12);
+    FrequencyAnswer answer{p.link.reply.starts_with(radio::answer_vfo_b), std::stoll(digits)};
+    p.link.last_frequency_reply = answer;
+    (answer.vfo_b ? p.radio.vfo_b_hz : p.radio.vfo_a_hz) = answer.hz;
     store_band_memory(p);
     p.radio.frequency_hz = text_to_number(digits);
     std::string text = frequency_display_text(digits);
     move_to(p, 80, 150);
-    if (p.radio.vfo_b >= 1) draw_text(p, "B   ");
-    if (p.radio.vfo_b == 1) {
+    if (split_on(p.radio.vfo_b)) draw_text(p, "B   ");
+    if (p.radio.vfo_b == Split::just_on) {
         play_clip(p, "split");
-        p.radio.vfo_b = 2;
+        p.radio.vfo_b = Split::on;
     }
-    if (p.radio.vfo_b == 0) draw_text(p, "    ");
+    if (!split_on(p.radio.vfo_b)) draw_text(p, "    ");
     move_to(p, 285, 150);
     draw_text(p, text + std::string(13, ' '));
     p.radio.frequency_text = text;

@@ -50,15 +50,14 @@ Reading ask(Panel& p, const Query& q) {
     return ask(p, q, radio_silent);
 }
 
-bool read_level(Panel& p, const Level& level, int& value, int& read) {
+bool read_level(Panel& p, const Level& level, std::optional<int>& value) {
     Reading r = ask(p, level.query);
-    if (r.found) value = held_to(level, r.value);
-    read = r.found ? 1 : 0;
+    value = r.found ? std::optional<int>(held_to(level, r.value)) : std::nullopt;
     return r.found;
 }
 
-bool level_in_hand(Panel& p, const Level& level, int& value, int& read) {
-    if (read == 1 || read_level(p, level, value, read)) return true;
+bool level_in_hand(Panel& p, const Level& level, std::optional<int>& value) {
+    if (value || read_level(p, level, value)) return true;
     play_clip(p, "noread");
     return false;
 }

@@ -4,6 +4,7 @@
 // over, and an answer read late is never taken for the next query's.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/panel.h"
@@ -24,12 +25,11 @@ Reading ask(Panel& p, const Query& q, bool& radio_silent);
 Reading ask(Panel& p, const Query& q);
 
 // Reads a level from the radio into `value`, held within the level's range;
-// `read` becomes 1 when a reading came and 0 when none did (the value is
-// then left as it was).
-bool read_level(Panel& p, const Level& level, int& value, int& read);
+// none when no reading came.
+bool read_level(Panel& p, const Level& level, std::optional<int>& value);
 // Before a level is stepped: true when `value` holds the radio's value. A
 // level not read is asked for again; when no reading comes "noread" is said
 // and the result is false, so that no guess is sent.
-bool level_in_hand(Panel& p, const Level& level, int& value, int& read);
+bool level_in_hand(Panel& p, const Level& level, std::optional<int>& value);
 
 }  // namespace pelora

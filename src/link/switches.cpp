@@ -27,17 +27,17 @@ constexpr Feature kBreakIn{"bkin", &RadioProfile::vox};
 constexpr Feature kVox{"vox", &RadioProfile::vox};
 
 // Clip, then "on" or "off", then the command: the words come first.
-void toggle(Panel& p, int& state, const Feature& f) {
+void toggle(Panel& p, bool& state, const Feature& f) {
     const Switch& commands = profile(p).*f.commands;
     play_clip(p, f.name_clip);
-    if (state == 0) {
+    if (!state) {
         p.link.command = commands.on;
         play_clip(p, "on");
     } else {
         p.link.command = commands.off;
         play_clip(p, "off");
     }
-    state = state == 0 ? 1 : 0;
+    state = !state;
     send_command(p);
 }
 
@@ -60,60 +60,60 @@ void toggle_processor(Panel& p) {
 
 void toggle_notch(Panel& p) {
     play_clip(p, "notch");
-    play_clip(p, p.radio.notch_on == 0 ? "on" : "off");
+    play_clip(p, p.radio.notch_on ? "off" : "on");
     const Switch& notch = profile(p).notch;
-    p.link.command = p.radio.notch_on == 0 ? notch.on : notch.off;
-    p.radio.notch_on = p.radio.notch_on == 0 ? 1 : 0;
+    p.link.command = p.radio.notch_on ? notch.off : notch.on;
+    p.radio.notch_on = !p.radio.notch_on;
     p.link.poll_suspended = false;
     send_command(p);
     draw_status_line(p);
 }
 
 void toggle_noise_blanker(Panel& p) {
-    bool turning_on = p.radio.noise_blanker_on == 0;
+    bool turning_on = !p.radio.noise_blanker_on;
     const RadioProfile& model = profile(p);
     play_clip(p, "nb");
     if (turning_on) {
         p.link.command = model.noise_blanker.on;
         play_clip(p, "on");
-        p.radio.level_select = 2;
+        p.radio.level_select = LevelChoice::noise_blanker;
     } else {
         p.link.command = model.noise_blanker.off;
         play_clip(p, "off");
-        if (p.radio.level_select == 2) p.radio.level_select = 0;
+        if (p.radio.level_select == LevelChoice::noise_blanker) p.radio.level_select = LevelChoice::none;
     }
-    p.radio.noise_blanker_on = turning_on ? 1 : 0;
+    p.radio.noise_blanker_on = turning_on;
     send_command(p);
     if (turning_on) {
-        read_level(p, model.nb_level, p.radio.nb_level, p.radio.nb_level_read);
+        read_level(p, model.nb_level, p.radio.nb_level);
     }
     p.link.tick_count = 0;
     draw_status_line(p);
 }
 
 void toggle_noise_reduction(Panel& p) {
-    bool turning_on = p.radio.noise_reduction_on == 0;
+    bool turning_on = !p.radio.noise_reduction_on;
     const RadioProfile& model = profile(p);
     play_clip(p, "nr");
     if (turning_on) {
         p.link.command = model.noise_reduction.on;
         play_clip(p, "on");
-        p.radio.level_select = 3;
+        p.radio.level_select = LevelChoice::noise_reduction;
     } else {
         p.link.command = model.noise_reduction.off;
         play_clip(p, "off");
-        if (p.radio.level_select == 3) p.radio.level_select = 0;
+        if (p.radio.level_select == LevelChoice::noise_reduction) p.radio.level_select = LevelChoice::none;
     }
-    p.radio.noise_reduction_on = turning_on ? 1 : 0;
+    p.radio.noise_reduction_on = turning_on;
     send_command(p);
     if (turning_on) {
-        read_level(p, model.nr_level, p.radio.nr_level, p.radio.nr_level_read);
+        read_level(p, model.nr_level, p.radio.nr_level);
     }
     draw_status_line(p);
 }
 
 void toggle_vox(Panel& p) {
-    if (p.radio.mode == 3)
+    if (p.radio.mode == Mode::cw)
         toggle(p, p.radio.break_in_on, kBreakIn);
     else
         toggle(p, p.radio.vox_on, kVox);

@@ -10,6 +10,9 @@ namespace pelora {
 namespace {
 
 constexpr int kMaxRead = 255;
+// The panel's line: 8 data bits, no parity, two stop bits.
+constexpr int kDataBits = 8;
+constexpr int kStopBits = 2;
 // A closed port is tried again after this many 50 ms ticks (2 s): often
 // enough to find a radio soon after it is switched on, rarely enough to
 // cost nothing.
@@ -39,7 +42,7 @@ bool open_port(Panel& p) {
     }
     p.services.port->set_read_timeouts(ReadTimeouts::immediate());
     // A speed the port refuses leaves it open at the speed it had.
-    if (!p.services.port->set_line(p.config.baud_rate, p.config.data_bits, static_cast<Parity>(p.config.parity), p.config.stop_bits)) {
+    if (!p.services.port->set_line(p.config.baud_rate, kDataBits, Parity::none, kStopBits)) {
         say_port_fault(p);
         return true;
     }
@@ -71,7 +74,7 @@ void send_command(Panel& p) {
         p.link.skip_next_send = false;
         return;
     }
-    if (p.radio.vfo_b >= 1 && p.link.command.starts_with("FA")) p.link.command = "FB" + from(p.link.command, 3);
+    if (split_on(p.radio.vfo_b) && p.link.command.starts_with("FA")) p.link.command = "FB" + from(p.link.command, 3);
     // A command that cannot hold its terminator would reach the radio cut
     // short and run into the next one: it is not sent.
     if (p.link.command.size() >= Text::capacity) return;

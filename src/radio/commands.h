@@ -20,6 +20,11 @@ inline constexpr std::string_view query_id = "ID";      // ID + 3 digits (or 4)
 inline constexpr std::string_view answer_vfo_a = "FA";
 inline constexpr std::string_view answer_vfo_b = "FB";
 
+// ---- modes: the panel's own (both FM modes are "MD4"; the FM filter
+// tells narrow from wide)
+inline constexpr std::string_view mode_lsb = "MD1", mode_usb = "MD2", mode_cw = "MD3", mode_fm = "MD4",
+                                  mode_am = "MD5";
+
 // ---- frequency and VFO
 inline constexpr std::string_view receive_vfo_a = "FR0";
 inline constexpr std::string_view transmit_vfo_a = "FT0";
@@ -46,6 +51,12 @@ inline std::string with_digits(std::string_view letters, long long value, int wi
 }
 // "FA" + the frequency in hertz as 11 digits (send_command makes it FB on VFO B).
 inline std::string tune(long long hz) { return with_digits("FA", hz, 11); }
+// "FB" + 11 digits: VFO B whichever VFO is in use.
+inline std::string tune_vfo_b(long long hz) { return with_digits("FB", hz, 11); }
+// The CTCSS tone by number ("CN" takes 00 to 41), and the tone number
+// that "TN" sets.
+inline std::string ctcss_number(int tone) { return with_digits("CN", tone, 2); }
+inline std::string tone_number(int tone) { return with_digits("TN", tone, 2); }
 inline std::string power(int watts) { return with_digits("PC", watts, 3); }
 inline std::string ssb_filter(int index) { return with_digits("SH", index, 2); }
 inline std::string cw_filter(int hz) { return with_digits("FW", hz, 4); }

@@ -30,30 +30,24 @@ void set_start_values(Panel& p) {
     p.link.command.clear();
     p.link.reply.clear();
     p.radio.swr_text.clear();
-    p.radio.ctcss_tone = "999";
-    p.bands.band = 4;
+    p.radio.ctcss_tone.reset();
+    p.bands.band = Band::m40;
     p.radio.filter_width = 7;
     p.radio.ssb_filter_index = 7;
     p.radio.cw_filter_width = 900;
-    p.entry.entry_mhz = 999;
+    p.entry.entry_mhz.reset();
     p.radio.squelch = 60;
-    p.radio.keyer_speed = 15;
-    p.radio.alc_peak = -1;
+    p.radio.alc_peak = 0;
     p.radio.rf_gain = 255;
     p.radio.af_gain = 50;
-    p.bands.browse_bank = 99;
-    for (int b = 1; b <= 13; ++b) p.bands.band_memory[static_cast<std::size_t>(b)] = default_band_record(b);
-    p.radio.vfo_a_text = mid(p.bands.band_memory[4], 3, 12);
-    p.radio.vfo_b_text = mid(p.bands.band_memory[4], 15, 12);
-    p.radio.mode_command_lsb = "MD1";
-    p.radio.mode_command_usb = "MD2";
-    p.radio.mode_command_cw = "MD3";
-    p.radio.mode_command_fm = "MD4";
-    p.radio.mode_command_am = "MD5";
-    p.config.data_bits = 8;
-    p.config.parity = 0;
-    p.config.stop_bits = 2;
-    for (Text& channel : p.bands.channel_memory) channel = "9";
+    p.bands.browse_bank.reset();
+    for (int b = 1; b <= kBandCount; ++b) {
+        Band band = *band_of_index(b);
+        p.bands.band_memory[band] = default_band(band);
+    }
+    p.radio.vfo_a_hz = p.bands.band_memory[Band::m40].vfo_a_hz;
+    p.radio.vfo_b_hz = p.bands.band_memory[Band::m40].vfo_b_hz;
+    for (ChannelSlot& channel : p.bands.channel_memory) channel = {};
 }
 
 }  // namespace
@@ -90,7 +84,7 @@ bool start_panel(Panel& p) {
 
 bool initialise_panel(Panel& p) {
     draw_start_screen(p);
-    if (p.config.debug_log == 1) open_debug_log(p);
+    if (p.config.debug_log) open_debug_log(p);
     log_early_faults(p);
     set_start_values(p);
     // A port that another program holds is that program's radio: the
@@ -101,7 +95,7 @@ bool initialise_panel(Panel& p) {
     }
     load_memory_file(p);
     open_control_port(p);
-    if (p.config.power_switching == 1) {
+    if (p.config.power_switching) {
         send(p, radio::wake_up);
         pause(p);
         send(p, radio::power_on);
@@ -127,10 +121,10 @@ void run_event_loop(Panel& p) {
 
 void shutdown_panel(Panel& p) {
     close_control_port(p);
-    if (p.link.last_frequency_reply.starts_with("F")) store_band_memory(p);
+    if (p.link.last_frequency_reply) store_band_memory(p);
     save_memory_file(p);
     if (p.main_window.native) p.main_window.native->close();
-    if (p.config.power_switching == 1) send(p, profile(p).power_off);
+    if (p.config.power_switching) send(p, profile(p).power_off);
     pause(p);
     close_port(p);
     close_debug_log(p);

@@ -20,7 +20,7 @@ void speak_frequency(Panel& p) {
     }
     int point = find_text(text, ".");
     if (point == 0) point = static_cast<int>(text.size()) + 1;
-    if (p.radio.vfo_b > 0) play_clip(p, "vfob");
+    if (split_on(p.radio.vfo_b)) play_clip(p, "vfob");
     for (int i = 1; i < point; ++i) play_clip(p, mid(text, i, 1));
     if (right(text, 6) == "000000") {
         play_clip(p, "mhz");
@@ -43,18 +43,20 @@ void speak_mode(Panel& p) {
     // held as CW.
     std::string_view form = p.radio.mode_form.str();
     bool fsk = form == "RTTY" || form == "RTTYR";
-    if (fsk) play_clip(p, "rtty");
-    switch (fsk ? 0 : p.radio.mode) {
-        case 1: play_clip(p, "lsb.wav"); break;
-        case 2: play_clip(p, "usb.wav"); break;
-        case 3: play_clip(p, "cw.wav"); break;
-        case 4: play_clip(p, "am.wav"); break;
-        case 5:
-            play_clip(p, "fm.wav");
-            play_clip(p, "nar.wav");
-            break;
-        case 7: play_clip(p, "fm.wav"); break;
-        default: break;
+    if (fsk) {
+        play_clip(p, "rtty");
+    } else {
+        switch (p.radio.mode) {
+            case Mode::lsb: play_clip(p, "lsb.wav"); break;
+            case Mode::usb: play_clip(p, "usb.wav"); break;
+            case Mode::cw: play_clip(p, "cw.wav"); break;
+            case Mode::am: play_clip(p, "am.wav"); break;
+            case Mode::fm_narrow:
+                play_clip(p, "fm.wav");
+                play_clip(p, "nar.wav");
+                break;
+            case Mode::fm: play_clip(p, "fm.wav"); break;
+        }
     }
     if (form.substr(0, 3) == "PKT") play_clip(p, "data");
     if (form == "CWR" || form == "RTTYR") play_clip(p, "reverse");
@@ -63,7 +65,7 @@ void speak_mode(Panel& p) {
 void speak_filter_width(Panel& p) {
     play_clip(p, "bw");
     int w = p.radio.filter_width;
-    if (p.radio.mode == 1 || p.radio.mode == 2) {
+    if (is_ssb(p.radio.mode)) {
         // The index's high cut by the model's table, in kilohertz to one decimal.
         const RadioProfile& model = profile(p);
         int i = w < 0 ? 0 : (w > model.ssb_max_index ? model.ssb_max_index : w);
@@ -72,7 +74,7 @@ void speak_filter_width(Panel& p) {
         play_clip(p, "point");
         play_clip(p, digit_clip(hundreds % 10));
         play_clip(p, "khz");
-    } else if (p.radio.mode == 3) {
+    } else if (p.radio.mode == Mode::cw) {
         if (w < 1000) {
             speak_number(p, w);
             play_clip(p, "hz");
@@ -93,8 +95,8 @@ void speak_power(Panel& p) {
 void speak_band(Panel& p) {
     static constexpr ClipName kNames[] = {"",   "160", "80", "60", "40", "30", "20",
                                                   "17", "15",  "12", "10", "6",  "2",  "70"};
-    if (p.bands.band >= 1 && p.bands.band <= 13) {
-        play_clip(p, kNames[p.bands.band]);
+    if (p.bands.band) {
+        play_clip(p, kNames[band_index(*p.bands.band)]);
         play_clip(p, "metres");
     } else {
         play_clip(p, "un");

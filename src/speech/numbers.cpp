@@ -48,7 +48,7 @@ void speak_swr(Panel& p) {
         play_clip(p, "noread");
         return;
     }
-    if (p.radio.swr_said == 0) play_clip(p, "SWR");
+    if (!p.radio.swr_said) play_clip(p, "SWR");
     int raw = text_to_number(p.radio.swr_text);
     int tenths = swr_ratio_tenths(profile(p), raw < 0 ? 0 : raw);
     // Past 6:1 the meter nears full scale, shown as infinity; line noise past
@@ -60,24 +60,24 @@ void speak_swr(Panel& p) {
         play_clip(p, "point");
         play_clip(p, digit_clip(tenths % 10));
     }
-    if (p.radio.swr_said == 0) {
+    if (!p.radio.swr_said) {
         play_clip(p, "21");
-        p.radio.swr_said = 1;
+        p.radio.swr_said = true;
     }
 }
 
 void speak_alc_level(Panel& p) {
-    if (p.radio.alc_mode == 1) {
+    if (p.radio.alc_mode == AlcMode::starting) {
         play_clip(p, "alc");
-        p.radio.alc_mode = 2;
+        p.radio.alc_mode = AlcMode::metering;
     }
     speak_number(p, p.radio.alc_peak);
     p.link.tick_count = 0;
 }
 
 void speak_keyer_speed(Panel& p) {
-    if (p.radio.keyer_speed_read == 0) return play_clip(p, "noread");
-    int wpm = p.radio.keyer_speed < 0 ? 0 : p.radio.keyer_speed;
+    if (!p.radio.keyer_speed) return play_clip(p, "noread");
+    int wpm = *p.radio.keyer_speed < 0 ? 0 : *p.radio.keyer_speed;
     if (wpm > 9) speak_digits(p, std::to_string(wpm / 10));
     play_clip(p, digit_clip(wpm % 10));
     play_clip(p, "wpm");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "support/key_names.h"
+#include "support/panel_forms.h"
 
 namespace pelora::testing {
 namespace {
@@ -24,7 +25,7 @@ TEST(KeyerPractice, GoesToCwWithoutBreakInAndReadsTheSpeed) {
     press(s, "K");
     EXPECT_EQ(s.sent(), (Strings{"MD3;", "FW0600;", "KS;", "BI0;"}));
     EXPECT_EQ(s.words(), (Strings{"ks", "on", "2", "0", "wpm"}));
-    EXPECT_EQ(s.panel.entry.adjust_state, 11);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::keyer);
     EXPECT_EQ(s.panel.radio.keyer_speed, 20);
     EXPECT_EQ(s.radio.state().mode, 3);
 }
@@ -47,7 +48,7 @@ TEST(KeyerPractice, LeavingRestoresTheModeAndBreakInOnlyIfItWasOn) {
         Scenario s;
         s.start_connected();
         press(s, c.setup);
-        ASSERT_EQ(s.panel.radio.mode, 1);
+        ASSERT_EQ(s.panel.radio.mode, Mode::lsb);
         press(s, "K");
         s.clear();
         press(s, "Up");
@@ -56,8 +57,8 @@ TEST(KeyerPractice, LeavingRestoresTheModeAndBreakInOnlyIfItWasOn) {
         press(s, c.leave);
         EXPECT_EQ(s.sent(), c.sent);
         EXPECT_EQ(s.words(), c.words);
-        EXPECT_EQ(s.panel.radio.mode, 1);
-        EXPECT_EQ(s.panel.entry.adjust_state, 0);
+        EXPECT_EQ(s.panel.radio.mode, Mode::lsb);
+        EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
     }
 }
 
@@ -92,7 +93,7 @@ TEST(KeyerPractice, LeavingRestoresTheToneOfFm) {
         EXPECT_EQ(s.radio.state().tone_mode, 1);
         EXPECT_EQ(s.radio.state().ctcss_number, 8);
         EXPECT_EQ(s.panel.radio.ctcss_on, 1);
-        EXPECT_EQ(s.panel.radio.ctcss_tone, "008");
+        EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
         EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), "ctcss=08");
         // Practice begun again without a tone leaves none behind.
         press(s, "I K K");
@@ -104,7 +105,7 @@ TEST(KeyerPractice, LeavingRestoresTheToneOfFm) {
 TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
     struct Case {
         int radio_speed;  // -1: the radio does not answer
-        int speed;
+        std::optional<int> speed;
         Strings words;
     } cases[] = {
         {20, 20, {"ks", "on", "2", "0", "wpm"}},
@@ -112,7 +113,7 @@ TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
         {99, 60, {"ks", "on", "6", "0", "wpm"}},
         {2, 4, {"ks", "on", "4", "wpm"}},
         // No answer: no speed is made up.
-        {-1, 15, {"ks", "on", "noread"}},
+        {-1, std::nullopt, {"ks", "on", "noread"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radio_speed);
@@ -149,9 +150,9 @@ TEST_F(MicGainMetering, ReadsGainAndAlcThenSpeaksTheAlcWithoutItsName) {
     EXPECT_EQ(s.sent(), (Strings{"MG;", "RM3;", "RM;"}));
     EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "7"}));
     EXPECT_EQ(s.panel.radio.mic_gain, 50);
-    EXPECT_EQ(s.panel.radio.alc_mode, 1);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::starting);
     EXPECT_EQ(s.panel.radio.alc_peak, 0);
-    EXPECT_EQ(s.panel.entry.adjust_state, 12);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::mic_gain);
 }
 
 TEST_F(MicGainMetering, ThePollingCycleAsksTheMeterAndSpeaksTheAlcPeak) {
@@ -175,7 +176,7 @@ TEST_F(MicGainMetering, StepsThenAnyOtherKeySpeaksTheGainAndStops) {
     press(s, "Up Up F");
     EXPECT_EQ(s.sent(), (Strings{"MG051;", "MG052;"}));
     EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "5", "2", "off", "lsb.wav", "7", "point", "1", "mhz"}));
-    EXPECT_EQ(s.panel.radio.alc_mode, 0);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::off);
     s.clear();
     s.run_for(500);
     for (const std::string& c : s.sent()) EXPECT_NE(c, "RM;");
@@ -187,7 +188,7 @@ TEST_F(MicGainMetering, ASecondF11OnlyStops) {
     press(s, "F11");
     EXPECT_TRUE(s.sent().empty());
     EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "5", "0", "off"}));
-    EXPECT_EQ(s.panel.radio.alc_mode, 0);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::off);
 }
 
 // The radios' mic gain runs 0-100.
@@ -233,7 +234,7 @@ TEST(MenuItems, ReadOrSetByNumberInTheModelsForm) {
         press(s, c.keys);
         EXPECT_EQ(s.sent(), c.sent);
         EXPECT_EQ(s.words(), c.words);
-        EXPECT_EQ(s.panel.entry.adjust_state, 0);
+        EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
         EXPECT_EQ(s.panel.link.poll_suspended, 0);
     }
 }
@@ -312,8 +313,12 @@ TEST(TuneKey, SwitchesSwrModeByTunerMode) {
         EXPECT_EQ(s.words(), c.off_words);
         EXPECT_EQ(delays(s), c.off_delays);
         EXPECT_EQ(s.panel.radio.swr_mode, 0);
-        EXPECT_EQ(s.panel.radio.power_quiet, 0);
         EXPECT_EQ(s.radio.state().transmitting, 0);
+        // The power restored in silence, the next power step is said again.
+        s.clear();
+        press(s, "P Up");
+        Strings words = s.words();
+        EXPECT_EQ(std::count(words.begin(), words.end(), "watts"), 2);
     }
 }
 
@@ -421,7 +426,7 @@ TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
         EXPECT_EQ(s.words(), c.words);
         EXPECT_EQ(s.panel.radio.ctcss_on, c.on);
         if (c.tone) {
-            EXPECT_EQ(s.panel.radio.ctcss_tone, c.tone);
+            EXPECT_EQ(tone_text(s.panel.radio.ctcss_tone), c.tone);
             EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), std::string("ctcss=") + (c.tone + 1));
         }
     }
@@ -433,7 +438,7 @@ TEST_F(ToneEntry, ISwitchesTheToneOff) {
     press(s, "I");
     EXPECT_EQ(s.sent(), (Strings{"CT0;"}));
     EXPECT_EQ(s.words(), (Strings{"ctcss", "off"}));
-    EXPECT_EQ(s.panel.radio.ctcss_tone, "999");
+    EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
     EXPECT_EQ(s.panel.radio.ctcss_on, 0);
     EXPECT_EQ(s.radio.state().tone_mode, 0);
 }
@@ -450,7 +455,7 @@ TEST_F(ToneEntry, EnterWithAToneOnIsNotTheTones) {
     EXPECT_EQ(s.sent(), (Strings{"EX03100005;"}));
     EXPECT_EQ(s.words(), (Strings{"mn", "0", "3", "1", "mp", "5", "ok"}));
     EXPECT_EQ(s.panel.radio.ctcss_on, 1);
-    EXPECT_EQ(s.panel.radio.ctcss_tone, "008");
+    EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
     EXPECT_EQ(s.radio.state().tone_mode, 1);
     EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), "ctcss=08");
 }
@@ -472,15 +477,15 @@ TEST_F(ToneEntry, OnlyASettledToneIsShownOrStored) {
         t.start_connected();
         press(t, "E 1 4 5 Enter");
         t.run_for(300);
-        ASSERT_EQ(t.panel.bands.band, 12);
+        ASSERT_EQ(t.panel.bands.band, Band::m2);
         t.clear();
         press(t, c.keys);
         EXPECT_EQ(t.words(), c.words);
         EXPECT_EQ(t.window.text_at(680, 250), std::string(16, ' '));
         EXPECT_EQ(t.panel.radio.ctcss_on, 0);
-        EXPECT_EQ(t.panel.radio.ctcss_tone, "999");
+        EXPECT_EQ(t.panel.radio.ctcss_tone, std::nullopt);
         t.run_for(300);  // the polls store the band record
-        EXPECT_EQ(t.panel.bands.band_memory[12].str().substr(26), "999");
+        EXPECT_EQ(band_text(t.panel, 12).substr(26), "999");
         t.clear();
         press(t, "Escape B Up B Down");  // away to 70 cm and back: band 12 recalled
         for (const std::string& command : t.sent()) EXPECT_NE(command.substr(0, 2), "CN");
@@ -490,7 +495,7 @@ TEST_F(ToneEntry, OnlyASettledToneIsShownOrStored) {
 
 TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {
     press(s, "X M I 1 0 Enter");
-    EXPECT_EQ(s.panel.radio.mode, 7);
+    EXPECT_EQ(s.panel.radio.mode, Mode::fm);
     EXPECT_EQ(s.radio.state().tone_number, 10);
     EXPECT_EQ(s.radio.state().tone_mode, 1);
 

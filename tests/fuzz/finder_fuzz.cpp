@@ -34,8 +34,11 @@ std::string panel_settings(const std::string& file, int* port, int* speed) {
     if (!read_configuration(p)) fuzz::failure("the panel could not read the configuration file");
     if (port) *port = p.config.com_port;
     if (speed) *speed = p.config.baud_rate;
-    return std::to_string(p.radio.power_watts) + " " + std::to_string(p.config.swr_speech) + " " + std::to_string(p.config.tuner_mode) +
-           " " + p.config.top_band_code.str() + " " + std::to_string(p.config.power_switching) + " " + std::to_string(p.config.debug_log);
+    const Configuration& c = p.config;
+    return std::to_string(p.radio.power_watts) + " " + std::to_string(c.swr_speech) + " " +
+           std::to_string(static_cast<int>(c.tuner_mode)) + " " +
+           (c.top_band ? std::to_string(band_index(*c.top_band)) : "none") + " " + std::to_string(c.power_switching) +
+           " " + std::to_string(c.debug_log);
 }
 
 }  // namespace

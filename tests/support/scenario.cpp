@@ -104,9 +104,9 @@ bool Scenario::start(bool write_default) {
 }
 
 void Scenario::connect() {
-    for (int i = 0; i < 100 && panel.link.connected == 0; ++i) run_for(kTickMs);
+    for (int i = 0; i < 100 && !panel.link.connected; ++i) run_for(kTickMs);
     // Until the first frequency answer after contact has been shown.
-    for (int i = 0; i < 20 && panel.link.last_frequency_reply.empty(); ++i) run_for(kTickMs);
+    for (int i = 0; i < 20 && !panel.link.last_frequency_reply; ++i) run_for(kTickMs);
 }
 
 void Scenario::start_connected() {
