@@ -108,7 +108,7 @@ Served set_frequency(Panel& p, long long hz) {
     std::optional<Band> band = band_of_mhz(hz / 1000000);
     if (band != p.bands.band) {
         // As a band key does: the old band keeps its last spot.
-        store_band_memory(p);
+        store_band_memory(p.bands, p.link, p.radio);
         p.bands.band = band;
         s.announcement = Announcement::band;
     }

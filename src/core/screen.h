@@ -11,7 +11,15 @@ namespace pelora {
 
 inline constexpr const char* kDisplayFace = "Ariel";
 
+// Where the display's texts stand, in pixels: the mode name, the S-meter,
+// the VFO mark before the frequency, and the frequency.
+struct ScreenPoint {
+    int x, y;
+};
+inline constexpr ScreenPoint kModeAt{50, 45}, kSMeterAt{750, 45}, kVfoMarkAt{80, 150}, kFrequencyAt{285, 150};
+
 void move_to(Panel& p, int x, int y);
+inline void move_to(Panel& p, ScreenPoint at) { move_to(p, at.x, at.y); }
 // Draws at the current position; a CR LF or LF at the end is not drawn.
 void draw_text(Panel& p, std::string_view text);
 // Selects a font by face, size in points and weight (0..1000).

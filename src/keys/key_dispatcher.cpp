@@ -120,7 +120,7 @@ void band_key(Panel& p) {
     p.entry.adjust_state = AdjustState::band;
     play_clip(p, "band");
     speak_band(p);
-    store_band_memory(p);
+    store_band_memory(p.bands, p.link, p.radio);
 }
 
 void extended_command_key(Panel& p) {
@@ -148,7 +148,7 @@ void extended_command(Panel& p) {
 }
 
 void six_metre_key(Panel& p) {
-    store_band_memory(p);
+    store_band_memory(p.bands, p.link, p.radio);
     p.bands.band = Band::m6;
     recall_band_memory(p);
     p.entry.adjust_state = AdjustState::none;

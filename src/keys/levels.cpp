@@ -39,6 +39,11 @@ int value_after(const Panel& p, std::string_view letters, int k) {
 // which the radio would refuse or take cut short.
 constexpr std::size_t kMaxMenuValueDigits = 8;
 
+// Pauses of the tune key: the radio's tuner tuning on its own, and the
+// carrier's end before the power and mode are set back.
+constexpr int kTunerTuningPauses = 21;
+constexpr int kCarrierEndPauses = 5;
+
 // The tone that was on before keyer practice, on again with its mode.
 void restore_saved_tone(Panel& p) {
     if (!p.radio.saved_tone) return;
@@ -204,7 +209,7 @@ void tune_key(Panel& p) {
         }
         if (tuner == TunerMode::tune_then_carrier) {
             send(p, radio::tuner_start);
-            for (int i = 0; i < 21; ++i) pause(p);  // the tuner's own tuning time
+            for (int i = 0; i < kTunerTuningPauses; ++i) pause(p);
             play_clip(p, "ok");
             send(p, radio::tuner_on);
         }
@@ -226,7 +231,7 @@ void tune_key(Panel& p) {
         return;
     }
     send(p, radio::receive);
-    for (int i = 0; i < 5; ++i) pause(p);
+    for (int i = 0; i < kCarrierEndPauses; ++i) pause(p);
     send_power(p, PowerWords::silent);
     set_mode(p);
 }

@@ -48,6 +48,12 @@ int fsk_width(int w, int was) {
     return nearest;
 }
 
+// The filter settings AM and FM are put in ("SH02", "SH08"), and the
+// squelch taken when the radio reads none.
+constexpr int kAmFilter = 2;
+constexpr int kFmFilter = 8;
+constexpr int kDefaultSquelch = 60;
+
 void send(Panel& p, std::string_view command) {
     p.link.command = command;
     send_command(p);
@@ -109,7 +115,7 @@ void set_mode(Panel& p, std::string_view form_name) {
         p.entry.tone_entry = false;
         p.radio.ctcss_tone.reset();
     }
-    move_to(p, 50, 45);
+    move_to(p, kModeAt);
     switch (p.radio.mode) {
         case Mode::lsb:
         case Mode::usb:
@@ -126,7 +132,7 @@ void set_mode(Panel& p, std::string_view form_name) {
             break;
         case Mode::am:
             send_mode_command(radio::mode_am);
-            p.radio.filter_width = 2;
+            p.radio.filter_width = kAmFilter;
             send_filter_width(p);
             draw_text(p, "AM   ");
             break;
@@ -137,7 +143,7 @@ void set_mode(Panel& p, std::string_view form_name) {
             break;
     }
     if (is_fm(p.radio.mode)) {
-        p.radio.filter_width = 8;
+        p.radio.filter_width = kFmFilter;
         send_filter_width(p);
         read_reply(p);
         pause(p);
@@ -148,7 +154,7 @@ void set_mode(Panel& p, std::string_view form_name) {
         // Read where the letters stand: a poll answer that was on its way may
         // come first in the same read.
         if (Reading r = read_value(p.link.reply, squelch); r.found) p.radio.squelch = r.value;
-        if (p.radio.squelch == 0) p.radio.squelch = 60;
+        if (p.radio.squelch == 0) p.radio.squelch = kDefaultSquelch;
     }
     if (!p.bands.band) return;
     BandRecord& record = p.bands.band_memory[*p.bands.band];

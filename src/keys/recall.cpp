@@ -48,7 +48,7 @@ void recall_band_memory(Panel& p) {
         send_simplex(p);
     }
     p.link.tick_count = 0;
-    move_to(p, 50, 45);
+    move_to(p, kModeAt);
     p.radio.mode = record.mode;
     p.radio.vfo_b = Split::off;
     send(p, radio::tune(record.vfo_a_hz));

@@ -58,7 +58,7 @@ void step_band(Panel& p, int direction) {
         play_clip(p, "un");
         return;
     }
-    store_band_memory(p);
+    store_band_memory(p.bands, p.link, p.radio);
     // The store follows the last answer, which may lie outside the plan:
     // up from there wraps to the first band, down finds none.
     if (!p.bands.band) {

@@ -16,11 +16,13 @@ namespace {
 
 constexpr int kMaxTicks = 20;
 constexpr int kSilentReadsBeforeLost = 20;
+// The ALC peak is said at most every half second (ten 50 ms ticks).
+constexpr int kTicksBetweenAlcWords = 10;
 
 // The S-unit as the radio's meter marks it, or "9+" over S9.
 void draw_s_meter(Panel& p) {
     SMeterReading s = s_meter_reading(profile(p), p.radio.s_meter);
-    move_to(p, 750, 45);
+    move_to(p, kSMeterAt);
     draw_text(p, "S");
     if (s.db_over_s9 > 0)
         draw_text(p, "9+");
@@ -50,7 +52,7 @@ void take_alc_reading(Panel& p) {
     if (at == 0 || !alc_metering(p.radio.alc_mode)) return;
     int v = calibrate(alc.cal, text_to_number(meter_digits(p, at, alc)));
     if (v > p.radio.alc_peak) p.radio.alc_peak = v;
-    if (p.link.tick_count > 10) speak_alc_level(p);
+    if (p.link.tick_count > kTicksBetweenAlcWords) speak_alc_level(p);
 }
 
 void take_s_meter_reading(Panel& p) {
@@ -172,17 +174,17 @@ void handle_frequency_reply(Panel& p) {
     FrequencyAnswer answer{p.link.reply.starts_with(radio::answer_vfo_b), std::stoll(digits)};
     p.link.last_frequency_reply = answer;
     (answer.vfo_b ? p.radio.vfo_b_hz : p.radio.vfo_a_hz) = answer.hz;
-    store_band_memory(p);
+    store_band_memory(p.bands, p.link, p.radio);
     p.radio.frequency_hz = text_to_number(digits);
     std::string text = frequency_display_text(digits);
-    move_to(p, 80, 150);
+    move_to(p, kVfoMarkAt);
     if (split_on(p.radio.vfo_b)) draw_text(p, "B   ");
     if (p.radio.vfo_b == Split::just_on) {
         play_clip(p, "split");
         p.radio.vfo_b = Split::on;
     }
     if (!split_on(p.radio.vfo_b)) draw_text(p, "    ");
-    move_to(p, 285, 150);
+    move_to(p, kFrequencyAt);
     draw_text(p, text + std::string(13, ' '));
     p.radio.frequency_text = text;
     p.link.reply_pending = false;

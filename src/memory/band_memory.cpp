@@ -64,17 +64,17 @@ void band_of_frequency(Bands& bands, Split& vfo_b, int mhz) {
     if (!bands.band && vfo_b == Split::just_on) vfo_b = Split::off;
 }
 
-void store_band_memory(Panel& p) {
+void store_band_memory(Bands& bands, const Link& link, const RadioSettings& radio) {
     // Until the radio has answered a frequency query (first contact takes
     // the first answer) there is no frequency to store and no band to move to.
-    if (!p.link.last_frequency_reply) return;
-    long long hz = p.link.last_frequency_reply->hz;
-    if (!find_band(p.bands, hz, p.radio.mode) || !p.bands.band) return;
-    BandRecord& record = p.bands.band_memory[*p.bands.band];
-    record.split = p.radio.vfo_b;
-    record.mode = p.radio.mode;
-    (split_on(p.radio.vfo_b) ? record.vfo_b_hz : record.vfo_a_hz) = hz;
-    record.tone = p.radio.ctcss_tone;
+    if (!link.last_frequency_reply) return;
+    long long hz = link.last_frequency_reply->hz;
+    if (!find_band(bands, hz, radio.mode) || !bands.band) return;
+    BandRecord& record = bands.band_memory[*bands.band];
+    record.split = radio.vfo_b;
+    record.mode = radio.mode;
+    (split_on(radio.vfo_b) ? record.vfo_b_hz : record.vfo_a_hz) = hz;
+    record.tone = radio.ctcss_tone;
 }
 
 }  // namespace pelora

@@ -26,6 +26,6 @@ bool find_band(Bands& bands, long long reported_hz, Mode mode);
 void band_of_frequency(Bands& bands, Split& vfo_b, int mhz);
 // Writes the last frequency answer into the record of its band, with the
 // split, mode and tone the panel holds.
-void store_band_memory(Panel& p);
+void store_band_memory(Bands& bands, const Link& link, const RadioSettings& radio);
 
 }  // namespace pelora

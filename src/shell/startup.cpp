@@ -20,34 +20,23 @@ namespace pelora {
 namespace {
 
 constexpr int kTimerMs = 50;
+// The radio's own start-up time after it is switched on, in pauses.
+constexpr int kRadioStartPauses = 6;
 
 void send(Panel& p, std::string_view command) {
     p.link.command = command;
     send_command(p);
 }
 
+// The start values that are not the parts' own: the default band records,
+// and band 4's frequencies as the VFOs' until the radio tells its own.
 void set_start_values(Panel& p) {
-    p.link.command.clear();
-    p.link.reply.clear();
-    p.radio.swr_text.clear();
-    p.radio.ctcss_tone.reset();
-    p.bands.band = Band::m40;
-    p.radio.filter_width = 7;
-    p.radio.ssb_filter_index = 7;
-    p.radio.cw_filter_width = 900;
-    p.entry.entry_mhz.reset();
-    p.radio.squelch = 60;
-    p.radio.alc_peak = 0;
-    p.radio.rf_gain = 255;
-    p.radio.af_gain = 50;
-    p.bands.browse_bank.reset();
     for (int b = 1; b <= kBandCount; ++b) {
         Band band = *band_of_index(b);
         p.bands.band_memory[band] = default_band(band);
     }
     p.radio.vfo_a_hz = p.bands.band_memory[Band::m40].vfo_a_hz;
     p.radio.vfo_b_hz = p.bands.band_memory[Band::m40].vfo_b_hz;
-    for (ChannelSlot& channel : p.bands.channel_memory) channel = {};
 }
 
 }  // namespace
@@ -99,10 +88,10 @@ bool initialise_panel(Panel& p) {
         send(p, radio::wake_up);
         pause(p);
         send(p, radio::power_on);
-        for (int i = 0; i < 6; ++i) pause(p);  // the radio's own start-up time
+        for (int i = 0; i < kRadioStartPauses; ++i) pause(p);
     }
     select_display_font(p);
-    move_to(p, 50, 45);
+    move_to(p, kModeAt);
     startup_tune(p);
     return true;
 }
@@ -121,7 +110,7 @@ void run_event_loop(Panel& p) {
 
 void shutdown_panel(Panel& p) {
     close_control_port(p);
-    if (p.link.last_frequency_reply) store_band_memory(p);
+    if (p.link.last_frequency_reply) store_band_memory(p.bands, p.link, p.radio);
     save_memory_file(p);
     if (p.main_window.native) p.main_window.native->close();
     if (p.config.power_switching) send(p, profile(p).power_off);
