@@ -11,18 +11,12 @@ namespace {
 // Bits: Hamlib 4.5 include/hamlib/rig.h. The panel's narrow FM is the
 // radio's FM with the narrow filter.
 constexpr RigMode kModes[] = {
-    {"LSB", Mode::lsb, false, "LSB", 1ull << 3},
-    {"USB", Mode::usb, false, "USB", 1ull << 2},
-    {"CW", Mode::cw, false, "CW", 1ull << 1},
-    {"AM", Mode::am, false, "AM", 1ull << 0},
-    {"FMN", Mode::fm_narrow, false, "FM", 1ull << 21},
-    {"FM", Mode::fm, false, "FM", 1ull << 5},
-    {"PKTLSB", Mode::lsb, true, "PKTLSB", 1ull << 10},
-    {"PKTUSB", Mode::usb, true, "PKTUSB", 1ull << 11},
-    {"PKTFM", Mode::fm, true, "PKTFM", 1ull << 12},
-    {"CWR", Mode::cw, true, "CWR", 1ull << 7},
-    {"RTTY", Mode::cw, true, "RTTY", 1ull << 4},
-    {"RTTYR", Mode::cw, true, "RTTYR", 1ull << 8},
+    {"LSB", Mode::lsb, false, "LSB", 1ull << 3},            {"USB", Mode::usb, false, "USB", 1ull << 2},
+    {"CW", Mode::cw, false, "CW", 1ull << 1},               {"AM", Mode::am, false, "AM", 1ull << 0},
+    {"FMN", Mode::fm_narrow, false, "FM", 1ull << 21},      {"FM", Mode::fm, false, "FM", 1ull << 5},
+    {"PKTLSB", Mode::lsb, true, "PKTLSB", 1ull << 10},      {"PKTUSB", Mode::usb, true, "PKTUSB", 1ull << 11},
+    {"PKTFM", Mode::fm, true, "PKTFM", 1ull << 12},         {"CWR", Mode::cw, true, "CWR", 1ull << 7},
+    {"RTTY", Mode::cw, true, "RTTY", 1ull << 4},            {"RTTYR", Mode::cw, true, "RTTYR", 1ull << 8},
 };
 constexpr unsigned long long kSsbBits = (1ull << 2) | (1ull << 3);
 constexpr unsigned long long kCwBit = 1ull << 1;

@@ -41,6 +41,31 @@ void toggle(Panel& p, bool& state, const Feature& f) {
     send_command(p);
 }
 
+// The noise blanker and noise reduction: switched on, each becomes the
+// level L adjusts, and its level is read from the radio.
+struct NoiseFeature {
+    Feature feature;
+    bool RadioSettings::*on;
+    LevelChoice choice;
+    Level RadioProfile::*level;
+    std::optional<int> RadioSettings::*level_value;
+};
+
+constexpr NoiseFeature kNoiseBlanker{{"nb", &RadioProfile::noise_blanker}, &RadioSettings::noise_blanker_on,
+                                     LevelChoice::noise_blanker, &RadioProfile::nb_level, &RadioSettings::nb_level};
+constexpr NoiseFeature kNoiseReduction{{"nr", &RadioProfile::noise_reduction}, &RadioSettings::noise_reduction_on,
+                                       LevelChoice::noise_reduction, &RadioProfile::nr_level, &RadioSettings::nr_level};
+
+void toggle_noise(Panel& p, const NoiseFeature& f) {
+    bool turning_on = !(p.radio.*f.on);
+    if (turning_on)
+        p.radio.level_select = f.choice;
+    else if (p.radio.level_select == f.choice)
+        p.radio.level_select = LevelChoice::none;
+    toggle(p, p.radio.*f.on, f.feature);
+    if (turning_on) read_level(p, profile(p).*f.level, p.radio.*f.level_value);
+}
+
 }  // namespace
 
 void toggle_preamp(Panel& p) {
@@ -70,45 +95,13 @@ void toggle_notch(Panel& p) {
 }
 
 void toggle_noise_blanker(Panel& p) {
-    bool turning_on = !p.radio.noise_blanker_on;
-    const RadioProfile& model = profile(p);
-    play_clip(p, "nb");
-    if (turning_on) {
-        p.link.command = model.noise_blanker.on;
-        play_clip(p, "on");
-        p.radio.level_select = LevelChoice::noise_blanker;
-    } else {
-        p.link.command = model.noise_blanker.off;
-        play_clip(p, "off");
-        if (p.radio.level_select == LevelChoice::noise_blanker) p.radio.level_select = LevelChoice::none;
-    }
-    p.radio.noise_blanker_on = turning_on;
-    send_command(p);
-    if (turning_on) {
-        read_level(p, model.nb_level, p.radio.nb_level);
-    }
+    toggle_noise(p, kNoiseBlanker);
     p.link.tick_count = 0;
     draw_status_line(p);
 }
 
 void toggle_noise_reduction(Panel& p) {
-    bool turning_on = !p.radio.noise_reduction_on;
-    const RadioProfile& model = profile(p);
-    play_clip(p, "nr");
-    if (turning_on) {
-        p.link.command = model.noise_reduction.on;
-        play_clip(p, "on");
-        p.radio.level_select = LevelChoice::noise_reduction;
-    } else {
-        p.link.command = model.noise_reduction.off;
-        play_clip(p, "off");
-        if (p.radio.level_select == LevelChoice::noise_reduction) p.radio.level_select = LevelChoice::none;
-    }
-    p.radio.noise_reduction_on = turning_on;
-    send_command(p);
-    if (turning_on) {
-        read_level(p, model.nr_level, p.radio.nr_level);
-    }
+    toggle_noise(p, kNoiseReduction);
     draw_status_line(p);
 }
 
