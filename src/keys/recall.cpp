@@ -26,16 +26,12 @@ void send(Panel& p, std::string_view command) {
     send_command(p);
 }
 
-// The preamplifier by band: on from 20 m up, off below (and outside the
-// plan), through the switch that speaks and shows it.
-void preamp_by_band(Panel& p, bool on) {
-    p.radio.preamp_on = !on;
+}  // namespace
+
+void preamp_by_band(Panel& p, const std::optional<Band>& band) {
+    p.radio.preamp_on = !(band && band_index(*band) >= band_index(Band::m20));
     toggle_preamp(p);
 }
-
-constexpr int kFirstBandWithPreamp = band_index(Band::m20);
-
-}  // namespace
 
 void recall_band_memory(Panel& p) {
     // Only bands of the plan have records.
@@ -62,7 +58,7 @@ void recall_band_memory(Panel& p) {
     }
     p.radio.ctcss_tone = record.tone;
     if (p.radio.mode == Mode::fm_narrow && p.radio.ctcss_tone) switch_tone_on_again(p);
-    preamp_by_band(p, band_index(band) >= kFirstBandWithPreamp);
+    preamp_by_band(p, band);
     speak_band(p);
     set_mode(p);
 }
@@ -198,7 +194,7 @@ void recall_channel(Panel& p, int slot) {
         send(p, profile(p).receive);
         send_simplex(p);
     }
-    preamp_by_band(p, channel.band && band_index(*channel.band) >= kFirstBandWithPreamp);
+    preamp_by_band(p, channel.band);
     play_clip(p, "ok");
 }
 

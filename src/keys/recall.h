@@ -3,6 +3,8 @@
 // (set_mode, the switches, the tone), so the radio hears the same commands.
 #pragma once
 
+#include <optional>
+
 #include "core/panel.h"
 
 namespace pelora {
@@ -14,6 +16,9 @@ void recall_band_memory(Panel& p);
 // every way out of split must: the receive command alone leaves the radio
 // transmitting on VFO B.
 void send_simplex(Panel& p);
+// The preamplifier by band, through the switch that speaks and shows it:
+// on from 20 m up, off below and outside the plan.
+void preamp_by_band(Panel& p, const std::optional<Band>& band);
 // A digit key in band choice: 1..9 bands 1..9, 0 band 10.
 void band_digit(Panel& p);
 // The last step of start-up: tune VFO A to the current band's record.

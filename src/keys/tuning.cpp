@@ -9,7 +9,6 @@
 #include "keys/recall.h"
 #include "keys/vk.h"
 #include "link/queries.h"
-#include "link/switches.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "radio/commands.h"
@@ -272,8 +271,7 @@ void finish_frequency_entry(Panel& p) {
     while (command.size() < kTuneCommandLength) command += '0';
     p.link.command = command;
     send_command(p);
-    p.radio.preamp_on = !(p.bands.band && band_index(*p.bands.band) >= band_index(Band::m20));
-    toggle_preamp(p);
+    preamp_by_band(p, p.bands.band);
     play_clip(p, "ok");
 }
 
