@@ -237,6 +237,8 @@ TEST_F(Channels, ADamagedRecordIsRefusedAndNothingIsSent) {
         "0114A00007100000B00007100000999",    // band 14
         "01x4A00007100000B00007100000999",    // band not digits
         "0104A00007100000B000071000009x9",    // tone not digits
+        "0104A00007100000B00007100000012",    // a tone field without its leading "0"
+        "0104A00007100000B00007100000" "0999",  // "0" before no tone
     };
     for (const char* record : damaged) {
         SCOPED_TRACE(record);
