@@ -8,7 +8,7 @@
 #include <ostream>
 #include <set>
 
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 #include "support/key_names.h"
 
 namespace pelora::testing {
@@ -89,7 +89,7 @@ TEST_P(RadioModel, FirstContactAsksTheModelThenSpeaksItsForms) {
     // Every command taken; the radio's AF gain read, not changed.
     for (const std::string& answer : s.radio.answers()) EXPECT_NE(answer, "?;");
     EXPECT_EQ(s.radio.state().af_gain, 100);
-    EXPECT_EQ(s.panel.af_gain, 100);
+    EXPECT_EQ(s.panel.radio.af_gain, 100);
 }
 
 TEST_P(RadioModel, KeyTourInTheModelsBytesAndWords) {

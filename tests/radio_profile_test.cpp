@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 
 namespace pelora {
 namespace {
