@@ -65,8 +65,18 @@ void take_s_meter_reading(Panel& p) {
     draw_s_meter(p);
 }
 
+// The SWR and ALC readings of a meters' answer, kept whoever asked.
+void take_meter_values(Panel& p) {
+    const RadioProfile& model = profile(p);
+    for (const Meter* meter : {&model.swr, &model.alc}) {
+        Reading r = read_value(p.link.reply, Query{meter->letters, meter->letters, meter->digits});
+        if (r.found) (meter == &model.swr ? p.radio.swr_raw : p.radio.alc_raw) = r.value;
+    }
+}
+
 // One answer of the radio, in `reply`.
 void handle_answer(Panel& p) {
+    take_meter_values(p);
     if (p.link.reply.starts_with(radio::answer_vfo_a)) handle_frequency_reply(p);
     if (p.link.reply.starts_with(radio::answer_vfo_b)) handle_frequency_reply(p);
     take_swr_reading(p);
@@ -95,7 +105,9 @@ void send_next_query(Panel& p) {
     } else {
         const RadioProfile& model = profile(p);
         p.link.command = p.radio.swr_mode ? model.meters_query : model.s_meter.command;
-        if (alc_metering(p.radio.alc_mode)) p.link.command = model.meters_query;
+        // The meters while the microphone is metered, and while a client
+        // transmits (its program reads the SWR).
+        if (alc_metering(p.radio.alc_mode) || p.control.rigctl_transmitter) p.link.command = model.meters_query;
     }
     p.link.poll_phase = p.link.poll_phase == PollPhase::frequency ? PollPhase::meter : PollPhase::frequency;
     send_command(p);

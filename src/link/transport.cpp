@@ -84,6 +84,14 @@ void send_command(Panel& p) {
     write_debug_line(p, "TX=" + p.link.command);
 }
 
+void send_now(Panel& p, std::string_view command) {
+    if (command.size() >= Text::capacity) return;
+    take_frequency_sent(p, command);
+    std::string bytes = std::string(command) + ";";
+    if (p.services.port && p.services.port->is_open()) p.services.port->write(bytes);
+    write_debug_line(p, "TX=" + bytes);
+}
+
 void read_reply(Panel& p) {
     p.link.reply = p.link.answer_tail;
     p.link.answer_tail.clear();

@@ -23,6 +23,10 @@ void lose_contact(Panel& p);
 // Sends `command` with ";" appended in place (FA becomes FB on VFO B). A
 // command that sets a frequency makes it the panel's (take_frequency_sent).
 void send_command(Panel& p);
+// Sends a command exactly as given, with ";" appended: no VFO is swapped
+// and `command` is left as it is, so that it may be sent in the middle of
+// another operation (a transmitter released at once).
+void send_now(Panel& p, std::string_view command);
 // Empties `reply`, then puts into it an answer still arriving from an
 // earlier read and the at most 255 bytes waiting.
 void read_reply(Panel& p);

@@ -39,6 +39,8 @@ void set_start_values(Panel& p) {
     p.radio.vfo_b_hz = p.bands.band_memory[Band::m40].vfo_b_hz;
 }
 
+bool start_up(Panel& p);
+
 }  // namespace
 
 bool start_panel(Panel& p) {
@@ -72,6 +74,15 @@ bool start_panel(Panel& p) {
 }
 
 bool initialise_panel(Panel& p) {
+    p.main_window.in_event = true;
+    bool started = start_up(p);
+    p.main_window.in_event = false;
+    return started;
+}
+
+namespace {
+
+bool start_up(Panel& p) {
     draw_start_screen(p);
     if (p.config.debug_log) open_debug_log(p);
     log_early_faults(p);
@@ -84,6 +95,9 @@ bool initialise_panel(Panel& p) {
     }
     load_memory_file(p);
     open_control_port(p);
+    // The clients are served while the panel waits for its speech; start-up
+    // is an operation in progress until its end.
+    set_speech_wait_hook([&p](const WhileSpeaking& what) { return serve_while_speaking(p, what); });
     if (p.config.power_switching) {
         send(p, radio::wake_up);
         pause(p);
@@ -95,6 +109,8 @@ bool initialise_panel(Panel& p) {
     startup_tune(p);
     return true;
 }
+
+}  // namespace
 
 void run_event_loop(Panel& p) {
     Window* window = p.main_window.native;
@@ -109,6 +125,8 @@ void run_event_loop(Panel& p) {
 }
 
 void shutdown_panel(Panel& p) {
+    set_speech_wait_hook({});
+    p.main_window.in_event = true;
     close_control_port(p);
     if (p.link.last_frequency_reply) store_band_memory(p.bands, p.link, p.radio);
     save_memory_file(p);
@@ -121,6 +139,7 @@ void shutdown_panel(Panel& p) {
 
 int run_panel(Panel& p) {
     if (!start_panel(p)) {
+        set_speech_wait_hook({});
         if (p.main_window.native) p.main_window.native->close();
         close_debug_log(p);
         return 1;

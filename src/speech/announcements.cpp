@@ -103,4 +103,23 @@ void speak_band(Panel& p) {
     }
 }
 
+void speak_split(Panel& p) {
+    play_clip(p, "split");
+    if (!split_on(p.radio.vfo_b)) {
+        play_clip(p, "off");
+        return;
+    }
+    play_clip(p, "on");
+    play_clip(p, "transmit");
+    // The transmit frequency in megahertz, to its last digit that is not 0
+    // (to 10 Hz at most): "14.076".
+    long long hz = p.radio.frequency_hz;
+    speak_number(p, hz / 1000000);
+    std::string decimals = std::to_string(hz % 1000000 + 1000000).substr(1, 5);
+    while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+    if (decimals.empty()) return;
+    play_clip(p, "point");
+    speak_digits(p, decimals);
+}
+
 }  // namespace pelora

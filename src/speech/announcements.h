@@ -11,5 +11,8 @@ void speak_mode(Panel& p);
 void speak_filter_width(Panel& p);
 void speak_power(Panel& p);
 void speak_band(Panel& p);
+// Split as a client set it: "split off", or "split on, transmit" and the
+// transmit frequency in megahertz ("14.076").
+void speak_split(Panel& p);
 
 }  // namespace pelora
