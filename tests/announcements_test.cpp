@@ -1,8 +1,9 @@
 // Spoken frequency, mode, filter width, power and band.
 #include <gtest/gtest.h>
 
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 #include "speech/announcements.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -12,7 +13,7 @@ using Strings = std::vector<std::string>;
 
 class Announce : public ::testing::Test {
 protected:
-    Announce() { s.panel.clip_dir = "wave\\"; }
+    Announce() { s.panel.config.clip_dir = "wave\\"; }
     Strings say(void (*speak)(Panel&)) {
         s.audio.clear();
         speak(s.panel);
@@ -41,8 +42,8 @@ TEST_F(Announce, Frequency) {
         {"", 1, {"nc"}},
     };
     for (const Case& c : cases) {
-        s.panel.frequency_text = c.text;
-        s.panel.vfo_b = c.vfo_b;
+        s.panel.radio.frequency_text = c.text;
+        s.panel.radio.vfo_b = static_cast<Split>(c.vfo_b);
         EXPECT_EQ(say(speak_frequency), c.clips) << '"' << c.text << '"';
     }
 }
@@ -52,11 +53,13 @@ TEST_F(Announce, Mode) {
         int mode;
         Strings clips;
     } cases[] = {{1, {"lsb.wav"}}, {2, {"usb.wav"}}, {3, {"cw.wav"}}, {4, {"am.wav"}},
-                 {5, {"fm.wav", "nar.wav"}}, {7, {"fm.wav"}}, {6, {}}};
+                 {5, {"fm.wav", "nar.wav"}}, {7, {"fm.wav"}}};
     for (const Case& c : cases) {
-        s.panel.mode = c.mode;
+        s.panel.radio.mode = mode_number(c.mode);
         EXPECT_EQ(say(speak_mode), c.clips) << c.mode;
     }
+    // Code 6 is no mode of the panel's: it cannot be held, so nothing is said for it.
+    EXPECT_FALSE(mode_of_code(6));
 }
 
 // In SSB the high cut of the index by the model's table; in CW the width.
@@ -76,17 +79,17 @@ TEST_F(Announce, FilterWidth) {
         {21, 4, 2, {"bw"}}, {21, 5, 8, {"bw"}},
     };
     for (const Case& c : cases) {
-        s.panel.profile = &profile_for(c.model);
-        s.panel.mode = c.mode;
-        s.panel.filter_width = c.width;
+        s.panel.link.profile = &profile_for(c.model);
+        s.panel.radio.mode = mode_number(c.mode);
+        s.panel.radio.filter_width = c.width;
         EXPECT_EQ(say(speak_filter_width), c.clips) << c.model << " " << c.mode << " " << c.width;
     }
 }
 
 TEST_F(Announce, PowerAndBand) {
-    s.panel.power_watts = 5;
+    s.panel.radio.power_watts = 5;
     EXPECT_EQ(say(speak_power), (Strings{"5", "watts"}));
-    s.panel.power_watts = 100;
+    s.panel.radio.power_watts = 100;
     EXPECT_EQ(say(speak_power), (Strings{"1", "0", "0", "watts"}));
     struct Case {
         int band;
@@ -94,7 +97,7 @@ TEST_F(Announce, PowerAndBand) {
     } cases[] = {{1, {"160", "metres"}}, {4, {"40", "metres"}}, {11, {"6", "metres"}},
                  {12, {"2", "metres"}},  {13, {"70", "metres"}}, {99, {"un"}}};
     for (const Case& c : cases) {
-        s.panel.band = c.band;
+        s.panel.bands.band = band_number(c.band);
         EXPECT_EQ(say(speak_band), c.clips) << c.band;
     }
 }
@@ -102,16 +105,16 @@ TEST_F(Announce, PowerAndBand) {
 TEST(AnnounceKeys, FrequencyKeyAddsTheTone) {
     Scenario s;
     s.start_connected();
-    s.panel.ctcss_on = 1;
-    s.panel.ctcss_tone = "012";
+    s.panel.radio.ctcss_on = 1;
+    s.panel.radio.ctcss_tone = 12;
     s.key('F');
     EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "ctcss", "1", "2"}));
     // A tone number still being typed is no tone: it is not said.
     s.clear();
-    s.panel.ctcss_on = 0;
-    s.panel.ctcss_tone = "999";
-    s.panel.tone_entry = 1;
-    s.panel.tone_digits = "08";
+    s.panel.radio.ctcss_on = 0;
+    s.panel.radio.ctcss_tone = std::nullopt;
+    s.panel.entry.tone_entry = 1;
+    s.panel.entry.tone_digits = "08";
     s.key('F');
     EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz"}));
 }
@@ -136,17 +139,17 @@ TEST(AnnounceKeys, KeysSpeakInTheirOrder) {
         s.radio.set_s_meter(0);
         s.key(c.key);
         EXPECT_EQ(s.words(), c.words) << static_cast<char>(c.key);
-        EXPECT_EQ(s.panel.adjust_state, c.adjust_state) << static_cast<char>(c.key);
+        EXPECT_EQ(s.panel.entry.adjust_state, static_cast<AdjustState>(c.adjust_state)) << static_cast<char>(c.key);
     }
 }
 
 TEST(AnnounceKeys, FilterKeyDoesNothingAboveCw) {
     Scenario s;
     s.start_connected();
-    s.panel.mode = 4;
+    s.panel.radio.mode = Mode::am;
     s.key('W');
     EXPECT_TRUE(s.words().empty());
-    EXPECT_EQ(s.panel.adjust_state, 0);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/config.h"
+#include "core/config.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -13,9 +13,11 @@ namespace {
 struct ConfigCase {
     const char* what;
     std::vector<std::string> lines;
-    int com_port, baud_rate, power, max_power, swr_speech, tuner_mode;
-    const char* top_band;
-    int power_switching, debug_log;
+    int com_port, baud_rate, power, max_power;
+    bool swr_speech;
+    TunerMode tuner_mode;
+    std::optional<Band> top_band;
+    bool power_switching, debug_log;
 };
 
 class ConfigLines : public ::testing::TestWithParam<ConfigCase> {};
@@ -24,37 +26,37 @@ TEST_P(ConfigLines, SetTheirFields) {
     const ConfigCase& c = GetParam();
     Panel p;
     apply_configuration(p, c.lines);
-    EXPECT_EQ(p.com_port, c.com_port);
-    EXPECT_EQ(p.baud_rate, c.baud_rate);
-    EXPECT_EQ(p.power_watts, c.power);
-    EXPECT_EQ(p.max_power_watts, c.max_power);
-    EXPECT_EQ(p.swr_speech, c.swr_speech);
-    EXPECT_EQ(p.tuner_mode, c.tuner_mode);
-    EXPECT_EQ(p.top_band_code, c.top_band);
-    EXPECT_EQ(p.power_switching, c.power_switching);
-    EXPECT_EQ(p.debug_log, c.debug_log);
+    EXPECT_EQ(p.config.com_port, c.com_port);
+    EXPECT_EQ(p.config.baud_rate, c.baud_rate);
+    EXPECT_EQ(p.radio.power_watts, c.power);
+    EXPECT_EQ(p.config.max_power_watts, c.max_power);
+    EXPECT_EQ(p.config.swr_speech, c.swr_speech);
+    EXPECT_EQ(p.config.tuner_mode, c.tuner_mode);
+    EXPECT_EQ(p.config.top_band, c.top_band);
+    EXPECT_EQ(p.config.power_switching, c.power_switching);
+    EXPECT_EQ(p.config.debug_log, c.debug_log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigLines,
     ::testing::Values(
         ConfigCase{"full", {"com=3", "speed=9600", "power=100", "swr=1", "tun=2", "topband=6", "switch=1", "debug=1"},
-                   3, 9600, 100, 100, 1, 2, "6", 1, 1},
-        ConfigCase{"two-digit port", {"com=12", "speed=57600"}, 12, 57600, 100, 100, 0, 0, "", 0, 0},
+                   3, 9600, 100, 100, 1, TunerMode::tune_then_carrier, Band::m6, 1, 1},
+        ConfigCase{"two-digit port", {"com=12", "speed=57600"}, 12, 57600, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
         // The finder writes ports above 99 as they are: the whole number counts.
-        ConfigCase{"three-digit port", {"com=123", "speed=4800"}, 123, 4800, 100, 100, 0, 0, "", 0, 0},
-        ConfigCase{"any label", {"COM 7", "baud: 19200"}, 7, 19200, 100, 100, 0, 0, "", 0, 0},
+        ConfigCase{"three-digit port", {"com=123", "speed=4800"}, 123, 4800, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"any label", {"COM 7", "baud: 19200"}, 7, 19200, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
         // Line 1 as people write it by hand.
-        ConfigCase{"blanks around the equals sign", {"com = 3", "speed=9600"}, 3, 9600, 100, 100, 0, 0, "", 0, 0},
-        ConfigCase{"Windows port name", {"com=COM3", "speed=9600"}, 3, 9600, 100, 100, 0, 0, "", 0, 0},
-        ConfigCase{"trailing blanks", {"com=3  ", "speed=9600"}, 3, 9600, 100, 100, 0, 0, "", 0, 0},
-        ConfigCase{"upper case and a tab", {"COM=\tcom12", "speed=9600"}, 12, 9600, 100, 100, 0, 0, "", 0, 0},
-        ConfigCase{"power 200", {"com=1", "speed=1", "power=200"}, 1, 1, 200, 200, 0, 0, "", 0, 0},
-        ConfigCase{"power 50", {"com=1", "speed=1", "power=50"}, 1, 1, 50, 100, 0, 0, "", 0, 0},
-        ConfigCase{"power 5", {"com=1", "speed=1", "power=5"}, 1, 1, 5, 100, 0, 0, "", 0, 0},
-        ConfigCase{"power line too long", {"com=1", "speed=1", "power=1000"}, 1, 1, 100, 100, 0, 0, "", 0, 0},
-        ConfigCase{"empty", {}, 0, 0, 100, 100, 0, 0, "", 0, 0},
-        ConfigCase{"short lines", {"", "", "", "swr", "tu", "top", "pw", "d"}, 0, 0, 100, 100, 0, 0, "", 0, 0}),
+        ConfigCase{"blanks around the equals sign", {"com = 3", "speed=9600"}, 3, 9600, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"Windows port name", {"com=COM3", "speed=9600"}, 3, 9600, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"trailing blanks", {"com=3  ", "speed=9600"}, 3, 9600, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"upper case and a tab", {"COM=\tcom12", "speed=9600"}, 12, 9600, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"power 200", {"com=1", "speed=1", "power=200"}, 1, 1, 200, 200, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"power 50", {"com=1", "speed=1", "power=50"}, 1, 1, 50, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"power 5", {"com=1", "speed=1", "power=5"}, 1, 1, 5, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"power line too long", {"com=1", "speed=1", "power=1000"}, 1, 1, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"empty", {}, 0, 0, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        ConfigCase{"short lines", {"", "", "", "swr", "tu", "top", "pw", "d"}, 0, 0, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0}),
     [](const ::testing::TestParamInfo<ConfigCase>& config) {
         std::string name = config.param.what;
         for (char& ch : name)
@@ -69,10 +71,10 @@ TEST(ConfigFile, ReadsTheSameWithAnyLineEnd) {
         for (const std::string& l : default_config()) text += l + end;
         s.write_file("pelora.cfg", text);
         ASSERT_TRUE(read_configuration(s.panel));
-        EXPECT_EQ(s.panel.com_port, 3);
-        EXPECT_EQ(s.panel.baud_rate, 9600);
-        EXPECT_EQ(s.panel.top_band_code, "7");
-        EXPECT_EQ(s.panel.debug_log, 0);
+        EXPECT_EQ(s.panel.config.com_port, 3);
+        EXPECT_EQ(s.panel.config.baud_rate, 9600);
+        EXPECT_EQ(s.panel.config.top_band, Band::cm70);
+        EXPECT_EQ(s.panel.config.debug_log, 0);
     }
 }
 
@@ -81,8 +83,8 @@ TEST(ConfigFile, AByteOrderMarkIsNotPartOfLineOne) {
     Scenario s;
     s.write_file("pelora.cfg", "\xEF\xBB\xBF" "com=3\r\nspeed=4800\r\n");
     ASSERT_TRUE(read_configuration(s.panel));
-    EXPECT_EQ(s.panel.com_port, 3);
-    EXPECT_EQ(s.panel.baud_rate, 4800);
+    EXPECT_EQ(s.panel.config.com_port, 3);
+    EXPECT_EQ(s.panel.config.baud_rate, 4800);
 }
 
 // The commented example shipped with the programs: its settings read as its
@@ -95,16 +97,16 @@ TEST(ConfigFile, TheShippedExampleReadsAsItsCommentsSay) {
     std::vector<std::string> lines = split_lines(text);
     Panel p;
     apply_configuration(p, lines);
-    EXPECT_EQ(p.com_port, 1);
-    EXPECT_EQ(p.baud_rate, 9600);
-    EXPECT_EQ(p.power_watts, 100);
-    EXPECT_EQ(p.swr_speech, 1);
-    EXPECT_EQ(p.tuner_mode, 0);
-    EXPECT_EQ(p.top_band_code, "7");
-    EXPECT_EQ(p.power_switching, 0);
-    EXPECT_EQ(p.debug_log, 0);
-    EXPECT_EQ(p.rigctl_port, 0);
-    EXPECT_EQ(p.rigctl_address, "127.0.0.1");
+    EXPECT_EQ(p.config.com_port, 1);
+    EXPECT_EQ(p.config.baud_rate, 9600);
+    EXPECT_EQ(p.radio.power_watts, 100);
+    EXPECT_EQ(p.config.swr_speech, 1);
+    EXPECT_EQ(p.config.tuner_mode, TunerMode::radio_tunes);
+    EXPECT_EQ(p.config.top_band, Band::cm70);
+    EXPECT_EQ(p.config.power_switching, 0);
+    EXPECT_EQ(p.config.debug_log, 0);
+    EXPECT_EQ(p.config.rigctl_port, std::nullopt);
+    EXPECT_EQ(p.config.rigctl_address, "127.0.0.1");
     EXPECT_LE(lines.size(), 19u);
     for (const std::string& line : lines) EXPECT_FALSE(line.empty());
 }
@@ -126,7 +128,7 @@ TEST(ConfigFile, EmptyPortRunsWithoutARadio) {
     ASSERT_TRUE(s.start());
     s.run_for(2000);
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_EQ(s.panel.connected, 0);
+    EXPECT_EQ(s.panel.link.connected, 0);
     s.key('F');
     EXPECT_EQ(s.words().back(), "nc");
 }

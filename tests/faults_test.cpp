@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "shell/faults.h"
+#include "core/faults.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -23,8 +23,8 @@ int count_of(const Strings& list, const std::string& item) {
 // Runs until first contact has been handled; false when it did not come
 // within `limit_ms`.
 bool run_until_connected(Scenario& s, int limit_ms) {
-    for (int t = 0; t < limit_ms && s.panel.connected == 0; t += 50) s.run_for(50);
-    return s.panel.connected == 1;
+    for (int t = 0; t < limit_ms && s.panel.link.connected == 0; t += 50) s.run_for(50);
+    return s.panel.link.connected == 1;
 }
 
 TEST(PortFaults, AMissingPortIsSaidOnceAndTriedEveryTwoSecondsUntilTheRadioComes) {
@@ -59,7 +59,7 @@ TEST(PortFaults, APulledPortLosesContactOnceAndTheRadioIsAnnouncedWhenItReturns)
     s.port.unplug(Scenario::kRadioPort);
     s.run_for(6000);
     EXPECT_EQ(s.words(), (Strings{"connlost", "portnf"}));
-    EXPECT_EQ(s.panel.connected, 0);
+    EXPECT_EQ(s.panel.link.connected, 0);
     EXPECT_FALSE(s.port.is_open());
     Strings lines = s.error_lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -164,10 +164,10 @@ public:
 TEST(StartFaults, ASecondPanelInTheSameDirectorySaysSoAndEnds) {
     Scenario s;
     HeldDirectory lock;
-    s.panel.directory_lock = &lock;
+    s.panel.services.directory_lock = &lock;
     s.write_config(default_config());
     EXPECT_FALSE(s.start());
-    EXPECT_EQ(lock.claimed, s.panel.file_dir);
+    EXPECT_EQ(lock.claimed, s.panel.services.file_dir);
     EXPECT_FALSE(s.window.opened);  // the first panel keeps the keyboard
     EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "running"}));
     ASSERT_EQ(s.error_lines().size(), 1u);
@@ -222,8 +222,8 @@ TEST(AudioFaults, NoClipFolderOrNoDeviceIsOneLineAtStartAndInTheDebugLog) {
 
 TEST(FaultLines, SayWhatToDo) {
     Panel p;
-    p.com_port = 3;
-    p.baud_rate = 14400;
+    p.config.com_port = 3;
+    p.config.baud_rate = 14400;
     EXPECT_EQ(fault_line(p, Fault::port_speed),
               "radio port COM3 cannot run at 14400 baud. Put the radio's speed on line 2 of "
               "pelora.cfg (for example speed=9600).");

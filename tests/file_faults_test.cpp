@@ -9,8 +9,8 @@
 
 #include <sys/stat.h>
 
-#include "shell/debug_log.h"
-#include "shell/files.h"
+#include "core/debug_log.h"
+#include "core/files.h"
 #include "support/file_size_limit.h"
 #include "support/scenario.h"
 
@@ -87,7 +87,7 @@ TEST(DebugLog, ThatCannotBeCreatedIsLeftAloneSaidOnceAndTheRunGoesOn) {
         auto kind = std::filesystem::status(s.dir() / "debug.dat").type();
         logging(s).start();
         s.connect();
-        EXPECT_EQ(s.panel.connected, 1);
+        EXPECT_EQ(s.panel.link.connected, 1);
         s.key('F');
         EXPECT_EQ(count(s.words(), "lognw"), 1);
         EXPECT_NE(s.errors.str().find(c.problem), std::string::npos) << s.errors.str();

@@ -6,6 +6,7 @@
 
 #include "keys/vk.h"
 #include "shell/window_events.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -79,7 +80,7 @@ TEST_F(Keys, OverlappingKeysEachActOnlyARepeatOfTheHeldKeyIsDropped) {
             EXPECT_NE(std::find(sent.begin(), sent.end(), "FA00014000000;"), sent.end());
             EXPECT_EQ(sent.back(), c.last_sent);
         }
-        EXPECT_EQ(t.panel.key_held, 0);
+        EXPECT_EQ(t.panel.entry.key_held, std::nullopt);
     }
 }
 
@@ -92,7 +93,7 @@ TEST_F(Keys, CtrlInsertAndWindowsKeyAreIgnored) {
 }
 
 TEST_F(Keys, KeypadAndBracketsActAsTheirMainKeys) {
-    s.panel.frequency_hz = 7100000;
+    s.panel.radio.frequency_hz = 7100000;
     s.key(vk::right_bracket);  // plus: 1 MHz up
     s.key(vk::left_bracket);   // minus: back
     s.key(vk::keypad_plus);
@@ -135,7 +136,7 @@ TEST_F(Keys, BeforeContactOnlyEntryKeysAndQuitAct) {
     EXPECT_TRUE(fresh.words().empty());
     fresh.key('Q');
     EXPECT_EQ(fresh.words(), (Strings{"quit"}));
-    EXPECT_EQ(fresh.panel.running, 0);
+    EXPECT_EQ(fresh.panel.main_window.running, 0);
 }
 
 // Keys that go on down the table reach the end step, which re-sends the
@@ -191,13 +192,13 @@ TEST_F(Keys, NoTuningCommandInOtherAdjustStates) {
 TEST_F(Keys, SplitOnThenOff) {
     s.key('V');
     EXPECT_EQ(s.sent(), (Strings{"FT1;", "FB00007100000;"}));
-    EXPECT_EQ(s.panel.vfo_b, 1);
+    EXPECT_EQ(s.panel.radio.vfo_b, Split::just_on);
     s.run_for(300);
     EXPECT_EQ(s.words(), (Strings{"split"}));
     EXPECT_EQ(s.window.text_at(80, 150), "B   ");
     s.radio.state().vfo_b_hz = 7105000;
     s.run_for(300);
-    EXPECT_EQ(s.panel.band_memory[4], "21A00007100000B00007105000999");
+    EXPECT_EQ(band_text(s.panel, 4), "21A00007100000B00007105000999");
     s.clear();
     s.key('V');
     // The radio back to simplex, VFO A back; the end step's tuning command
@@ -206,23 +207,23 @@ TEST_F(Keys, SplitOnThenOff) {
     EXPECT_EQ(s.words(), (Strings{"split", "off"}));
     EXPECT_EQ(s.radio.state().tx_vfo, 0);
     EXPECT_EQ(s.radio.state().rx_vfo, 0);
-    EXPECT_EQ(s.panel.band_memory[4], "21A00007100000B00007105000999");
-    EXPECT_EQ(s.panel.skip_next_send, 0);
+    EXPECT_EQ(band_text(s.panel, 4), "21A00007100000B00007105000999");
+    EXPECT_EQ(s.panel.link.skip_next_send, 0);
 }
 
 TEST_F(Keys, SplitOutsideTheBandPlanIsRefused) {
     s.radio.move_dial(60000000 - 7100000);
     s.run_for(300);
-    ASSERT_EQ(s.panel.band, 99);
+    ASSERT_EQ(s.panel.bands.band, std::nullopt);
     s.clear();
     s.key('V');
     EXPECT_EQ(s.words(), (Strings{"split", "invalid"}));
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_EQ(s.panel.vfo_b, 0);
+    EXPECT_EQ(s.panel.radio.vfo_b, Split::off);
 }
 
 TEST_F(Keys, ModeKeyCyclesAndOffersFmFromTenMetresUp) {
-    EXPECT_EQ(s.panel.mode, 1);
+    EXPECT_EQ(s.panel.radio.mode, Mode::lsb);
     Strings names;
     for (int i = 0; i < 5; ++i) {
         s.key('M');
@@ -230,44 +231,44 @@ TEST_F(Keys, ModeKeyCyclesAndOffersFmFromTenMetresUp) {
     }
     // A four-character name leaves the last blank of a five-character one.
     EXPECT_EQ(names, (Strings{"USB ", "CW   ", "AM   ", "LSB  ", "USB  "}));
-    s.panel.band = 10;
-    s.panel.mode = 4;
+    s.panel.bands.band = Band::m10;
+    s.panel.radio.mode = Mode::am;
     s.clear();
     s.key('M');
-    EXPECT_EQ(s.panel.mode, 5);
+    EXPECT_EQ(s.panel.radio.mode, Mode::fm_narrow);
     EXPECT_EQ(s.words(), (Strings{"fm.wav", "nar.wav"}));
-    s.panel.band = 99;
-    s.panel.mode = 4;
-    s.panel.frequency_hz = 27000000;
+    s.panel.bands.band = std::nullopt;
+    s.panel.radio.mode = Mode::am;
+    s.panel.radio.frequency_hz = 27000000;
     s.key('M');
-    EXPECT_EQ(s.panel.mode, 5);
-    s.panel.mode = 4;
-    s.panel.frequency_hz = 26999999;
+    EXPECT_EQ(s.panel.radio.mode, Mode::fm_narrow);
+    s.panel.radio.mode = Mode::am;
+    s.panel.radio.frequency_hz = 26999999;
     s.key('M');
-    EXPECT_EQ(s.panel.mode, 1);
+    EXPECT_EQ(s.panel.radio.mode, Mode::lsb);
 }
 
 TEST_F(Keys, ExtendedCommandSwapsTheFmModes) {
-    s.panel.band = 12;
-    s.panel.mode = 5;
+    s.panel.bands.band = Band::m2;
+    s.panel.radio.mode = Mode::fm_narrow;
     s.key('X');
     EXPECT_EQ(s.words(), (Strings{"extcm", "on"}));
-    EXPECT_EQ(s.panel.adjust_state, 14);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::extended);
     s.clear();
     s.key('M');
-    EXPECT_EQ(s.panel.mode, 7);
+    EXPECT_EQ(s.panel.radio.mode, Mode::fm);
     EXPECT_EQ(s.words(), (Strings{"fm.wav"}));
     EXPECT_EQ(s.window.text_at(50, 45), "FM   ");
-    EXPECT_EQ(s.panel.adjust_state, 0);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
     // Any other key after X re-announces the mode and ends the state.
     s.key('X');
     s.clear();
-    int hz = s.panel.frequency_hz;
+    int hz = s.panel.radio.frequency_hz;
     s.key(vk::up);
     EXPECT_EQ(s.words(), (Strings{"fm.wav"}));
-    EXPECT_EQ(s.panel.frequency_hz, hz);  // no step, no tuning command
+    EXPECT_EQ(s.panel.radio.frequency_hz, hz);  // no step, no tuning command
     EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;"}));
-    EXPECT_EQ(s.panel.adjust_state, 0);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
     // X twice: off again.
     s.key('X');
     s.clear();
@@ -276,10 +277,10 @@ TEST_F(Keys, ExtendedCommandSwapsTheFmModes) {
 }
 
 TEST_F(Keys, OptionsListsWhatIsOn) {
-    s.panel.preamp_on = 1;
-    s.panel.notch_on = 1;
-    s.panel.vox_on = 1;
-    s.panel.tuner_on = 1;
+    s.panel.radio.preamp_on = 1;
+    s.panel.radio.notch_on = 1;
+    s.panel.radio.vox_on = 1;
+    s.panel.radio.tuner_on = 1;
     s.key('O');
     EXPECT_EQ(s.words(), (Strings{"options", "preamp", "on", "notch", "on", "vox", "on", "tuner", "is", "on"}));
 }
@@ -292,9 +293,9 @@ TEST_F(Keys, TunerKeyToggles) {
 }
 
 TEST_F(Keys, SwrModeLetsOnlyTAndSThrough) {
-    s.panel.swr_mode = 1;
-    s.panel.swr_text = "06";
-    s.panel.swr_said = 1;
+    s.panel.radio.swr_mode = 1;
+    s.panel.radio.swr_text = "06";
+    s.panel.radio.swr_said = 1;
     for (int key : std::initializer_list<int>{'F', 'M', '5', vk::up}) s.key(key);
     EXPECT_EQ(s.words(), (Strings{"ton", "ton", "ton", "ton"}));
     EXPECT_TRUE(s.sent().empty());
@@ -307,26 +308,26 @@ TEST_F(Keys, ZeroKeySnapsOrZeroBeats) {
     s.key('Z');
     EXPECT_EQ(s.words(), (Strings{"0", "ok"}));
     EXPECT_EQ(s.sent(), (Strings{"FA00007099000;"}));
-    s.panel.mode = 3;
+    s.panel.radio.mode = Mode::cw;
     s.clear();
     s.key('Z');
     EXPECT_EQ(s.sent(), (Strings{"CA1;"}));
 }
 
 TEST_F(Keys, ChannelBrowsingEndsWithAnyKeyButUSAndF) {
-    s.panel.channel_memory[13] = "0201A00007050000B00007050000999";
-    s.panel.channel_memory[17] = "0201A00007060000B00007060000999";
+    set_channel_text(s.panel, 13, "0201A00007050000B00007050000999");
+    set_channel_text(s.panel, 17, "0201A00007060000B00007060000999");
     s.keys("GB1");
     s.key('3');
-    EXPECT_EQ(s.panel.browse_bank, 1);
+    EXPECT_EQ(s.panel.bands.browse_bank, 1);
     s.keys("SF");
     s.clear();
     s.key('U');
-    EXPECT_EQ(s.panel.browse_slot, 7);
+    EXPECT_EQ(s.panel.bands.browse_slot, 7);
     EXPECT_EQ(s.words().front(), "channel");
     EXPECT_EQ(s.sent()[2], "FA00007060000;");  // after the mode and filter
     s.key('U');  // wraps past slot 9 to slot 3
-    EXPECT_EQ(s.panel.browse_slot, 3);
+    EXPECT_EQ(s.panel.bands.browse_slot, 3);
     s.key('P');
     s.clear();
     s.key('U');
@@ -335,9 +336,9 @@ TEST_F(Keys, ChannelBrowsingEndsWithAnyKeyButUSAndF) {
 }
 
 TEST_F(Keys, BrowsingABankWithoutUsedSlotsStops) {
-    s.panel.browse_bank = 4;  // cannot come about by keys; the search is bounded
+    s.panel.bands.browse_bank = 4;  // cannot come about by keys; the search is bounded
     s.key('U');
-    EXPECT_EQ(s.panel.browse_bank, 99);
+    EXPECT_EQ(s.panel.bands.browse_bank, std::nullopt);
     EXPECT_TRUE(s.sent().empty());
 }
 
@@ -346,7 +347,7 @@ TEST_F(Keys, LevelKeySelectsTheLastSwitchedLevel) {
     s.clear();
     s.key('L');
     EXPECT_EQ(s.words(), (Strings{"nb", "lev"}));
-    EXPECT_EQ(s.panel.adjust_state, 10);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::level);
     s.key(vk::up);
     EXPECT_EQ(s.sent(), (Strings{"NL006;"}));
 }
@@ -354,19 +355,19 @@ TEST_F(Keys, LevelKeySelectsTheLastSwitchedLevel) {
 TEST_F(Keys, DigitsEndAdjustStatesButNotMenuEntry) {
     s.key('P');
     s.key('5');
-    EXPECT_EQ(s.panel.adjust_state, 0);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
     s.key('N');
     s.key('0');
-    EXPECT_EQ(s.panel.adjust_state, 8);
-    EXPECT_EQ(s.panel.menu_number, "0");
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::menu_number);
+    EXPECT_EQ(s.panel.entry.menu_number, "0");
 }
 
 TEST_F(Keys, SixMetreKeyInBandChoice) {
     s.key('B');
     s.clear();
     s.key(vk::minus);
-    EXPECT_EQ(s.panel.band, 11);
-    EXPECT_EQ(s.panel.adjust_state, 0);
+    EXPECT_EQ(s.panel.bands.band, Band::m6);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
     EXPECT_EQ(s.sent()[0], "FA00050150000;");
 }
 
@@ -423,7 +424,7 @@ TEST_F(Keys, QuitIsNeverDropped) {
     std::vector<WindowEvent> quit = presses('Q', 1);
     flood.insert(flood.end() - 4, quit.begin(), quit.end());
     s.events(flood);
-    EXPECT_EQ(s.panel.running, 0);
+    EXPECT_EQ(s.panel.main_window.running, 0);
     EXPECT_EQ(count(s.words(), "quit"), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "keys/mode.h"
 #include "keys/vk.h"
 #include "link/transport.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -15,7 +16,7 @@ class Mode : public ::testing::Test {
 protected:
     void SetUp() override { s.start_connected(); }
     void set(int mode) {
-        s.panel.mode = mode;
+        s.panel.radio.mode = mode_number(mode);
         s.clear();
         set_mode(s.panel);
     }
@@ -23,37 +24,37 @@ protected:
 };
 
 TEST_F(Mode, SsbRestoresItsIndexAndSaysTheEnds) {
-    s.panel.ssb_filter_index = 12;
+    s.panel.radio.ssb_filter_index = 12;
     set(1);
     EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH12;"}));
     EXPECT_EQ(s.words(), (Strings{"max"}));
     EXPECT_EQ(s.window.text_at(50, 45).substr(0, 4), "LSB ");
-    EXPECT_EQ(s.panel.band_memory[4].str().substr(0, 2), "01");
+    EXPECT_EQ(band_text(s.panel, 4).substr(0, 2), "01");
 }
 
 TEST_F(Mode, CwWidthsLandOnWhatTheRadioTakes) {
     set(3);
     EXPECT_EQ(s.sent(), (Strings{"MD3;", "FW0600;"}));  // 900 at start is sent as 600
-    EXPECT_EQ(s.panel.cw_filter_width, 600);
+    EXPECT_EQ(s.panel.radio.cw_filter_width, 600);
     struct Case {
         int asked, sent;
         Strings words;
     } cases[] = {{-50, 50, {"min"}}, {2600, 2500, {"max"}}, {700, 1000, {}}, {1100, 1500, {}},
                  {150, 200, {}},     {2400, 2000, {}},      {1400, 1000, {}}, {300, 300, {}}};
     for (const Case& c : cases) {
-        s.panel.filter_width = c.asked;
+        s.panel.radio.filter_width = c.asked;
         s.clear();
         send_filter_width(s.panel);
         EXPECT_EQ(s.sent(), (Strings{"FW" + zero_padded(c.sent, 4) + ";"})) << c.asked;
         EXPECT_EQ(s.words(), c.words) << c.asked;
-        EXPECT_EQ(s.panel.cw_filter_width, c.sent) << c.asked;
+        EXPECT_EQ(s.panel.radio.cw_filter_width, c.sent) << c.asked;
     }
 }
 
 TEST_F(Mode, SsbIndexIsHeldInRange) {
-    s.panel.mode = 2;
+    s.panel.radio.mode = pelora::Mode::usb;
     for (auto [asked, sent, word] : {std::tuple{-1, "SH00;", "min"}, std::tuple{13, "SH12;", "max"}}) {
-        s.panel.filter_width = asked;
+        s.panel.radio.filter_width = asked;
         s.clear();
         send_filter_width(s.panel);
         EXPECT_EQ(s.sent(), (Strings{sent}));
@@ -62,7 +63,7 @@ TEST_F(Mode, SsbIndexIsHeldInRange) {
 }
 
 TEST_F(Mode, WidthStepsFromTheArrows) {
-    s.panel.mode = 3;
+    s.panel.radio.mode = pelora::Mode::cw;
     set(3);
     s.key('W');
     s.clear();
@@ -80,45 +81,45 @@ TEST_F(Mode, AmUsesItsFixedFilter) {
 }
 
 TEST_F(Mode, FmNarrowReadsTheSquelchBack) {
-    s.panel.band = 12;
+    s.panel.bands.band = Band::m2;
     s.radio.state().squelch = 35;
     set(5);
     EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0001;", "SQ0;"}));
     EXPECT_EQ(s.audio.spoken(), (Strings{"delay", "delay"}));  // before and after the query
-    EXPECT_EQ(s.panel.squelch, 35);
+    EXPECT_EQ(s.panel.radio.squelch, 35);
     EXPECT_EQ(s.window.text_at(50, 45), "FMN  ");
-    EXPECT_EQ(s.panel.band_memory[12].str().substr(0, 2), "05");
+    EXPECT_EQ(band_text(s.panel, 12).substr(0, 2), "05");
     // A poll answer still on its way arrives ahead of the squelch answer.
     s.radio.state().squelch = 40;
-    s.panel.command = "SM0";
+    s.panel.link.command = "SM0";
     send_command(s.panel);
     set(7);
-    EXPECT_EQ(s.panel.squelch, 40);
+    EXPECT_EQ(s.panel.radio.squelch, 40);
     s.radio.state().squelch = 0;
     set(7);
     EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;"}));
-    EXPECT_EQ(s.panel.squelch, 60);
-    EXPECT_EQ(s.panel.band_memory[12].str().substr(0, 2), "07");
+    EXPECT_EQ(s.panel.radio.squelch, 60);
+    EXPECT_EQ(band_text(s.panel, 12).substr(0, 2), "07");
 }
 
 TEST_F(Mode, OnlyNarrowFmKeepsATone) {
-    s.panel.ctcss_on = 1;
-    s.panel.ctcss_tone = "008";
+    s.panel.radio.ctcss_on = 1;
+    s.panel.radio.ctcss_tone = 8;
     set(5);
     EXPECT_EQ(s.sent().front(), "MD4;");
-    EXPECT_EQ(s.panel.ctcss_tone, "008");
+    EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
     set(7);
     EXPECT_EQ(s.sent().front(), "CT0;");
-    EXPECT_EQ(s.panel.ctcss_on, 0);
-    EXPECT_EQ(s.panel.ctcss_tone, "999");
+    EXPECT_EQ(s.panel.radio.ctcss_on, 0);
+    EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
 }
 
 TEST_F(Mode, OutsideTheBandPlanNoRecordChanges) {
-    s.panel.band = 99;
-    auto records = s.panel.band_memory;
+    s.panel.bands.band = std::nullopt;
+    auto records = s.panel.bands.band_memory;
     s.window.clear_draws();
     set(2);
-    EXPECT_EQ(s.panel.band_memory, records);
+    EXPECT_EQ(s.panel.bands.band_memory, records);
     for (const DrawnText& d : s.window.draws()) EXPECT_NE(d.y, 250) << d.text;
     EXPECT_EQ(s.window.text_at(50, 45).substr(0, 4), "USB ");
 }

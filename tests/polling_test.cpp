@@ -6,6 +6,7 @@
 
 #include "link/polling.h"
 #include "support/key_names.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -33,11 +34,11 @@ TEST(FirstContact, ReadsTheSettingsThenSaysConnectedAndShowsNothing) {
     EXPECT_EQ(s.sent(), expected);
     EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "connected"}));
     EXPECT_EQ(s.audio.spoken().size(), s.words().size() + 6);  // six pauses, one per query
-    EXPECT_EQ(s.panel.connected, 1);
-    EXPECT_EQ(s.panel.radio_id, 21);
-    EXPECT_EQ(s.panel.af_gain, 120);
-    EXPECT_EQ(s.panel.tuner_on, 1);
-    EXPECT_EQ(s.panel.noise_reduction_on, 1);
+    EXPECT_EQ(s.panel.link.connected, 1);
+    EXPECT_EQ(s.panel.link.radio_id, 21);
+    EXPECT_EQ(s.panel.radio.af_gain, 120);
+    EXPECT_EQ(s.panel.radio.tuner_on, 1);
+    EXPECT_EQ(s.panel.radio.noise_reduction_on, 1);
     EXPECT_EQ(s.window.text_at(285, 150), "");
     EXPECT_EQ(s.window.text_at(320, 250), "nr ");  // the third blank stays
     // The next frequency answer is shown.
@@ -58,9 +59,9 @@ TEST(FirstContact, UnansweredQueriesTakeTheirDefaults) {
     expected.insert(expected.begin() + 9, "AG0080;");
     expected.push_back("SM0;");
     EXPECT_EQ(s.sent(), expected);
-    EXPECT_EQ(s.panel.radio_id, 23);
-    EXPECT_EQ(s.panel.af_gain, 80);
-    EXPECT_EQ(s.panel.tuner_on, 0);
+    EXPECT_EQ(s.panel.link.radio_id, 23);
+    EXPECT_EQ(s.panel.radio.af_gain, 80);
+    EXPECT_EQ(s.panel.radio.tuner_on, 0);
     EXPECT_EQ(s.words().back(), "connected");
 }
 
@@ -71,7 +72,7 @@ TEST(FirstContact, PreampByBandAndConfiguredPower) {
     s.write_config(config);
     s.write_file("savmem.dat", "");  // replaced by one written from the defaults
     ASSERT_TRUE(s.start());
-    s.panel.band = 6;
+    s.panel.bands.band = Band::m20;
     s.clear();
     s.run_for(100);
     Strings sent = s.sent();
@@ -105,11 +106,11 @@ TEST(FirstContact, RegainedContactLeavesRadioFlagsAndStatusLineAgreeing) {
             SCOPED_TRACE("power cycle " + std::to_string(cycle));
             s.radio.set_power(false);
             s.run_for(5000);
-            ASSERT_EQ(s.panel.connected, 0);
+            ASSERT_EQ(s.panel.link.connected, 0);
             s.radio.set_power(true);
             s.clear();
-            for (int t = 0; t < 5000 && s.panel.connected == 0; t += 50) s.run_for(50);
-            ASSERT_EQ(s.panel.connected, 1);
+            for (int t = 0; t < 5000 && s.panel.link.connected == 0; t += 50) s.run_for(50);
+            ASSERT_EQ(s.panel.link.connected, 1);
             Strings sent = s.sent();
             auto pa0 = std::find(sent.begin(), sent.end(), "PA0;");
             ASSERT_NE(pa0, sent.end());
@@ -119,10 +120,10 @@ TEST(FirstContact, RegainedContactLeavesRadioFlagsAndStatusLineAgreeing) {
             EXPECT_EQ(s.radio.state().preamp, c.preamp);
             EXPECT_EQ(s.radio.state().attenuator, 0);
             EXPECT_EQ(s.radio.state().noise_blanker, 0);
-            EXPECT_EQ(s.panel.preamp_on, c.preamp);
-            EXPECT_EQ(s.panel.attenuator_on, 0);
-            EXPECT_EQ(s.panel.noise_blanker_on, 0);
-            EXPECT_EQ(s.panel.level_select, 0);
+            EXPECT_EQ(s.panel.radio.preamp_on, c.preamp);
+            EXPECT_EQ(s.panel.radio.attenuator_on, 0);
+            EXPECT_EQ(s.panel.radio.noise_blanker_on, 0);
+            EXPECT_EQ(s.panel.radio.level_select, LevelChoice::none);
             EXPECT_EQ(s.window.text_at(50, 250).substr(0, 7), c.preamp ? "preamp " : "       ");
             EXPECT_EQ(s.window.text_at(180, 250), std::string(5, ' '));
             EXPECT_EQ(s.window.text_at(250, 250), std::string(4, ' '));
@@ -160,12 +161,12 @@ TEST(Polling, ADialTurnIsShownAndStoredButNotSpoken) {
     s.radio.move_dial(14200000 - 7100000);
     s.run_for(300);
     EXPECT_EQ(s.window.text_at(285, 150), "   14.200000             ");
-    EXPECT_EQ(s.panel.frequency_hz, 14200000);
-    EXPECT_EQ(s.panel.frequency_text, "   14.200000");
+    EXPECT_EQ(s.panel.radio.frequency_hz, 14200000);
+    EXPECT_EQ(s.panel.radio.frequency_text, "   14.200000");
     EXPECT_TRUE(s.words().empty());
     // The first report from a new band only moves the band; the next is stored.
-    EXPECT_EQ(s.panel.band, 6);
-    EXPECT_EQ(s.panel.band_memory[6], "01A00014200000B00014200000999");
+    EXPECT_EQ(s.panel.bands.band, Band::m20);
+    EXPECT_EQ(band_text(s.panel, 6), "01A00014200000B00014200000999");
     s.radio.move_dial(-14200000 + 500000);  // 0.5 MHz: a shorter text leaves no trace
     s.run_for(300);
     EXPECT_EQ(s.window.text_at(285, 150), "     .500000             ");
@@ -176,10 +177,10 @@ TEST(Polling, LineNoiseNeverReachesTheFrequency) {
     s.start_connected();
     for (const char* noise : {"FA0001420x000;", "FA00014200;", "FA000142000000;", "FA;", "FB0A0A0A0A0A0;"}) {
         s.port.deliver(noise);
-        s.panel.reply_pending = 1;
+        s.panel.link.reply_pending = 1;
         s.tick();
-        EXPECT_EQ(s.panel.frequency_hz, 7100000) << noise;
-        EXPECT_EQ(s.panel.last_frequency_reply, "FA00007100000") << noise;
+        EXPECT_EQ(s.panel.radio.frequency_hz, 7100000) << noise;
+        EXPECT_EQ(last_frequency_reply_text(s.panel), "FA00007100000") << noise;
     }
     EXPECT_EQ(s.window.text_at(285, 150), "    7.100000             ");
 }
@@ -189,12 +190,12 @@ TEST(Polling, LineNoiseNeverReachesTheSMeter) {
     s.start_connected();
     s.radio.set_s_meter(15);
     s.run_for(300);
-    ASSERT_EQ(s.panel.s_meter, 15);
+    ASSERT_EQ(s.panel.radio.s_meter, 15);
     for (const char* noise : {"SM0001x;", "SM000;", "SM0;", "SM00 15;", "SM0-015;"}) {
         s.port.deliver(noise);
-        s.panel.reply_pending = 1;
+        s.panel.link.reply_pending = 1;
         s.tick();
-        EXPECT_EQ(s.panel.s_meter, 15) << noise;
+        EXPECT_EQ(s.panel.radio.s_meter, 15) << noise;
         EXPECT_EQ(s.window.text_at(750, 45), "S9  ") << noise;
     }
     s.clear();
@@ -205,16 +206,16 @@ TEST(Polling, LineNoiseNeverReachesTheSMeter) {
 TEST(Polling, SplitIsAnnouncedOnceOnTheFirstVfoBAnswer) {
     Scenario s;
     s.start_connected();
-    s.panel.vfo_b = 1;
+    s.panel.radio.vfo_b = Split::just_on;
     s.run_for(300);
     EXPECT_EQ(s.words(), (Strings{"split"}));
-    EXPECT_EQ(s.panel.vfo_b, 2);
+    EXPECT_EQ(s.panel.radio.vfo_b, Split::on);
     EXPECT_EQ(s.window.text_at(80, 150), "B   ");
     EXPECT_EQ(s.sent().front(), "FB;");
     s.clear();
     s.run_for(300);
     EXPECT_TRUE(s.words().empty());
-    s.panel.vfo_b = 0;
+    s.panel.radio.vfo_b = Split::off;
     s.run_for(300);
     EXPECT_EQ(s.window.text_at(80, 150), "    ");
 }
@@ -233,7 +234,7 @@ TEST(Polling, SMeterTextByTheModelsScale) {
         s.radio.set_s_meter(c.reading);
         s.run_for(300);
         EXPECT_EQ(s.window.text_at(750, 45), c.shown) << c.model << " " << c.reading;
-        EXPECT_EQ(s.panel.s_meter, c.reading) << c.model << " " << c.reading;
+        EXPECT_EQ(s.panel.radio.s_meter, c.reading) << c.model << " " << c.reading;
     }
 }
 
@@ -242,16 +243,16 @@ TEST(Polling, ContactIsLostAfterTwentySilentReadsAndRegained) {
     s.start_connected();
     s.radio.set_power(false);
     s.run_for(19 * 100);
-    EXPECT_EQ(s.panel.connected, 1);
+    EXPECT_EQ(s.panel.link.connected, 1);
     s.run_for(200);
-    EXPECT_EQ(s.panel.connected, 0);
-    EXPECT_EQ(s.panel.silent_polls, 19);
+    EXPECT_EQ(s.panel.link.connected, 0);
+    EXPECT_EQ(s.panel.link.silent_polls, 19);
     s.run_for(2000);
-    EXPECT_EQ(s.panel.silent_polls, 19);
+    EXPECT_EQ(s.panel.link.silent_polls, 19);
     s.radio.set_power(true);
     s.clear();
     s.run_for(300);
-    EXPECT_EQ(s.panel.connected, 1);
+    EXPECT_EQ(s.panel.link.connected, 1);
     EXPECT_EQ(s.words().back(), "connected");
     Strings sent = s.sent();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "ID;"), sent.end());
@@ -264,16 +265,16 @@ TEST(Polling, SwrReadingsWhileTuningSpokenOnlyWithSwrSpeech) {
         config[3] = "swr=" + std::to_string(speech);
         s.write_config(config);
         s.start_connected();
-        s.panel.swr_mode = 1;
-        s.panel.swr_reading = 1;
-        s.panel.tuner_on = 1;
+        s.panel.radio.swr_mode = 1;
+        s.panel.radio.swr_reading = 1;
+        s.panel.radio.tuner_on = 1;
         s.radio.state().meter = 1;
         s.radio.set_transmitting(true);
         s.radio.set_swr(6);
         s.run_for(100);
         EXPECT_EQ(s.sent(), (Strings{"FA;", "RM;"}));
         s.run_for(50);
-        EXPECT_EQ(s.panel.swr_text, "06");
+        EXPECT_EQ(s.panel.radio.swr_text, "06");
         if (speech)
             EXPECT_EQ(s.words(), (Strings{"SWR", "1", "point", "5", "21"}));
         else
@@ -284,9 +285,9 @@ TEST(Polling, SwrReadingsWhileTuningSpokenOnlyWithSwrSpeech) {
 TEST(Polling, AlcPeakIsSpokenEveryElevenTicks) {
     Scenario s;
     s.start_connected();
-    s.panel.alc_mode = 1;
-    s.panel.alc_peak = 0;
-    s.panel.tick_count = 0;
+    s.panel.radio.alc_mode = AlcMode::starting;
+    s.panel.radio.alc_peak = 0;
+    s.panel.link.tick_count = 0;
     s.radio.state().meter = 3;
     s.radio.set_transmitting(true);
     s.radio.set_alc(7);
@@ -294,18 +295,18 @@ TEST(Polling, AlcPeakIsSpokenEveryElevenTicks) {
     Strings words = s.words();
     ASSERT_GE(words.size(), 2u);
     EXPECT_EQ(Strings(words.begin(), words.begin() + 2), (Strings{"alc", "7"}));
-    EXPECT_EQ(s.panel.alc_mode, 2);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::metering);
     for (const std::string& c : s.sent()) EXPECT_TRUE(c == "FA;" || c == "RM;") << c;
 }
 
 TEST(Polling, SuspendedTicksDoNothing) {
     Scenario s;
     s.start_connected();
-    s.panel.poll_suspended = 1;
-    int ticks = s.panel.tick_count;
+    s.panel.link.poll_suspended = 1;
+    int ticks = s.panel.link.tick_count;
     s.run_for(1000);
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_EQ(s.panel.tick_count, ticks);
+    EXPECT_EQ(s.panel.link.tick_count, ticks);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 
-#include "link/radio_profile.h"
-#include "link/radio_settings.h"
+#include "link/first_contact.h"
+#include "radio/radio_profile.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -44,48 +45,57 @@ private:
     std::string pending_;
 };
 
+// The settings first contact reads, as numbers.
+int radio_id(const Panel& p) { return p.link.radio_id; }
+int tuner_on(const Panel& p) { return p.radio.tuner_on; }
+int af_gain(const Panel& p) { return p.radio.af_gain; }
+int vox_on(const Panel& p) { return p.radio.vox_on; }
+int break_in_on(const Panel& p) { return p.radio.break_in_on; }
+int noise_reduction_on(const Panel& p) { return p.radio.noise_reduction_on; }
+int processor_on(const Panel& p) { return p.radio.processor_on; }
+
 struct SettingsCase {
     const char* query;
     const char* answer;
-    int Panel::*field;
+    int (*field)(const Panel&);
     int expected;
     int mode = 1;
 };
 
 TEST(RadioSettings, AnswersAndTheirDefaults) {
     const SettingsCase cases[] = {
-        {"ID;", "ID019;", &Panel::radio_id, 19},
-        {"ID;", "ID0021;", &Panel::radio_id, 21},
-        {"ID;", "ID024;AC110;", &Panel::radio_id, 24},
-        {"ID;", "", &Panel::radio_id, 23},
-        {"ID;", "ID2;", &Panel::radio_id, 2},  // fewer digits: the digits present
-        {"ID;", "ID021", &Panel::radio_id, 23},  // an answer counts once its ";" is in
-        {"ID;", "ID;", &Panel::radio_id, 0},
-        {"AC;", "AC110;", &Panel::tuner_on, 1},
-        {"AC;", "AC100;", &Panel::tuner_on, 0},
-        {"AC;", "", &Panel::tuner_on, 0},
-        {"AG0;", "AG0120;", &Panel::af_gain, 120},
-        {"AG0;", "", &Panel::af_gain, 80},
-        {"VX;", "VX1;", &Panel::vox_on, 1},
-        {"VX;", "VX2;", &Panel::vox_on, 0},
-        {"VX;", "VX1;", &Panel::break_in_on, 1, 3},
-        {"NR;", "NR1;", &Panel::noise_reduction_on, 1},
-        {"NR;", "NR2;", &Panel::noise_reduction_on, 0},
-        {"PR;", "PR1;", &Panel::processor_on, 1},
-        {"PR;", "PR;", &Panel::processor_on, 0},
+        {"ID;", "ID019;", radio_id, 19},
+        {"ID;", "ID0021;", radio_id, 21},
+        {"ID;", "ID024;AC110;", radio_id, 24},
+        {"ID;", "", radio_id, 23},
+        {"ID;", "ID2;", radio_id, 2},  // fewer digits: the digits present
+        {"ID;", "ID021", radio_id, 23},  // an answer counts once its ";" is in
+        {"ID;", "ID;", radio_id, 0},
+        {"AC;", "AC110;", tuner_on, 1},
+        {"AC;", "AC100;", tuner_on, 0},
+        {"AC;", "", tuner_on, 0},
+        {"AG0;", "AG0120;", af_gain, 120},
+        {"AG0;", "", af_gain, 80},
+        {"VX;", "VX1;", vox_on, 1},
+        {"VX;", "VX2;", vox_on, 0},
+        {"VX;", "VX1;", break_in_on, 1, 3},
+        {"NR;", "NR1;", noise_reduction_on, 1},
+        {"NR;", "NR2;", noise_reduction_on, 0},
+        {"PR;", "PR1;", processor_on, 1},
+        {"PR;", "PR;", processor_on, 0},
     };
     for (const SettingsCase& c : cases) {
         Scenario s;
         ScriptedPort port;
         port.answers[c.query] = c.answer;
-        s.panel.port = &port;
-        s.panel.clip_dir = "wave\\";
-        s.panel.mode = c.mode;
-        s.panel.band = 4;
-        s.panel.tuner_on = 1;
-        s.panel.af_gain = 50;
+        s.panel.services.port = &port;
+        s.panel.config.clip_dir = "wave\\";
+        s.panel.radio.mode = mode_number(c.mode);
+        s.panel.bands.band = Band::m40;
+        s.panel.radio.tuner_on = 1;
+        s.panel.radio.af_gain = 50;
         read_radio_settings(s.panel);
-        EXPECT_EQ(s.panel.*c.field, c.expected) << c.query << " " << c.answer;
+        EXPECT_EQ(c.field(s.panel), c.expected) << c.query << " " << c.answer;
         // The default AF gain, in the form of the model the ID answer named.
         bool default_gain_sent = std::any_of(port.written.begin(), port.written.end(), [](const std::string& w) {
             return w == "AG0080;" || w == "AG080;";
@@ -99,15 +109,15 @@ TEST(RadioSettings, Ts890AnswersAreReadInItsOwnForms) {
     Scenario s;
     ScriptedPort port;
     port.answers = {{"ID;", "ID024;"}, {"AG;", "AG120;"}, {"PR0;", "PR01;"}, {"NR;", "NR1;"}};
-    s.panel.port = &port;
-    s.panel.mode = 1;
-    s.panel.band = 4;
+    s.panel.services.port = &port;
+    s.panel.radio.mode = Mode::lsb;
+    s.panel.bands.band = Band::m40;
     read_radio_settings(s.panel);
     EXPECT_EQ(port.written, (std::vector<std::string>{"ID;", "PA0;", "RA0;", "NB10;", "FW1500;", "PC100;",
                                                       "FR0;", "AC;", "AG;", "RG255;", "VX;", "NR;", "PR0;"}));
-    EXPECT_EQ(s.panel.af_gain, 120);
-    EXPECT_EQ(s.panel.processor_on, 1);
-    EXPECT_EQ(s.panel.noise_reduction_on, 1);
+    EXPECT_EQ(s.panel.radio.af_gain, 120);
+    EXPECT_EQ(s.panel.radio.processor_on, 1);
+    EXPECT_EQ(s.panel.radio.noise_reduction_on, 1);
     EXPECT_EQ(profile(s.panel).name, "TS-890S");
 }
 
@@ -115,12 +125,12 @@ TEST(RadioSettings, VoxAnswerLeavesTheOtherStateInCw) {
     Scenario s;
     ScriptedPort port;
     port.answers["VX;"] = "VX1;";
-    s.panel.port = &port;
-    s.panel.mode = 3;
-    s.panel.vox_on = 0;
+    s.panel.services.port = &port;
+    s.panel.radio.mode = Mode::cw;
+    s.panel.radio.vox_on = 0;
     read_radio_settings(s.panel);
-    EXPECT_EQ(s.panel.break_in_on, 1);
-    EXPECT_EQ(s.panel.vox_on, 0);
+    EXPECT_EQ(s.panel.radio.break_in_on, 1);
+    EXPECT_EQ(s.panel.radio.vox_on, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -50,13 +51,13 @@ TEST_P(SlowLine, FirstContactReadsEveryAnswerAndTheDisplayFollowsTheDial) {
     ASSERT_TRUE(s.start());
     s.clear();
     std::int64_t started = s.clock.now_ms;
-    for (int i = 0; i < 300 && s.panel.connected == 0; ++i) s.run_for(50);
-    ASSERT_EQ(s.panel.connected, 1);
+    for (int i = 0; i < 300 && s.panel.link.connected == 0; ++i) s.run_for(50);
+    ASSERT_EQ(s.panel.link.connected, 1);
     std::printf("first contact at %d baud, %d ms latency: %lld ms (simulated)\n", c.baud, c.latency_ms,
                 static_cast<long long>(s.clock.now_ms - started));
     EXPECT_EQ(settings_commands(s.sent()), kFirstContactCommands);
-    EXPECT_EQ(s.panel.radio_id, 21);
-    EXPECT_EQ(s.panel.af_gain, 100);
+    EXPECT_EQ(s.panel.link.radio_id, 21);
+    EXPECT_EQ(s.panel.radio.af_gain, 100);
     EXPECT_EQ(s.words().back(), "connected");
 
     // Polls go on: every frequency answer is shown whole.
@@ -70,7 +71,7 @@ TEST_P(SlowLine, FirstContactReadsEveryAnswerAndTheDisplayFollowsTheDial) {
         polls = static_cast<int>(std::count(sent.begin(), sent.end(), "FA;"));
     }
     EXPECT_LE(polls, 2) << "frequency queries before the display followed the dial";
-    EXPECT_EQ(s.panel.frequency_hz, 14200000);
+    EXPECT_EQ(s.panel.radio.frequency_hz, 14200000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SlowLine,
@@ -93,8 +94,8 @@ TEST(SlowLine, AnAnswerSplitAcrossTicksIsJoinedAndNoQueryInterrupts) {
     const Strings sent = s.sent();
     int frequency_queries = static_cast<int>(std::count(sent.begin(), sent.end(), "FA;"));
     EXPECT_GE(frequency_queries, 8);
-    EXPECT_EQ(s.panel.last_frequency_reply, "FA00007100000");
-    EXPECT_EQ(s.panel.silent_polls, 0);
+    EXPECT_EQ(last_frequency_reply_text(s.panel), "FA00007100000");
+    EXPECT_EQ(s.panel.link.silent_polls, 0);
     // Every query went out after the answer to the one before had ended:
     // the radio never saw two queries with no answer between them.
     EXPECT_EQ(s.radio.pending_size(), 0u);
@@ -114,12 +115,12 @@ TEST(LateRadio, FirstContactMatchesEachAnswerByItsLetters) {
     s.radio.state().tuner = 110;
     ASSERT_TRUE(s.start());
     s.clear();
-    for (int i = 0; i < 300 && s.panel.connected == 0; ++i) s.run_for(50);
-    ASSERT_EQ(s.panel.connected, 1);
-    EXPECT_EQ(s.panel.radio_id, 21);
-    EXPECT_EQ(s.panel.af_gain, 100);
-    EXPECT_EQ(s.panel.tuner_on, 1);
-    EXPECT_EQ(s.panel.noise_reduction_on, 1);
+    for (int i = 0; i < 300 && s.panel.link.connected == 0; ++i) s.run_for(50);
+    ASSERT_EQ(s.panel.link.connected, 1);
+    EXPECT_EQ(s.panel.link.radio_id, 21);
+    EXPECT_EQ(s.panel.radio.af_gain, 100);
+    EXPECT_EQ(s.panel.radio.tuner_on, 1);
+    EXPECT_EQ(s.panel.radio.noise_reduction_on, 1);
     EXPECT_EQ(settings_commands(s.sent()), kFirstContactCommands);
     EXPECT_EQ(s.radio.state().af_gain, 100);
 }

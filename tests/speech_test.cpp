@@ -1,9 +1,11 @@
 // Clips, spoken numbers and meter readings.
 #include <gtest/gtest.h>
 
-#include "link/radio_profile.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
+#include "core/clip_file.h"
+#include "core/voice.h"
+#include "keys/key_dispatcher.h"
+#include "radio/radio_profile.h"
+#include "speech/numbers.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -13,7 +15,7 @@ using Strings = std::vector<std::string>;
 
 class Speech : public ::testing::Test {
 protected:
-    Speech() { s.panel.clip_dir = "wave\\"; }
+    Speech() { s.panel.config.clip_dir = "wave\\"; }
     Strings say(void (*speak)(Panel&)) {
         s.audio.clear();
         speak(s.panel);
@@ -78,23 +80,23 @@ TEST_F(Speech, SMeterAsTheModelsMeterShowsIt) {
         {24, 59, {"s", "9", "plus", "40"}}, {24, 70, {"s", "9", "plus", "60"}},
     };
     for (const Case& c : cases) {
-        s.panel.profile = &profile_for(c.model);
-        s.panel.s_meter = c.reading;
-        s.panel.reply_pending = 1;
-        s.panel.reply = "SM00014;";
-        EXPECT_EQ(say(speak_s_meter), c.clips) << c.model << " " << c.reading;
-        EXPECT_EQ(s.panel.reply_pending, 0);
-        EXPECT_EQ(s.panel.reply, "");
+        s.panel.link.profile = &profile_for(c.model);
+        s.panel.radio.s_meter = c.reading;
+        s.panel.link.reply_pending = 1;
+        s.panel.link.reply = "SM00014;";
+        EXPECT_EQ(say(s_meter_key), c.clips) << c.model << " " << c.reading;
+        EXPECT_EQ(s.panel.link.reply_pending, 0);
+        EXPECT_EQ(s.panel.link.reply, "");
     }
 }
 
 TEST_F(Speech, SwrAsTheRatioWithPrefixAndSuffixOnce) {
-    s.panel.tuner_on = 1;
-    s.panel.swr_text = "06";
+    s.panel.radio.tuner_on = 1;
+    s.panel.radio.swr_text = "06";
     EXPECT_EQ(say(speak_swr), (Strings{"SWR", "1", "point", "5", "21"}));
-    EXPECT_EQ(s.panel.swr_said, 1);
-    EXPECT_EQ(s.panel.tuner_on, 1);
-    s.panel.swr_text = "12";
+    EXPECT_EQ(s.panel.radio.swr_said, 1);
+    EXPECT_EQ(s.panel.radio.tuner_on, 1);
+    s.panel.radio.swr_text = "12";
     EXPECT_EQ(say(speak_swr), (Strings{"2", "point", "0"}));
     struct Case {
         int model;
@@ -106,33 +108,34 @@ TEST_F(Speech, SwrAsTheRatioWithPrefixAndSuffixOnce) {
                  {21, "99", {"gt6"}},
                  // No reading, or a garbled one: no number is made up.
                  {21, "", {"SWR", "noread"}},     {21, "x;", {"SWR", "noread"}},
-                 {19, "12", {"2", "point", "0"}}, {20, "04", {"1", "point", "5"}},
+                 {19, "08", {"2", "point", "0"}}, {19, "12", {"3", "point", "0"}},
+                 {19, "20", {"gt6"}},             {20, "04", {"1", "point", "5"}},
                  {20, "08", {"2", "point", "0"}}, {20, "12", {"3", "point", "0"}},
                  {24, "11", {"1", "point", "5"}}, {24, "23", {"2", "point", "0"}},
                  {24, "35", {"3", "point", "0"}}, {24, "70", {"gt6"}}};
     for (const Case& c : cases) {
-        s.panel.profile = &profile_for(c.model);
-        s.panel.swr_text = c.text;
+        s.panel.link.profile = &profile_for(c.model);
+        s.panel.radio.swr_text = c.text;
         EXPECT_EQ(say(speak_swr), c.clips) << c.model << " " << c.text;
     }
-    s.panel.swr_said = 0;
-    s.panel.swr_text = "30";
-    s.panel.profile = &profile_for(21);
+    s.panel.radio.swr_said = 0;
+    s.panel.radio.swr_text = "30";
+    s.panel.link.profile = &profile_for(21);
     EXPECT_EQ(say(speak_swr), (Strings{"SWR", "gt6", "21"}));
 }
 
 TEST_F(Speech, AlcSaysItsWordOnce) {
-    s.panel.alc_peak = 7;
-    s.panel.tick_count = 15;
-    s.panel.alc_mode = 1;
+    s.panel.radio.alc_peak = 7;
+    s.panel.link.tick_count = 15;
+    s.panel.radio.alc_mode = AlcMode::starting;
     EXPECT_EQ(say(speak_alc_level), (Strings{"alc", "7"}));
-    EXPECT_EQ(s.panel.alc_mode, 2);
-    EXPECT_EQ(s.panel.tick_count, 0);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::metering);
+    EXPECT_EQ(s.panel.link.tick_count, 0);
     EXPECT_EQ(say(speak_alc_level), (Strings{"7"}));
-    s.panel.alc_mode = -1;
-    s.panel.alc_peak = 12;
+    s.panel.radio.alc_mode = AlcMode::level_only;
+    s.panel.radio.alc_peak = 12;
     EXPECT_EQ(say(speak_alc_level), (Strings{"1", "2"}));
-    EXPECT_EQ(s.panel.alc_mode, -1);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::level_only);
 }
 
 TEST_F(Speech, KeyerSpeed) {
@@ -140,13 +143,12 @@ TEST_F(Speech, KeyerSpeed) {
         int wpm;
         Strings clips;
     } cases[] = {{4, {"4", "wpm"}}, {10, {"1", "0", "wpm"}}, {15, {"1", "5", "wpm"}}, {60, {"6", "0", "wpm"}}};
-    s.panel.keyer_speed_read = 1;
     for (const Case& c : cases) {
-        s.panel.keyer_speed = c.wpm;
+        s.panel.radio.keyer_speed = c.wpm;
         EXPECT_EQ(say(speak_keyer_speed), c.clips) << c.wpm;
     }
     // A speed the radio has not given is no speed: none is made up.
-    s.panel.keyer_speed_read = 0;
+    s.panel.radio.keyer_speed.reset();
     EXPECT_EQ(say(speak_keyer_speed), (Strings{"noread"}));
 }
 

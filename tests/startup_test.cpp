@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "keys/vk.h"
-#include "shell/screen.h"
+#include "core/screen.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
 
@@ -22,10 +22,10 @@ TEST(Startup, OpensTheWindowSpeaksAndTunesTheStartBand) {
     EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9"}));
     // Band 4's default record: 7.1 MHz in LSB with the remembered filter.
     EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD1;", "SH07;"}));
-    EXPECT_EQ(s.panel.frequency_text, "7.100000");
-    EXPECT_EQ(s.panel.frequency_hz, 7100000);
-    EXPECT_EQ(s.panel.mode, 1);
-    EXPECT_EQ(s.panel.saved_mode, 1);
+    EXPECT_EQ(s.panel.radio.frequency_text, "7.100000");
+    EXPECT_EQ(s.panel.radio.frequency_hz, 7100000);
+    EXPECT_EQ(s.panel.radio.mode, Mode::lsb);
+    EXPECT_EQ(s.panel.radio.saved_mode, Mode::lsb);
     EXPECT_EQ(s.port.baud, 9600);
     EXPECT_EQ(s.port.data_bits, 8);
     EXPECT_EQ(s.port.stop_bits, 2);
@@ -97,12 +97,12 @@ TEST(Shutdown, CloseRequestAndQuitKeyEndTheLoopAlike) {
     Scenario by_close;
     by_close.start_connected();
     by_close.close_request();
-    EXPECT_EQ(by_close.panel.running, 0);
+    EXPECT_EQ(by_close.panel.main_window.running, 0);
 
     Scenario by_key;
     by_key.start_connected();
     by_key.key('Q');
-    EXPECT_EQ(by_key.panel.running, 0);
+    EXPECT_EQ(by_key.panel.main_window.running, 0);
     EXPECT_EQ(by_key.words(), (Strings{"quit"}));
 }
 
@@ -167,7 +167,7 @@ TEST(EventLoop, NothingQueuedBehindQuitReachesTheRadio) {
         Strings words{"lsb.wav", "7", "point", "1", "mhz"};
         if (quit == EventKind::key_down) words.push_back("quit");
         EXPECT_EQ(s.words(), words);
-        EXPECT_EQ(s.panel.preamp_on, 0);
+        EXPECT_EQ(s.panel.radio.preamp_on, 0);
     }
 }
 

@@ -16,16 +16,16 @@ struct ToggleCase {
     const char* off_command;
     int x;
     const char* shown;
-    int Panel::*state;
+    bool RadioSettings::*state;
 };
 
 TEST(Toggles, EachSpeaksSendsAndShows) {
     const ToggleCase cases[] = {
-        {vk::f1, "preamp", "PA1;", "PA0;", 50, "preamp ", &Panel::preamp_on},
-        {vk::f2, "at", "RA01;", "RA00;", 180, "att", &Panel::attenuator_on},
-        {vk::f5, "notch", "NT10;", "NT00;", 380, "notch", &Panel::notch_on},
-        {vk::f7, "spc", "PR1;", "PR0;", 480, "spc", &Panel::processor_on},
-        {vk::f8, "vox", "VX1;", "VX0;", 580, "vox", &Panel::vox_on},
+        {vk::f1, "preamp", "PA1;", "PA0;", 50, "preamp ", &RadioSettings::preamp_on},
+        {vk::f2, "at", "RA01;", "RA00;", 180, "att", &RadioSettings::attenuator_on},
+        {vk::f5, "notch", "NT10;", "NT00;", 380, "notch", &RadioSettings::notch_on},
+        {vk::f7, "spc", "PR1;", "PR0;", 480, "spc", &RadioSettings::processor_on},
+        {vk::f8, "vox", "VX1;", "VX0;", 580, "vox", &RadioSettings::vox_on},
     };
     for (const ToggleCase& c : cases) {
         Scenario s;
@@ -34,14 +34,14 @@ TEST(Toggles, EachSpeaksSendsAndShows) {
         EXPECT_EQ(s.words(), (Strings{c.name_clip, "on"})) << c.name_clip;
         ASSERT_FALSE(s.sent().empty());
         EXPECT_EQ(s.sent().front(), c.on_command) << c.name_clip;
-        EXPECT_EQ(s.panel.*c.state, 1) << c.name_clip;
+        EXPECT_EQ(s.panel.radio.*c.state, 1) << c.name_clip;
         EXPECT_EQ(s.window.text_at(c.x, 250).substr(0, std::string(c.shown).size()), c.shown) << c.name_clip;
         EXPECT_EQ(s.window.font_at(c.x, 250), (FontSpec{"Ariel", 27, 20})) << c.name_clip;
         s.clear();
         s.key(c.key);
         EXPECT_EQ(s.words(), (Strings{c.name_clip, "off"})) << c.name_clip;
         EXPECT_EQ(s.sent().front(), c.off_command) << c.name_clip;
-        EXPECT_EQ(s.panel.*c.state, 0) << c.name_clip;
+        EXPECT_EQ(s.panel.radio.*c.state, 0) << c.name_clip;
         EXPECT_EQ(s.window.text_at(c.x, 250).find_first_not_of(' '), std::string::npos) << c.name_clip;
     }
 }
@@ -63,13 +63,13 @@ TEST(Toggles, NoiseBlankerReadsItsLevelAndSelectsIt) {
     s.radio.state().nb_level = 7;
     s.key(vk::f3);
     EXPECT_EQ(s.sent(), (Strings{"NB1;", "NL;"}));
-    EXPECT_EQ(s.panel.nb_level, 7);
-    EXPECT_EQ(s.panel.level_select, 2);
-    EXPECT_EQ(s.panel.tick_count, 0);
+    EXPECT_EQ(s.panel.radio.nb_level, 7);
+    EXPECT_EQ(s.panel.radio.level_select, LevelChoice::noise_blanker);
+    EXPECT_EQ(s.panel.link.tick_count, 0);
     s.clear();
     s.key(vk::f3);
     EXPECT_EQ(s.sent(), (Strings{"NB0;"}));
-    EXPECT_EQ(s.panel.level_select, 0);
+    EXPECT_EQ(s.panel.radio.level_select, LevelChoice::none);
 }
 
 TEST(Toggles, NoiseReductionLeavesAnotherSelectedLevel) {
@@ -78,36 +78,37 @@ TEST(Toggles, NoiseReductionLeavesAnotherSelectedLevel) {
     s.radio.state().nr_level = 4;
     s.key(vk::f4);
     EXPECT_EQ(s.sent(), (Strings{"NR1;", "RL;"}));
-    EXPECT_EQ(s.panel.nr_level, 4);
-    EXPECT_EQ(s.panel.level_select, 3);
+    EXPECT_EQ(s.panel.radio.nr_level, 4);
+    EXPECT_EQ(s.panel.radio.level_select, LevelChoice::noise_reduction);
     s.key(vk::f3);  // the blanker's level is selected now
     s.clear();
     s.key(vk::f4);
     EXPECT_EQ(s.sent(), (Strings{"NR0;"}));
-    EXPECT_EQ(s.panel.level_select, 2);
+    EXPECT_EQ(s.panel.radio.level_select, LevelChoice::noise_blanker);
 }
 
 TEST(Toggles, MissingLevelAnswerKeepsTheLevel) {
     Scenario s;
     s.start_connected();
-    s.panel.nb_level = 3;
+    s.panel.radio.nb_level = 3;
     s.radio.set_power(false);
     s.key(vk::f3);
-    EXPECT_EQ(s.panel.nb_level, 3);
+    // No level is made up: the level stays unread, to be asked for again.
+    EXPECT_EQ(s.panel.radio.nb_level, std::nullopt);
 }
 
 TEST(Toggles, BreakInInCwIsItsOwnState) {
     Scenario s;
     s.start_connected();
-    s.panel.mode = 3;
-    s.panel.vox_on = 1;
+    s.panel.radio.mode = Mode::cw;
+    s.panel.radio.vox_on = 1;
     s.key(vk::f8);
     EXPECT_EQ(s.words(), (Strings{"bkin", "on"}));
     EXPECT_EQ(s.sent(), (Strings{"VX1;"}));
-    EXPECT_EQ(s.panel.break_in_on, 1);
-    EXPECT_EQ(s.panel.vox_on, 1);
+    EXPECT_EQ(s.panel.radio.break_in_on, 1);
+    EXPECT_EQ(s.panel.radio.vox_on, 1);
     EXPECT_EQ(s.window.text_at(580, 250).substr(0, 4), "bin ");
-    s.panel.mode = 2;
+    s.panel.radio.mode = Mode::usb;
     s.key('O');
     EXPECT_EQ(s.window.text_at(580, 250).substr(0, 4), "bin ");  // O does not redraw
     s.key(vk::f1);
@@ -117,11 +118,11 @@ TEST(Toggles, BreakInInCwIsItsOwnState) {
 TEST(Toggles, StatusLineShowsTheToneAndRestoresTheDisplayFont) {
     Scenario s;
     s.start_connected();
-    s.panel.ctcss_tone = "012";
+    s.panel.radio.ctcss_tone = 12;
     s.key(vk::f2);
     EXPECT_EQ(s.window.text_at(680, 250), "ctcss=12        ");
     EXPECT_EQ(s.panel.main_window.font, (FontSpec{"Ariel", 67, 700}));
-    s.panel.ctcss_tone = "999";
+    s.panel.radio.ctcss_tone = std::nullopt;
     s.key(vk::f2);
     EXPECT_EQ(s.window.text_at(680, 250), std::string(16, ' '));
 }

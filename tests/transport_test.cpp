@@ -19,17 +19,17 @@ protected:
         s.clear();
     }
     void send(const std::string& command) {
-        s.panel.command = command;
+        s.panel.link.command = command;
         send_command(s.panel);
     }
     Scenario s;
 };
 
 TEST_F(Transport, SkipFlagSwallowsExactlyOneSend) {
-    s.panel.skip_next_send = 1;
+    s.panel.link.skip_next_send = 1;
     send("FA00014200000");
-    EXPECT_EQ(s.panel.command, "FA00014200000");
-    EXPECT_EQ(s.panel.skip_next_send, 0);
+    EXPECT_EQ(s.panel.link.command, "FA00014200000");
+    EXPECT_EQ(s.panel.link.skip_next_send, 0);
     send("MD2");
     EXPECT_EQ(s.sent(), (Strings{"MD2;"}));
     std::string log = s.read_file("debug.dat");
@@ -38,12 +38,12 @@ TEST_F(Transport, SkipFlagSwallowsExactlyOneSend) {
 }
 
 TEST_F(Transport, VfoBTurnsEveryFaIntoFb) {
-    s.panel.vfo_b = 2;
+    s.panel.radio.vfo_b = Split::on;
     send("FA00014200000");
     send("FA");
     send("FR0");
     EXPECT_EQ(s.sent(), (Strings{"FB00014200000;", "FB;", "FR0;"}));
-    EXPECT_EQ(s.panel.command, "FR0;");
+    EXPECT_EQ(s.panel.link.command, "FR0;");
 }
 
 TEST_F(Transport, SeveralCommandsGoOutAsOneWrite) {
@@ -61,14 +61,14 @@ TEST_F(Transport, ACommandThatCannotHoldItsTerminatorIsNotSent) {
 TEST_F(Transport, ReadsAtMost255BytesAndNoStaleTail) {
     s.port.deliver(std::string(300, 'x'));
     read_reply(s.panel);
-    EXPECT_EQ(s.panel.reply.size(), 255u);
+    EXPECT_EQ(s.panel.link.reply.size(), 255u);
     read_reply(s.panel);
-    EXPECT_EQ(s.panel.reply.size(), 45u);
+    EXPECT_EQ(s.panel.link.reply.size(), 45u);
     s.port.deliver("ID021;");
     read_reply(s.panel);
-    EXPECT_EQ(s.panel.reply, "ID021;");
+    EXPECT_EQ(s.panel.link.reply, "ID021;");
     read_reply(s.panel);
-    EXPECT_EQ(s.panel.reply, "");
+    EXPECT_EQ(s.panel.link.reply, "");
     std::string log = s.read_file("debug.dat");
     EXPECT_NE(log.find("RX=ID021;\r\n"), std::string::npos);
     EXPECT_EQ(log.find("RX=\r\n"), std::string::npos);
@@ -87,7 +87,7 @@ TEST_F(Transport, ClosedPortSendsNothingButLogsIt) {
     s.port.deliver("PA1;");
     read_reply(s.panel);
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_EQ(s.panel.reply, "");
+    EXPECT_EQ(s.panel.link.reply, "");
     EXPECT_NE(s.read_file("debug.dat").find("TX=PA1;\r\n"), std::string::npos);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "link/radio_profile.h"
+#include "radio/radio_profile.h"
 
 namespace pelora {
 
@@ -11,12 +11,12 @@ namespace {
 // Bits: Hamlib 4.5 include/hamlib/rig.h. The panel's narrow FM is the
 // radio's FM with the narrow filter.
 constexpr RigMode kModes[] = {
-    {"LSB", 1, false, "LSB", 1ull << 3},        {"USB", 2, false, "USB", 1ull << 2},
-    {"CW", 3, false, "CW", 1ull << 1},          {"AM", 4, false, "AM", 1ull << 0},
-    {"FMN", 5, false, "FM", 1ull << 21},        {"FM", 7, false, "FM", 1ull << 5},
-    {"PKTLSB", 1, true, "PKTLSB", 1ull << 10},  {"PKTUSB", 2, true, "PKTUSB", 1ull << 11},
-    {"PKTFM", 7, true, "PKTFM", 1ull << 12},    {"CWR", 3, true, "CWR", 1ull << 7},
-    {"RTTY", 3, true, "RTTY", 1ull << 4},       {"RTTYR", 3, true, "RTTYR", 1ull << 8},
+    {"LSB", Mode::lsb, false, "LSB", 1ull << 3},            {"USB", Mode::usb, false, "USB", 1ull << 2},
+    {"CW", Mode::cw, false, "CW", 1ull << 1},               {"AM", Mode::am, false, "AM", 1ull << 0},
+    {"FMN", Mode::fm_narrow, false, "FM", 1ull << 21},      {"FM", Mode::fm, false, "FM", 1ull << 5},
+    {"PKTLSB", Mode::lsb, true, "PKTLSB", 1ull << 10},      {"PKTUSB", Mode::usb, true, "PKTUSB", 1ull << 11},
+    {"PKTFM", Mode::fm, true, "PKTFM", 1ull << 12},         {"CWR", Mode::cw, true, "CWR", 1ull << 7},
+    {"RTTY", Mode::cw, true, "RTTY", 1ull << 4},            {"RTTYR", Mode::cw, true, "RTTYR", 1ull << 8},
 };
 constexpr unsigned long long kSsbBits = (1ull << 2) | (1ull << 3);
 constexpr unsigned long long kCwBit = 1ull << 1;
@@ -61,7 +61,7 @@ const RigMode* rig_mode_named(std::string_view name) {
     return nullptr;
 }
 
-const RigMode* rig_mode_of(int mode) {
+const RigMode* rig_mode_of(Mode mode) {
     for (const RigMode& m : kModes)
         if (m.mode == mode && !m.form) return &m;
     return nullptr;
@@ -78,7 +78,7 @@ std::string dump_state(const Panel& p) {
     unsigned long long modes = 0;
     for (const RigMode& m : kModes)
         if (radio_has(p, m)) modes |= m.bit;
-    int max_mw = (p.max_power_watts > 0 ? p.max_power_watts : 100) * 1000;
+    int max_mw = (p.config.max_power_watts > 0 ? p.config.max_power_watts : 100) * 1000;
     std::string s;
     s += "1\n";  // protocol version
     s += "2\n";  // Hamlib's model 2, NET rigctl
@@ -112,7 +112,7 @@ std::string dump_state(const Panel& p) {
     s += "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n";
     s += "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n";
     s += "rig_model=2\n";
-    s += "rigctld_version=Pelora " + p.version.str() + "\n";
+    s += "rigctld_version=Pelora " + p.config.version.str() + "\n";
     s += "done\n";
     return s;
 }

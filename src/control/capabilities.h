@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 
@@ -15,7 +15,7 @@ namespace pelora {
 // data audio, RTTY the radio's FSK held as CW).
 struct RigMode {
     std::string_view name;        // Hamlib's name
-    int mode;                     // the panel's mode code
+    Mode mode;                    // the panel's mode
     bool form;                    // a form of the mode, not the mode itself
     std::string_view radio_name;  // the name in the model's mode table
     unsigned long long bit;       // Hamlib's RIG_MODE_ bit
@@ -23,8 +23,8 @@ struct RigMode {
 
 // nullptr for a name the panel has no mode for.
 const RigMode* rig_mode_named(std::string_view name);
-// The panel's own mode of that code; nullptr for none.
-const RigMode* rig_mode_of(int mode);
+// The panel's own mode by Hamlib's name.
+const RigMode* rig_mode_of(Mode mode);
 // True when the model of the panel's profile has the mode.
 bool radio_has(const Panel& p, const RigMode& mode);
 

@@ -4,10 +4,10 @@
 
 #include "control/rig_requests.h"
 #include "control/rigctl_protocol.h"
-#include "link/commands.h"
+#include "core/debug_log.h"
+#include "core/voice.h"
 #include "link/transport.h"
-#include "shell/debug_log.h"
-#include "speech/clip_player.h"
+#include "radio/commands.h"
 
 namespace pelora {
 
@@ -16,7 +16,6 @@ namespace {
 // A whole line at most, with its line end, per client and event: the rest
 // stays with the system, which wakes the panel again for it.
 constexpr int kReadChunk = static_cast<int>(rigctl::kMaxLine) + 2;
-constexpr const char* kDefaultAddress = "127.0.0.1";
 
 void log(Panel& p, const std::string& text) { write_debug_line(p, "NET=" + text); }
 
@@ -25,16 +24,12 @@ void fault(Panel& p, const std::string& text) {
     play_clip(p, "netfail");
 }
 
-std::string address_of(const Panel& p) {
-    return p.rigctl_address.empty() ? std::string(kDefaultAddress) : p.rigctl_address.str();
-}
-
 // Lets go of the transmitter when the client that keyed it goes: a
 // program that crashes mid-transmission must not leave the radio keyed.
 void release_transmitter(Panel& p, const RigctlClient& c) {
-    if (p.rigctl_transmitter != c.id) return;
-    p.rigctl_transmitter = 0;
-    p.command = radio::receive;
+    if (p.control.rigctl_transmitter != c.id) return;
+    p.control.rigctl_transmitter.reset();
+    p.link.command = radio::receive;
     send_command(p);
     log(p, c.link->peer() + " left while transmitting: receive");
 }
@@ -71,8 +66,8 @@ void serve_lines(Panel& p, RigctlClient& c) {
         if (end > rigctl::kMaxLine) return drop(p, c, "dropped: a line longer than 1024 bytes");
         rigctl::Request request = rigctl::parse_request(std::string_view(c.input).substr(0, end));
         if (changes_radio(request)) {
-            if (p.rigctl_sets >= kRigctlSetsPerTick) break;
-            ++p.rigctl_sets;
+            if (p.control.rigctl_sets >= kRigctlSetsPerTick) break;
+            ++p.control.rigctl_sets;
         }
         c.input.erase(0, end + 1);
         Served served = serve_request(p, request, c.id);
@@ -98,22 +93,22 @@ void read_client(RigctlClient& c) {
 }
 
 void accept_clients(Panel& p) {
-    while (std::unique_ptr<TcpConnection> link = p.rigctl_listener->accept()) {
-        if (p.rigctl_clients.size() >= kMaxRigctlClients) {
+    while (std::unique_ptr<TcpConnection> link = p.services.rigctl_listener->accept()) {
+        if (p.control.rigctl_clients.size() >= kMaxRigctlClients) {
             log(p, link->peer() + " refused: 8 clients already");
             link->close();
             continue;
         }
         RigctlClient c;
-        c.id = p.rigctl_next_client++;
+        c.id = p.control.rigctl_next_client++;
         c.link = std::move(link);
         log(p, c.link->peer() + " connected");
-        p.rigctl_clients.push_back(std::move(c));
+        p.control.rigctl_clients.push_back(std::move(c));
     }
 }
 
 void serve_clients(Panel& p) {
-    for (RigctlClient& c : p.rigctl_clients) {
+    for (RigctlClient& c : p.control.rigctl_clients) {
         read_client(c);
         serve_lines(p, c);
         flush(p, c);
@@ -126,39 +121,40 @@ void serve_clients(Panel& p) {
         // What comes while requests wait for the allowance is read later.
         c.link->pause_reading(whole_line_waiting(c));
     }
-    p.rigctl_clients.erase(std::remove_if(p.rigctl_clients.begin(), p.rigctl_clients.end(),
+    p.control.rigctl_clients.erase(std::remove_if(p.control.rigctl_clients.begin(), p.control.rigctl_clients.end(),
                                           [](const RigctlClient& c) { return !c.link; }),
-                           p.rigctl_clients.end());
+                           p.control.rigctl_clients.end());
 }
 
 }  // namespace
 
 void open_control_port(Panel& p) {
-    if (p.rigctl_port == 0 || !p.rigctl_listener) return;
-    std::string address = address_of(p);
-    if (p.rigctl_port < 0 || p.rigctl_port > 65535)
-        return fault(p, "pelora.cfg line 9: " + std::to_string(p.rigctl_port) + " is not a TCP port");
+    if (!p.config.rigctl_port || !p.services.rigctl_listener) return;
+    const int port = *p.config.rigctl_port;
+    const std::string address = p.config.rigctl_address.str();
+    if (port < 0 || port > 65535)
+        return fault(p, "pelora.cfg line 9: " + std::to_string(port) + " is not a TCP port");
     std::string error;
-    if (!p.rigctl_listener->listen(address, p.rigctl_port, error)) return fault(p, error);
-    log(p, "listening on " + address + " port " + std::to_string(p.rigctl_listener->port()));
+    if (!p.services.rigctl_listener->listen(address, port, error)) return fault(p, error);
+    log(p, "listening on " + address + " port " + std::to_string(p.services.rigctl_listener->port()));
 }
 
 void serve_control_port(Panel& p) {
-    if (!p.rigctl_listener || p.rigctl_listener->port() == 0) return;
+    if (!p.services.rigctl_listener || p.services.rigctl_listener->port() == 0) return;
     accept_clients(p);
     serve_clients(p);
 }
 
 void control_port_tick(Panel& p) {
-    p.rigctl_sets = 0;
+    p.control.rigctl_sets = 0;
     // Reading here too: Winsock reports more bytes only after a read.
-    if (!p.rigctl_clients.empty()) serve_clients(p);
+    if (!p.control.rigctl_clients.empty()) serve_clients(p);
 }
 
 void close_control_port(Panel& p) {
-    for (RigctlClient& c : p.rigctl_clients) drop(p, c, "closed at shutdown");
-    p.rigctl_clients.clear();
-    if (p.rigctl_listener) p.rigctl_listener->close();
+    for (RigctlClient& c : p.control.rigctl_clients) drop(p, c, "closed at shutdown");
+    p.control.rigctl_clients.clear();
+    if (p.services.rigctl_listener) p.services.rigctl_listener->close();
 }
 
 }  // namespace pelora

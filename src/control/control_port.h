@@ -6,7 +6,7 @@
 // between the panel's other events.
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

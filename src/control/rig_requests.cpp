@@ -8,10 +8,10 @@
 #include "keys/key_dispatcher.h"
 #include "keys/mode.h"
 #include "keys/tuning.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "speech/announcements.h"
 
 namespace pelora {
@@ -31,28 +31,29 @@ constexpr int kFmNarrowWidth = 6000;
 constexpr int kFmWidth = 12000;
 
 // Hamlib's STRENGTH is decibels relative to S9, by the model's calibration.
-int strength_db(const Panel& p) { return calibrate(profile(p).s_meter_db, p.s_meter); }
+int strength_db(const Panel& p) { return calibrate(profile(p).s_meter_db, p.radio.s_meter); }
 
 // In SSB the high cut of the filter index, by the model's table.
 int width_of(const Panel& p) {
-    switch (p.mode) {
-        case 1:
-        case 2: {
+    switch (p.radio.mode) {
+        case Mode::lsb:
+        case Mode::usb: {
             const RadioProfile& model = profile(p);
-            int i = p.ssb_filter_index < 0 ? 0 : std::min(p.ssb_filter_index, model.ssb_max_index);
+            int i = p.radio.ssb_filter_index < 0 ? 0 : std::min(p.radio.ssb_filter_index, model.ssb_max_index);
             return model.ssb_high_cut_hz[i];
         }
-        case 3: return in_fsk(p) ? p.fsk_filter_width : p.cw_filter_width;
-        case 4: return kAmWidth;
-        case 5: return kFmNarrowWidth;
-        default: return kFmWidth;
+        case Mode::cw: return in_fsk(p.radio) ? p.radio.fsk_filter_width : p.radio.cw_filter_width;
+        case Mode::am: return kAmWidth;
+        case Mode::fm_narrow: return kFmNarrowWidth;
+        case Mode::fm: return kFmWidth;
     }
+    return kFmWidth;
 }
 
 // The radio's form of the mode when the network set one, else the mode.
 std::string mode_name(const Panel& p) {
-    if (!p.mode_form.empty()) return p.mode_form.str();
-    const RigMode* m = rig_mode_of(p.mode);
+    if (!p.radio.mode_form.empty()) return p.radio.mode_form.str();
+    const RigMode* m = rig_mode_of(p.radio.mode);
     return m ? std::string(m->name) : std::string();
 }
 
@@ -82,7 +83,7 @@ bool transmit_vfo(std::string_view vfo) {
 }
 
 void send(Panel& p, std::string_view command) {
-    p.command = command;
+    p.link.command = command;
     send_command(p);
 }
 
@@ -104,14 +105,14 @@ Served set_frequency(Panel& p, long long hz) {
         s.answer = code(rigctl::kInvalid);
         return s;
     }
-    int band = band_of_mhz(hz / 1000000);
-    if (band != p.band) {
+    std::optional<Band> band = band_of_mhz(hz / 1000000);
+    if (band != p.bands.band) {
         // As a band key does: the old band keeps its last spot.
-        store_band_memory(p);
-        p.band = band;
+        store_band_memory(p.bands, p.link, p.radio);
+        p.bands.band = band;
         s.announcement = Announcement::band;
     }
-    p.frequency_hz = static_cast<int>(hz);
+    p.radio.frequency_hz = static_cast<int>(hz);
     send_tuning_command(p);
     return s;
 }
@@ -124,21 +125,21 @@ Served set_mode_request(Panel& p, const Request& r) {
         s.answer = code(rigctl::kInvalid);
         return s;
     }
-    int mode = named->mode;
-    if ((mode == 5 || mode == 7) && !fm_allowed(p)) {
+    Mode mode = named->mode;
+    if (is_fm(mode) && !fm_allowed(p.bands.band, p.radio.frequency_hz)) {
         s.answer = code(rigctl::kRejected);
         return s;
     }
     // 0 asks for the mode's usual width, -1 for no change: either way the
     // width the panel remembers for the mode.
-    if (r.passband > 0 && (mode == 1 || mode == 2)) p.ssb_filter_index = ssb_index(p, r.passband);
+    if (r.passband > 0 && is_ssb(mode)) p.radio.ssb_filter_index = ssb_index(p, r.passband);
     std::string_view form = named->form ? named->name : std::string_view();
     bool fsk = form == "RTTY" || form == "RTTYR";
-    if (r.passband > 0 && mode == 3 && !fsk) p.cw_filter_width = nearest_cw_width(r.passband);
+    if (r.passband > 0 && mode == Mode::cw && !fsk) p.radio.cw_filter_width = nearest_cw_width(r.passband);
     // set_mode takes the nearest FSK width.
-    if (r.passband > 0 && fsk) p.fsk_filter_width = r.passband;
-    if (mode != p.mode || form != p.mode_form.str()) s.announcement = Announcement::mode;
-    p.mode = mode;
+    if (r.passband > 0 && fsk) p.radio.fsk_filter_width = r.passband;
+    if (mode != p.radio.mode || form != p.radio.mode_form.str()) s.announcement = Announcement::mode;
+    p.radio.mode = mode;
     set_mode(p, form);
     return s;
 }
@@ -146,14 +147,14 @@ Served set_mode_request(Panel& p, const Request& r) {
 Answer set_split(Panel& p, const Request& r) {
     bool on = r.split == 1;
     if (on && !transmit_vfo(r.vfo)) return code(rigctl::kInvalid);
-    if (on == (p.vfo_b > 0)) return {};
-    if (!split_allowed(p)) return code(rigctl::kRejected);
+    if (on == split_on(p.radio.vfo_b)) return {};
+    if (!split_allowed(p.bands.band)) return code(rigctl::kRejected);
     switch_split(p, on);
     if (on) {
         // VFO B takes the working frequency, as after the V key; the
         // split is not announced.
         send_tuning_command(p);
-        p.vfo_b = 2;
+        p.radio.vfo_b = Split::on;
     }
     return {};
 }
@@ -163,10 +164,10 @@ Answer set_ptt(Panel& p, const Request& r, int client) {
     static constexpr std::string_view kTransmit[] = {"", "TX", "TX0", "TX1"};
     if (r.ptt == 0) {
         send(p, radio::receive);
-        p.rigctl_transmitter = 0;
+        p.control.rigctl_transmitter.reset();
     } else {
         send(p, kTransmit[r.ptt]);
-        p.rigctl_transmitter = client;
+        p.control.rigctl_transmitter = client;
     }
     return {};
 }
@@ -175,14 +176,14 @@ Answer get_level(const Panel& p, const Request& r) {
     if (r.level == "STRENGTH") return values({std::to_string(strength_db(p))});
     if (r.level == "RFPOWER") {
         char text[32];
-        double max = p.max_power_watts > 0 ? p.max_power_watts : 100;
-        std::snprintf(text, sizeof text, "%f", p.power_watts / max);
+        double max = p.config.max_power_watts > 0 ? p.config.max_power_watts : 100;
+        std::snprintf(text, sizeof text, "%f", p.radio.power_watts / max);
         return values({text});
     }
     return code(rigctl::kUnavailable);
 }
 
-bool transmitting(const Panel& p) { return p.rigctl_transmitter != 0 || p.swr_mode == 1; }
+bool transmitting(const Panel& p) { return p.control.rigctl_transmitter || p.radio.swr_mode; }
 
 }  // namespace
 
@@ -207,7 +208,7 @@ Served serve_request(Panel& p, const Request& r, int client) {
             s.answer.text = dump_state(p);
             return s;
         case Command::get_powerstat:
-            s.answer = values({p.connected ? "1" : "0"});
+            s.answer = values({p.link.connected ? "1" : "0"});
             return s;
         case Command::get_lock_mode:
             // The panel never locks the radio's mode.
@@ -223,18 +224,18 @@ Served serve_request(Panel& p, const Request& r, int client) {
     }
     // The rest is about the radio: while it does not answer there is
     // nothing current to read, and the panel's keys send nothing either.
-    if (p.connected == 0) {
+    if (!p.link.connected) {
         s.answer = code(rigctl::kTimeout);
         return s;
     }
     // While the tune key transmits, the keys are locked; so are the sets.
-    if (changes_radio(r) && p.swr_mode == 1) {
+    if (changes_radio(r) && p.radio.swr_mode) {
         s.answer = code(rigctl::kRejected);
         return s;
     }
     switch (r.command) {
         case Command::get_freq:
-            s.answer = values({std::to_string(p.frequency_hz)});
+            s.answer = values({std::to_string(p.radio.frequency_hz)});
             break;
         case Command::set_freq:
             return set_frequency(p, r.hz);
@@ -256,7 +257,7 @@ Served serve_request(Panel& p, const Request& r, int client) {
             s.answer = set_ptt(p, r, client);
             break;
         case Command::get_split_vfo:
-            s.answer = values({p.vfo_b > 0 ? "1" : "0", p.vfo_b > 0 ? "VFOB" : "VFOA"});
+            s.answer = values({split_on(p.radio.vfo_b) ? "1" : "0", split_on(p.radio.vfo_b) ? "VFOB" : "VFOA"});
             break;
         case Command::set_split_vfo:
             s.answer = set_split(p, r);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "control/rigctl_protocol.h"
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "core/text.h"
 #include "platform/platform.h"
-#include "shell/text.h"
 
 namespace pelora {
 

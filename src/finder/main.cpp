@@ -1,9 +1,9 @@
 // Koravin: the radio finder.
 #include <iostream>
 
+#include "core/command_line.h"
 #include "finder/finder.h"
 #include "platform/platform.h"
-#include "shell/command_line.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "finder/finder.h"
 
-#include "shell/files.h"
-#include "speech/clip_file.h"
+#include "core/clip_file.h"
+#include "core/files.h"
 
 namespace pelora {
 

@@ -1,6 +1,6 @@
 #include "finder/finder.h"
 
-#include "speech/clip_file.h"
+#include "core/clip_file.h"
 
 namespace pelora {
 

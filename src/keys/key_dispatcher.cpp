@@ -1,19 +1,21 @@
 #include "keys/key_dispatcher.h"
 
+#include "core/clip_file.h"
+#include "core/debug_log.h"
+#include "core/voice.h"
 #include "keys/levels.h"
 #include "keys/mode.h"
-#include "keys/toggles.h"
+#include "keys/recall.h"
 #include "keys/tuning.h"
 #include "keys/vk.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "link/switches.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
-#include "memory/channels.h"
-#include "shell/debug_log.h"
+#include "memory/records.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "speech/announcements.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 
@@ -30,33 +32,44 @@ enum class Entry { none, frequency, tone, menu, channel };
 // The entry a key opens when it acts (I only in FM; E, N, C and G only once
 // the radio has answered).
 Entry entry_opened_by(const Panel& p) {
-    if (p.key == 'I') return p.mode == 5 || p.mode == 7 ? Entry::tone : Entry::none;
-    if (p.connected == 0) return Entry::none;
-    if (p.key == 'E') return Entry::frequency;
-    if (p.key == 'N') return Entry::menu;
-    if (p.key == 'C' || p.key == 'G') return Entry::channel;
+    if (p.entry.key == 'I') return is_fm(p.radio.mode) ? Entry::tone : Entry::none;
+    if (!p.link.connected) return Entry::none;
+    if (p.entry.key == 'E') return Entry::frequency;
+    if (p.entry.key == 'N') return Entry::menu;
+    if (p.entry.key == 'C' || p.entry.key == 'G') return Entry::channel;
     return Entry::none;
+}
+
+bool in_menu_entry(const KeyEntry& e) {
+    return e.adjust_state == AdjustState::menu_number || e.adjust_state == AdjustState::menu_value;
+}
+
+// The channel entry abandoned: the bank goes back to 0.
+void end_channel_entry(KeyEntry& e) {
+    e.channel_entry = ChannelEntry::none;
+    e.channel_bank = 0;
+    e.bank_digit_next = false;
 }
 
 // Ends every open entry but `keep`, with nothing sent; true when one was open.
 bool end_entries(Panel& p, Entry keep) {
     bool ended = false;
-    if (keep != Entry::frequency && p.freq_entry != 0) {
-        p.freq_entry = 0;
+    KeyEntry& e = p.entry;
+    if (keep != Entry::frequency && e.freq_entry) {
+        e.freq_entry = false;
         ended = true;
     }
-    if (keep != Entry::tone && p.tone_entry != 0) {
-        p.tone_entry = 0;
-        p.tone_digits.clear();
+    if (keep != Entry::tone && e.tone_entry) {
+        e.tone_entry = false;
+        e.tone_digits.clear();
         ended = true;
     }
-    if (keep != Entry::menu && (p.adjust_state == 8 || p.adjust_state == 9)) {
-        p.adjust_state = 0;
+    if (keep != Entry::menu && in_menu_entry(e)) {
+        e.adjust_state = AdjustState::none;
         ended = true;
     }
-    if (keep != Entry::channel && (p.channel_entry != 0 || p.channel_bank == -1)) {
-        p.channel_entry = 0;
-        p.channel_bank = 0;
+    if (keep != Entry::channel && (e.channel_entry != ChannelEntry::none || e.bank_digit_next)) {
+        end_channel_entry(e);
         ended = true;
     }
     return ended;
@@ -81,134 +94,134 @@ int normalise(int key) {
 }
 
 void send(Panel& p, std::string_view command) {
-    p.command = command;
+    p.link.command = command;
     send_command(p);
 }
 
 // F: the mode, the frequency, and the tone when one is on.
 void speak_frequency_key(Panel& p) {
-    p.adjust_state = 0;
+    p.entry.adjust_state = AdjustState::none;
     speak_mode(p);
     speak_frequency(p);
-    if (p.ctcss_on == 1) {
+    if (p.radio.ctcss_on) {
         play_clip(p, "ctcss");
-        play_clip(p, mid(p.ctcss_tone, 2, 1));
-        play_clip(p, mid(p.ctcss_tone, 3, 1));
+        // The radio's tone may be on with no number held (a band recalled
+        // in narrow FM without a tone leaves it on): the records' "99" is said.
+        speak_digits(p, p.radio.ctcss_tone ? zero_padded(*p.radio.ctcss_tone, 2) : "99");
     }
 }
 
 void band_key(Panel& p) {
-    if (p.channel_entry > 0) {
+    if (p.entry.channel_entry != ChannelEntry::none) {
         play_clip(p, "bank");
-        p.channel_bank = -1;
+        p.entry.bank_digit_next = true;
         return;
     }
-    p.adjust_state = 1;
+    p.entry.adjust_state = AdjustState::band;
     play_clip(p, "band");
     speak_band(p);
-    store_band_memory(p);
+    store_band_memory(p.bands, p.link, p.radio);
 }
 
 void extended_command_key(Panel& p) {
     play_clip(p, "extcm");
-    if (p.adjust_state == 14) {
-        p.adjust_state = 0;
+    if (p.entry.adjust_state == AdjustState::extended) {
+        p.entry.adjust_state = AdjustState::none;
         play_clip(p, "off");
     } else {
-        p.adjust_state = 14;
+        p.entry.adjust_state = AdjustState::extended;
         play_clip(p, "on");
     }
 }
 
 // X then any key: M swaps the two FM modes; every key re-announces the mode.
 void extended_command(Panel& p) {
-    if (p.key == 'M') {
-        if (p.mode == 5)
-            p.mode = 7;
-        else if (p.mode == 7)
-            p.mode = 5;
+    if (p.entry.key == 'M') {
+        if (p.radio.mode == Mode::fm_narrow)
+            p.radio.mode = Mode::fm;
+        else if (p.radio.mode == Mode::fm)
+            p.radio.mode = Mode::fm_narrow;
     }
     set_mode(p);
     speak_mode(p);
-    p.adjust_state = 0;
+    p.entry.adjust_state = AdjustState::none;
 }
 
 void six_metre_key(Panel& p) {
-    store_band_memory(p);
-    p.band = 11;
+    store_band_memory(p.bands, p.link, p.radio);
+    p.bands.band = Band::m6;
     recall_band_memory(p);
-    p.adjust_state = 0;
+    p.entry.adjust_state = AdjustState::none;
 }
 
 void level_key(Panel& p) {
-    if (p.level_select <= 0) return;
-    p.adjust_state = 10;
-    if (p.level_select == 2) play_clip(p, "nb");
-    if (p.level_select == 3) play_clip(p, "nr");
+    if (p.radio.level_select == LevelChoice::none) return;
+    p.entry.adjust_state = AdjustState::level;
+    if (p.radio.level_select == LevelChoice::noise_blanker) play_clip(p, "nb");
+    if (p.radio.level_select == LevelChoice::noise_reduction) play_clip(p, "nr");
     play_clip(p, "lev");
 }
 
 // The key table, rows in the order of testing. Returns when a row stops
 // the key; a key that no row stops reaches the end step.
 void walk_key_table(Panel& p) {
-    const int key = p.key;
+    const int key = p.entry.key;
     if (key == 'U') {
-        if (p.browse_bank != 99) recall_next_channel(p);
+        if (p.bands.browse_bank) recall_next_channel(p);
         return;
     }
-    if (key != 'S' && key != 'F') p.browse_bank = 99;
+    if (key != 'S' && key != 'F') p.bands.browse_bank.reset();
     if (key == vk::escape && end_entries(p, Entry::none)) return play_clip(p, "entcan");
     if (Entry opened = entry_opened_by(p); opened != Entry::none) end_entries(p, opened);
     if (key == 'L') return level_key(p);
     if (key == 'K' && toggle_keyer_practice(p)) return;
-    if (key == 'I' && (p.mode == 5 || p.mode == 7)) return toggle_ctcss(p);
-    if (key == vk::enter && p.tone_entry == 1 && p.freq_entry == 0) return finish_ctcss_entry(p);
-    if (!is_digit_key(key) && key != 'B' && p.channel_entry > 0) {
-        p.channel_entry = 0;
-        p.channel_bank = 0;
-    }
+    if (key == 'I' && is_fm(p.radio.mode)) return toggle_ctcss(p);
+    if (key == vk::enter && p.entry.tone_entry && !p.entry.freq_entry) return finish_ctcss_entry(p);
+    if (!is_digit_key(key) && key != 'B' && p.entry.channel_entry != ChannelEntry::none) end_channel_entry(p.entry);
     if (key == 'Q') {
-        p.running = 0;
+        p.main_window.running = false;
         play_clip(p, "quit");
         return;
     }
-    if (p.connected == 0) return play_clip(p, "nc");
+    if (!p.link.connected) return play_clip(p, "nc");
     if (key == 'N') {
-        p.adjust_state = 8;
-        p.menu_number.clear();
+        p.entry.adjust_state = AdjustState::menu_number;
+        p.entry.menu_number.clear();
         return play_clip(p, "mn");
     }
     if (key == 'O') return speak_options(p);
     if (key == 'A') {
-        p.adjust_state = 7;
+        p.entry.adjust_state = AdjustState::af_gain;
         return play_clip(p, "ag");
     }
     if (key == 'C') {
-        p.channel_entry = 1;
+        p.entry.channel_entry = ChannelEntry::save;
         play_clip(p, "sch");
     }
     if (key == 'G') {
-        p.channel_bank = 0;
-        p.channel_entry = 2;
+        p.entry.channel_bank = 0;
+        p.entry.bank_digit_next = false;
+        p.entry.channel_entry = ChannelEntry::recall;
         play_clip(p, "gch");
     }
     if (key == 'E') start_frequency_entry(p);
     if (key == vk::full_stop) {
-        p.entry_point = 1;
-        p.entry_zeros.clear();
+        p.entry.entry_point = true;
+        p.entry.entry_zeros.clear();
         return play_clip(p, "point");
     }
-    if (key == vk::enter && p.adjust_state == 8) return finish_menu_number(p);
-    if (key == vk::enter && p.adjust_state == 9) return finish_menu_value(p);
-    if (key == vk::enter && p.entry_mhz != 999) {
-        if (p.freq_entry != 0) finish_frequency_entry(p);
+    if (key == vk::enter && p.entry.adjust_state == AdjustState::menu_number) return finish_menu_number(p);
+    if (key == vk::enter && p.entry.adjust_state == AdjustState::menu_value) return finish_menu_value(p);
+    // After the first E, Enter is the typed frequency's (or nothing).
+    if (key == vk::enter && p.entry.entry_mhz) {
+        if (p.entry.freq_entry) finish_frequency_entry(p);
         return;
     }
     if (key == 'V' && !toggle_split(p)) return;
     if (key == 'Z') {
         play_clip(p, "0");
         play_clip(p, "ok");
-        if (p.mode == 3)
+        if (p.radio.mode == Mode::cw)
             send(p, radio::cw_zero_beat);
         else
             zero_frequency(p);
@@ -226,164 +239,164 @@ void walk_key_table(Panel& p) {
     if (key == vk::f7) toggle_processor(p);
     if (key == vk::f8) return toggle_vox(p);
     if (key == vk::f12) return toggle_tuner(p);
-    if (key == vk::minus && p.adjust_state == 1 && p.top_band_code != "1") return six_metre_key(p);
+    if (key == vk::minus && p.entry.adjust_state == AdjustState::band && p.config.top_band != Band::m10)
+        return six_metre_key(p);
     if (is_digit_key(key)) {
         handle_digit_key(p);
-        if (p.adjust_state != 8 && p.adjust_state != 9) p.adjust_state = 0;
+        if (!in_menu_entry(p.entry)) p.entry.adjust_state = AdjustState::none;
         return;
     }
     if (key == 'H') play_clip_async(p, "help.wav");
     if (key == 'F') return speak_frequency_key(p);
     if (key == 'P') {
         play_clip(p, "Power");
-        p.adjust_state = 3;
+        p.entry.adjust_state = AdjustState::power;
         return speak_power(p);
     }
     if (key == vk::f11) return start_mic_gain_metering(p);
     if (key == 'R') {
         play_clip(p, "rf");
-        p.adjust_state = 4;
+        p.entry.adjust_state = AdjustState::rf_gain;
         return;
     }
-    if (key == 'S') return p.swr_mode == 1 ? speak_swr(p) : speak_s_meter(p);
+    if (key == 'S') return p.radio.swr_mode ? speak_swr(p) : s_meter_key(p);
     if (key == 'T') return tune_key(p);
     if (key == 'B') return band_key(p);
     if (key == 'W') {
-        if (p.mode > 3) return;
-        p.adjust_state = 2;
+        // The filter width is set in SSB and CW only.
+        if (!is_ssb(p.radio.mode) && p.radio.mode != Mode::cw) return;
+        p.entry.adjust_state = AdjustState::filter_width;
         return speak_filter_width(p);
     }
     if (key == 'X') return extended_command_key(p);
-    if (p.adjust_state == 14) return extended_command(p);
+    if (p.entry.adjust_state == AdjustState::extended) return extended_command(p);
     if (key == 'M') return next_mode(p);
     if (key == vk::up) step_up(p);
     if (key == vk::down) step_down(p);
-    if (p.adjust_state == 0 || p.adjust_state == 2) tune_by_key(p);
+    if (p.entry.adjust_state == AdjustState::none || p.entry.adjust_state == AdjustState::filter_width)
+        tune_by_key(p);
 }
 
 }  // namespace
 
 void handle_key_down(Panel& p, int key_code) {
+    KeyEntry& e = p.entry;
     // A key-down of the key that is down is the keyboard's auto-repeat; the
     // next key pressed before the last one is released (typing at speed)
     // acts. While Ctrl, Insert or the Windows key is down (a screen reader's
     // own commands) no key acts.
-    if (p.key_held != 0 && (p.key_held == key_code || blocks_other_keys(p.key_held))) return;
-    p.key = key_code;
-    if (p.key == vk::shift) return;
-    p.key_held = key_code;
-    if (p.debug_log == 1) write_debug_line(p, key_line(key_code));
-    if (p.swr_mode == 1 && p.key != 'T' && p.key != 'S') return play_clip(p, "ton");
-    p.key = normalise(p.key);
-    p.command.clear();
-    if (p.key == vk::ctrl || p.key == vk::insert || p.key == vk::windows) return;
-    if (p.adjust_state == 11 && p.key != 'K' && p.key != vk::up && p.key != vk::down)
+    if (e.key_held && (*e.key_held == key_code || blocks_other_keys(*e.key_held))) return;
+    e.key = key_code;
+    if (e.key == vk::shift) return;
+    e.key_held = key_code;
+    if (p.config.debug_log) write_debug_line(p, key_line(key_code));
+    if (p.radio.swr_mode && e.key != 'T' && e.key != 'S') return play_clip(p, "ton");
+    e.key = normalise(e.key);
+    p.link.command.clear();
+    if (e.key == vk::ctrl || e.key == vk::insert || e.key == vk::windows) return;
+    if (e.adjust_state == AdjustState::keyer && e.key != 'K' && e.key != vk::up && e.key != vk::down)
         end_keyer_practice(p);
-    if (p.alc_mode > 0 && p.key != vk::up && p.key != vk::down) {
+    if (alc_metering(p.radio.alc_mode) && e.key != vk::up && e.key != vk::down) {
         stop_mic_gain_metering(p);
-        if (p.key == vk::f11) return;
+        if (e.key == vk::f11) return;
     }
     walk_key_table(p);
 }
 
 void handle_key_up(Panel& p, int key_code) {
-    if (p.key_held == key_code || blocks_other_keys(p.key_held)) p.key_held = 0;
+    const std::optional<int>& held = p.entry.key_held;
+    if (held && (*held == key_code || blocks_other_keys(*held))) p.entry.key_held.reset();
 }
 
 void switch_split(Panel& p, bool on) {
-    p.vfo_b = on ? 1 : 0;
+    p.radio.vfo_b = on ? Split::just_on : Split::off;
     if (on) {
         send(p, radio::transmit_vfo_b);
         return;
     }
     send(p, profile(p).receive);
     send_simplex(p);
-    Text& record = p.band_memory[static_cast<std::size_t>(p.band)];
-    std::string vfo_a = "F" + mid(record, 3, 12);
-    record = mid(record, 1, 14) + mid(record, 15, 12) + band_tone_field(p);
-    send(p, vfo_a);
+    BandRecord& record = p.bands.band_memory[*p.bands.band];
+    record.tone = p.radio.ctcss_tone;
+    send(p, radio::tune(record.vfo_a_hz));
 }
 
 bool toggle_split(Panel& p) {
-    if (!split_allowed(p)) {
+    if (!split_allowed(p.bands.band)) {
         play_clip(p, "split");
         play_clip(p, "invalid");
         return false;
     }
-    p.adjust_state = 0;
-    bool on = p.vfo_b == 0;
+    p.entry.adjust_state = AdjustState::none;
+    bool on = !split_on(p.radio.vfo_b);
     switch_split(p, on);
     if (on) return true;
     // The end step's tuning command would put VFO A back on VFO B's spot.
-    p.skip_next_send = 1;
+    p.link.skip_next_send = true;
     play_clip(p, "split");
     play_clip(p, "off");
     return true;
 }
 
-bool fm_allowed(const Panel& p) {
-    // FM is offered on the 10 m band and above only.
-    return !(p.band < 10 || (p.band == kOutsideBands && p.frequency_hz < 27000000));
+bool fm_allowed(const std::optional<Band>& band, long long frequency_hz) {
+    // FM is offered on the 10 m band and above only; outside the plan, from
+    // 27 MHz up.
+    constexpr long long kLowestFmHz = 27000000;
+    return band ? band_index(*band) >= band_index(Band::m10) : frequency_hz >= kLowestFmHz;
 }
 
-bool split_allowed(const Panel& p) { return p.band != kOutsideBands && p.band >= 1 && p.band <= 13; }
+bool split_allowed(const std::optional<Band>& band) { return band.has_value(); }
 
 void next_mode(Panel& p) {
-    p.mode += 1;
-    if (p.mode > 5) p.mode = 1;
-    if (p.mode == 5 && !fm_allowed(p)) p.mode = 1;
+    Mode& mode = p.radio.mode;
+    switch (mode) {
+        case Mode::lsb: mode = Mode::usb; break;
+        case Mode::usb: mode = Mode::cw; break;
+        case Mode::cw: mode = Mode::am; break;
+        case Mode::am: mode = fm_allowed(p.bands.band, p.radio.frequency_hz) ? Mode::fm_narrow : Mode::lsb; break;
+        case Mode::fm_narrow:
+        case Mode::fm: mode = Mode::lsb; break;
+    }
     set_mode(p);
     speak_mode(p);
 }
 
-void recall_next_channel(Panel& p) {
-    int bank = p.browse_bank;
-    if (bank < 0 || bank > 9) return;
-    // Ten steps visit every slot once; a bank without a used slot ends
-    // browsing. A damaged record is passed over: its recall would end browsing.
-    for (int steps = 0; steps < 10; ++steps) {
-        p.browse_slot = (p.browse_slot + 1) % 10;
-        if (valid_channel_record(p.channel_memory[static_cast<std::size_t>(bank * 10 + p.browse_slot)])) {
-            p.key = vk::digit_0 + p.browse_slot;
-            play_clip(p, "channel");
-            p.channel_entry = 2;
-            handle_digit_key(p);
-            return;
-        }
-    }
-    p.browse_bank = 99;
+void s_meter_key(Panel& p) {
+    speak_s_meter(p);
+    p.link.reply.clear();
+    p.link.reply_pending = false;
 }
 
 void speak_options(Panel& p) {
     play_clip(p, "options");
-    static constexpr std::pair<int Panel::*, ClipName> kFeatures[] = {
-        {&Panel::preamp_on, "preamp"}, {&Panel::attenuator_on, "at"}, {&Panel::noise_blanker_on, "nb"},
-        {&Panel::noise_reduction_on, "nr"}, {&Panel::notch_on, "notch"}, {&Panel::processor_on, "spc"},
-        {&Panel::break_in_on, "bkin"}, {&Panel::vox_on, "vox"},
+    static constexpr std::pair<bool RadioSettings::*, ClipName> kFeatures[] = {
+        {&RadioSettings::preamp_on, "preamp"},      {&RadioSettings::attenuator_on, "at"},
+        {&RadioSettings::noise_blanker_on, "nb"},   {&RadioSettings::noise_reduction_on, "nr"},
+        {&RadioSettings::notch_on, "notch"},        {&RadioSettings::processor_on, "spc"},
+        {&RadioSettings::break_in_on, "bkin"},      {&RadioSettings::vox_on, "vox"},
     };
     for (const auto& [state, clip] : kFeatures) {
-        if (p.*state != 0) {
+        if (p.radio.*state) {
             play_clip(p, clip);
             play_clip(p, "on");
         }
     }
     play_clip(p, "tuner");
     play_clip(p, "is");
-    if (p.tuner_on == 1) play_clip(p, "on");
-    if (p.tuner_on == 0) play_clip(p, "off");
+    play_clip(p, p.radio.tuner_on ? "on" : "off");
 }
 
 void toggle_tuner(Panel& p) {
-    p.swr_said = 0;
+    p.radio.swr_said = false;
     play_clip(p, "tuner");
-    if (p.tuner_on == 0) {
+    if (!p.radio.tuner_on) {
         send(p, radio::tuner_on);
         play_clip(p, "on");
-        p.tuner_on = 1;
+        p.radio.tuner_on = true;
     } else {
         send(p, radio::tuner_off);
         play_clip(p, "off");
-        p.tuner_on = 0;
+        p.radio.tuner_on = false;
     }
 }
 

@@ -1,20 +1,22 @@
 #include "keys/levels.h"
 
+#include "core/screen.h"
+#include "core/voice.h"
 #include "keys/mode.h"
-#include "keys/toggles.h"
-#include "link/commands.h"
 #include "link/queries.h"
-#include "link/radio_profile.h"
+#include "link/switches.h"
 #include "link/transport.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "speech/announcements.h"
-#include "speech/clip_player.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 
 namespace {
 
 void send(Panel& p, std::string_view command) {
-    p.command = command;
+    p.link.command = command;
     send_command(p);
 }
 
@@ -24,74 +26,60 @@ void query(Panel& p, std::string_view command) {
     read_reply(p);
 }
 
-// The number in the k characters after the letters' first occurrence;
-// with the letters absent the characters near the start of the reply are
-// read, which normally gives 0.
-int value_after(const Panel& p, std::string_view letters, int k) {
-    int at = find_text(p.reply, letters);
-    return text_to_number(mid(p.reply, at + static_cast<int>(letters.size()), k));
-}
-
-int held(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-int held(int value, const Level& level) { return held(value, level.min, level.max); }
-
 // The longest menu value the radios take; a longer one is a typing slip,
 // which the radio would refuse or take cut short.
 constexpr std::size_t kMaxMenuValueDigits = 8;
 
+// Pauses of the tune key: the radio's tuner tuning on its own, and the
+// carrier's end before the power and mode are set back.
+constexpr int kTunerTuningPauses = 21;
+constexpr int kCarrierEndPauses = 5;
+
 // The tone that was on before keyer practice, on again with its mode.
 void restore_saved_tone(Panel& p) {
-    if (p.saved_tone == "999") return;
-    p.ctcss_tone = p.saved_tone;
-    p.saved_tone = "999";
+    if (!p.radio.saved_tone) return;
+    p.radio.ctcss_tone = p.radio.saved_tone;
+    p.radio.saved_tone.reset();
     switch_tone_on_again(p);
     draw_status_line(p);
 }
 
+// A level is sent only as the radio gave it or as stepped from that.
+void send_level(Panel& p, const Level& level, const std::optional<int>& value) {
+    if (value) send(p, set_command(level, *value));
+}
+
 }  // namespace
 
-bool read_level(Panel& p, const Level& level, int& value, int& read) {
-    Reading r = ask(p, level.query);
-    if (r.found) value = held(r.value, level);
-    read = r.found ? 1 : 0;
-    return r.found;
-}
+void send_af_gain(Panel& p) { send(p, set_command(profile(p).af_gain, p.radio.af_gain)); }
+void send_rf_gain(Panel& p) { send(p, set_command(profile(p).rf_gain, p.radio.rf_gain)); }
+void send_mic_gain(Panel& p) { send_level(p, profile(p).mic_gain, p.radio.mic_gain); }
+void send_keyer_speed(Panel& p) { send_level(p, profile(p).keyer_speed, p.radio.keyer_speed); }
 
-bool level_in_hand(Panel& p, const Level& level, int& value, int& read) {
-    if (read == 1 || read_level(p, level, value, read)) return true;
-    play_clip(p, "noread");
-    return false;
-}
-
-void send_af_gain(Panel& p) { send(p, set_command(profile(p).af_gain, p.af_gain)); }
-void send_rf_gain(Panel& p) { send(p, set_command(profile(p).rf_gain, p.rf_gain)); }
-void send_mic_gain(Panel& p) { send(p, set_command(profile(p).mic_gain, p.mic_gain)); }
-void send_keyer_speed(Panel& p) { send(p, set_command(profile(p).keyer_speed, p.keyer_speed)); }
-
-void send_power(Panel& p) {
-    send(p, radio::power(p.power_watts));
-    if (p.power_quiet != 1) speak_power(p);
+void send_power(Panel& p, PowerWords words) {
+    send(p, radio::power(p.radio.power_watts));
+    if (words == PowerWords::spoken) speak_power(p);
 }
 
 bool toggle_keyer_practice(Panel& p) {
     play_clip(p, "ks");
-    if (p.adjust_state == 11) {
-        p.adjust_state = 0;
-        p.mode = p.saved_mode;
+    if (p.entry.adjust_state == AdjustState::keyer) {
+        p.entry.adjust_state = AdjustState::none;
+        p.radio.mode = p.radio.saved_mode;
         set_mode(p);
         play_clip(p, "off");
         speak_keyer_speed(p);
-        if (p.break_in_on == 1) send(p, profile(p).break_in.on);
+        if (p.radio.break_in_on) send(p, profile(p).break_in.on);
         restore_saved_tone(p);
         return true;
     }
-    p.saved_mode = p.mode;
+    p.radio.saved_mode = p.radio.mode;
     // CW switches the tone off; a repeater's tone comes back with the mode.
-    p.saved_tone = p.ctcss_on == 1 ? p.ctcss_tone : Text("999");
-    p.mode = 3;
+    p.radio.saved_tone = p.radio.ctcss_on ? p.radio.ctcss_tone : std::nullopt;
+    p.radio.mode = Mode::cw;
     set_mode(p);
-    p.adjust_state = 11;
-    read_level(p, profile(p).keyer_speed, p.keyer_speed, p.keyer_speed_read);
+    p.entry.adjust_state = AdjustState::keyer;
+    read_level(p, profile(p).keyer_speed, p.radio.keyer_speed);
     play_clip(p, "on");
     send(p, profile(p).break_in.off);  // no transmitting while practising
     speak_keyer_speed(p);
@@ -99,78 +87,78 @@ bool toggle_keyer_practice(Panel& p) {
 }
 
 void end_keyer_practice(Panel& p) {
-    p.adjust_state = 0;
-    p.mode = p.saved_mode;
+    p.entry.adjust_state = AdjustState::none;
+    p.radio.mode = p.radio.saved_mode;
     set_mode(p);
-    if (p.break_in_on == 1) send(p, profile(p).break_in.on);
+    if (p.radio.break_in_on) send(p, profile(p).break_in.on);
     restore_saved_tone(p);
 }
 
 void start_mic_gain_metering(Panel& p) {
     play_clip(p, "micgain");
-    p.adjust_state = 12;
-    p.tick_count = 0;
+    p.entry.adjust_state = AdjustState::mic_gain;
+    p.link.tick_count = 0;
     play_clip(p, "lev");
     const RadioProfile& model = profile(p);
-    read_level(p, model.mic_gain, p.mic_gain, p.mic_gain_read);
-    p.alc_peak = 0;
+    read_level(p, model.mic_gain, p.radio.mic_gain);
+    p.radio.alc_peak = 0;
     // The ALC meter chosen, then the meters read: a meter choice has no answer.
     send(p, model.alc.choose);
     query(p, model.meters_query);
-    p.alc_peak = calibrate(model.alc.cal, value_after(p, model.alc.letters, model.alc.digits));
-    p.alc_mode = -1;
+    p.radio.alc_peak = calibrate(model.alc.cal, read_meter(p.link.reply, model.alc).value);
+    p.radio.alc_mode = AlcMode::level_only;
     speak_alc_level(p);
     pause(p);
-    p.alc_peak = 0;
-    p.alc_mode = 1;
+    p.radio.alc_peak = 0;
+    p.radio.alc_mode = AlcMode::starting;
 }
 
 void stop_mic_gain_metering(Panel& p) {
-    p.alc_mode = -1;
+    p.radio.alc_mode = AlcMode::level_only;
     play_clip(p, "micgain");
     play_clip(p, "lev");
-    if (p.mic_gain_read == 1) {
-        p.alc_peak = p.mic_gain;
+    if (p.radio.mic_gain) {
+        p.radio.alc_peak = *p.radio.mic_gain;
         speak_alc_level(p);
     } else {
         play_clip(p, "noread");
     }
-    p.alc_mode = 0;
-    p.alc_peak = 0;
+    p.radio.alc_mode = AlcMode::off;
+    p.radio.alc_peak = 0;
     play_clip(p, "off");
 }
 
 void menu_number_digit(Panel& p) {
-    p.menu_number += static_cast<char>(p.key);
-    play_clip(p, digit_clip(p.key - '0'));
+    p.entry.menu_number += static_cast<char>(p.entry.key);
+    play_clip(p, digit_clip(p.entry.key - '0'));
 }
 
 void menu_value_digit(Panel& p) {
-    p.menu_value += static_cast<char>(p.key);
-    play_clip(p, digit_clip(p.key - '0'));
+    p.entry.menu_value += static_cast<char>(p.entry.key);
+    play_clip(p, digit_clip(p.entry.key - '0'));
 }
 
 void finish_menu_number(Panel& p) {
-    p.adjust_state = 9;
+    p.entry.adjust_state = AdjustState::menu_value;
     auto wanted = static_cast<std::size_t>(profile(p).menu_digits);
-    if (p.menu_number.size() == wanted) {
+    if (p.entry.menu_number.size() == wanted) {
         play_clip(p, "mp");
-        p.menu_value.clear();
+        p.entry.menu_value.clear();
     } else {
         play_clip(p, "invalid");
-        p.adjust_state = 0;
+        p.entry.adjust_state = AdjustState::none;
     }
 }
 
 void finish_menu_value(Panel& p) {
-    p.poll_suspended = 1;
+    p.link.poll_suspended = true;
     const RadioProfile& model = profile(p);
-    std::string item = "EX" + p.menu_number.str();
-    if (p.menu_value.empty()) {
+    std::string item = "EX" + p.entry.menu_number.str();
+    if (p.entry.menu_value.empty()) {
         pause(p);
         read_reply(p);  // whatever the polling left waiting
         query(p, item + std::string(model.menu_read_filler));
-        std::string answer = p.reply.str();
+        std::string answer = p.link.reply.str();
         int ex = find_text(answer, "EX");
         if (ex > 0) answer = from(answer, ex);
         int end = find_text(answer, ";");
@@ -182,123 +170,118 @@ void finish_menu_value(Panel& p) {
             else if (c >= '0' && c <= '9')
                 play_clip(p, digit_clip(c - '0'));
         }
-    } else if (p.menu_value.size() > kMaxMenuValueDigits) {
+    } else if (p.entry.menu_value.size() > kMaxMenuValueDigits) {
         play_clip(p, "invalid");
     } else {
-        send(p, item + std::string(model.menu_set_filler) + p.menu_value.str());
+        send(p, item + std::string(model.menu_set_filler) + p.entry.menu_value.str());
         play_clip(p, "ok");
     }
-    p.adjust_state = 0;
-    p.poll_suspended = 0;
+    p.entry.adjust_state = AdjustState::none;
+    p.link.poll_suspended = false;
 }
 
 void tune_key(Panel& p) {
+    const TunerMode tuner = p.config.tuner_mode;
     play_clip(p, "tune.wav");
     send(p, profile(p).swr.choose);
-    if (p.tuner_on == 0 && p.tuner_mode != 1) {
+    if (!p.radio.tuner_on && tuner != TunerMode::carrier_only) {
         send(p, radio::tuner_on);
-        p.tuner_on = 1;
-        p.swr_said = 0;
-        p.swr_reading = 1;
+        p.radio.tuner_on = true;
+        p.radio.swr_said = false;
+        p.radio.swr_reading = true;
     }
-    if (p.swr_mode == 0) {
-        p.swr_mode = 1;
-        p.swr_reading = 1;
+    if (!p.radio.swr_mode) {
+        p.radio.swr_mode = true;
+        p.radio.swr_reading = true;
         play_clip(p, "on.wav");
-        if (p.tuner_mode == 0) {
+        if (tuner == TunerMode::radio_tunes) {
             send(p, radio::tuner_start);
             return;
         }
-        if (p.tuner_mode == 2) {
+        if (tuner == TunerMode::tune_then_carrier) {
             send(p, radio::tuner_start);
-            for (int i = 0; i < 21; ++i) pause(p);  // the tuner's own tuning time
+            for (int i = 0; i < kTunerTuningPauses; ++i) pause(p);
             play_clip(p, "ok");
             send(p, radio::tuner_on);
         }
-        if (p.tuner_mode == 1 && p.tuner_on == 0) {
+        if (tuner == TunerMode::carrier_only && !p.radio.tuner_on) {
             play_clip(p, "atu");
             play_clip(p, "off");
         }
         // A 5 W AM carrier to tune on.
         send(p, radio::tune_power);
-        send(p, p.mode_command_am);
+        send(p, radio::mode_am);
         send(p, radio::transmit_tune);
         return;
     }
-    p.swr_mode = 0;
-    p.swr_reading = 0;
+    p.radio.swr_mode = false;
+    p.radio.swr_reading = false;
     play_clip(p, "off.wav");
-    if (p.swr_speech == 2) p.swr_speech = 1;
-    if (p.tuner_mode == 0) {
+    if (tuner == TunerMode::radio_tunes) {
         send(p, radio::tuner_on);
         return;
     }
     send(p, radio::receive);
-    for (int i = 0; i < 5; ++i) pause(p);
-    p.power_quiet = 1;
-    send_power(p);
-    p.power_quiet = 0;
+    for (int i = 0; i < kCarrierEndPauses; ++i) pause(p);
+    send_power(p, PowerWords::silent);
     set_mode(p);
 }
 
 void toggle_ctcss(Panel& p) {
-    if (p.ctcss_on == 1 || p.tone_entry == 1) {
+    if (p.radio.ctcss_on || p.entry.tone_entry) {
         send(p, profile(p).tone.off);
-        p.ctcss_on = 0;
-        p.tone_entry = 0;
-        p.ctcss_tone = "999";
+        p.radio.ctcss_on = false;
+        p.entry.tone_entry = false;
+        p.radio.ctcss_tone.reset();
         draw_status_line(p);
         play_clip(p, "ctcss");
         play_clip(p, "off");
         return;
     }
     play_clip(p, "ec");
-    p.tone_entry = 1;
-    p.tone_digits.clear();
+    p.entry.tone_entry = true;
+    p.entry.tone_digits.clear();
 }
 
 void tone_digit(Panel& p) {
-    p.tone_digits += static_cast<char>(p.key);
-    play_clip(p, digit_clip(p.key - '0'));
+    p.entry.tone_digits += static_cast<char>(p.entry.key);
+    play_clip(p, digit_clip(p.entry.key - '0'));
 }
 
 void finish_ctcss_entry(Panel& p) {
-    p.tone_entry = 0;
-    int n = text_to_number(p.tone_digits);
+    p.entry.tone_entry = false;
+    int n = text_to_number(p.entry.tone_digits);
     // A refused number sets nothing: no tone was on when the entry began.
-    if (p.tone_digits.size() != 2 || !all_digits(p.tone_digits) || n > 42) {
+    if (p.entry.tone_digits.size() != 2 || !all_digits(p.entry.tone_digits) || n > kHighestTone) {
         play_clip(p, "invalid");
         return;
     }
     play_clip(p, "ctcss");
     play_clip(p, "on");
-    p.ctcss_on = 1;
-    p.ctcss_tone = "0" + p.tone_digits;
-    std::string number = right(p.ctcss_tone, 2);
-    send(p, "TN" + number);
-    if (n < 42) send(p, "CN" + number);
+    p.radio.ctcss_on = true;
+    p.radio.ctcss_tone = n;
+    send(p, radio::tone_number(n));
+    if (n < kHighestTone) send(p, radio::ctcss_number(n));
     send(p, profile(p).tone.on);
     draw_status_line(p);
 }
 
 void switch_tone_on_again(Panel& p) {
-    std::string number = right(p.ctcss_tone, 2);
-    int n = text_to_number(number);
     // A tone field beyond the radio's tones (a memory file edited by hand)
     // is no tone: nothing malformed reaches the radio.
-    if (p.ctcss_tone.size() != 3 || !all_digits(p.ctcss_tone) || n > 42) {
-        p.ctcss_on = 0;
-        p.ctcss_tone = "999";
+    if (!p.radio.ctcss_tone || *p.radio.ctcss_tone > kHighestTone) {
+        p.radio.ctcss_on = false;
+        p.radio.ctcss_tone.reset();
         return;
     }
-    p.ctcss_on = 1;
+    int n = *p.radio.ctcss_tone;
+    p.radio.ctcss_on = true;
     // "CN" takes the CTCSS numbers 00-41; tone 42 is set by "TN" alone, as
     // its entry set it.
-    send(p, (n < 42 ? "CN" : "TN") + number);
+    send(p, n < kHighestTone ? radio::ctcss_number(n) : radio::tone_number(n));
     send(p, profile(p).tone.on);
     play_clip(p, "ctcss");
-    play_clip(p, mid(p.ctcss_tone, 2, 1));
-    play_clip(p, mid(p.ctcss_tone, 3, 1));
+    speak_digits(p, zero_padded(n, 2));
 }
 
 }  // namespace pelora

@@ -2,26 +2,18 @@
 // metering, menu items by number, the tune key and the CTCSS tone entry.
 #pragma once
 
-#include "link/radio_profile.h"
-#include "shell/panel.h"
+#include "core/panel.h"
+#include "radio/radio_profile.h"
 
 namespace pelora {
 
 void send_af_gain(Panel& p);
 void send_rf_gain(Panel& p);
 void send_mic_gain(Panel& p);
-// Sends the power, then speaks it unless `power_quiet` is 1.
-void send_power(Panel& p);
+// Sends the power, then speaks it unless the words are left out.
+enum class PowerWords { spoken, silent };
+void send_power(Panel& p, PowerWords words = PowerWords::spoken);
 void send_keyer_speed(Panel& p);
-
-// Reads a level from the radio into `value`, held within the level's range;
-// `read` becomes 1 when a reading came and 0 when none did (the value is
-// then left as it was).
-bool read_level(Panel& p, const Level& level, int& value, int& read);
-// Before a level is stepped: true when `value` holds the radio's value. A
-// level not read is asked for again; when no reading comes "noread" is said
-// and the result is false, so that no guess is sent.
-bool level_in_hand(Panel& p, const Level& level, int& value, int& read);
 
 // K: true when it left keyer practice (the key stops there), false when
 // it entered it (the key goes on down the key table).

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "keys/toggles.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "core/screen.h"
+#include "core/voice.h"
+#include "link/switches.h"
 #include "link/transport.h"
-#include "shell/screen.h"
-#include "speech/clip_player.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 
 namespace pelora {
 
@@ -48,8 +48,14 @@ int fsk_width(int w, int was) {
     return nearest;
 }
 
+// The filter settings AM and FM are put in ("SH02", "SH08"), and the
+// squelch taken when the radio reads none.
+constexpr int kAmFilter = 2;
+constexpr int kFmFilter = 8;
+constexpr int kDefaultSquelch = 60;
+
 void send(Panel& p, std::string_view command) {
-    p.command = command;
+    p.link.command = command;
     send_command(p);
 }
 
@@ -58,86 +64,86 @@ void send(Panel& p, std::string_view command) {
 void send_filter_width(Panel& p) {
     const RadioProfile& model = profile(p);
     std::string command;
-    if (p.mode == 1 || p.mode == 2) {
-        if (p.filter_width < 0) p.filter_width = 0;
-        if (p.filter_width > model.ssb_max_index) p.filter_width = model.ssb_max_index;
-        p.ssb_filter_index = p.filter_width;
-        command = radio::ssb_filter(p.filter_width);
-        if (p.filter_width == 0) play_clip(p, "min");
-        if (p.filter_width == model.ssb_max_index) play_clip(p, "max");
-    } else if (p.mode == 3 && in_fsk(p)) {
-        p.filter_width = fsk_width(p.filter_width, p.fsk_filter_width);
-        p.fsk_filter_width = p.filter_width;
-        command = radio::cw_filter(p.filter_width);
-        if (p.filter_width == kFskWidths[0]) play_clip(p, "min");
-        if (p.filter_width == kFskWidths[std::size(kFskWidths) - 1]) play_clip(p, "max");
-    } else if (p.mode == 3) {
-        p.filter_width = cw_width(model, p.filter_width);
-        p.cw_filter_width = p.filter_width;
-        command = radio::cw_filter(p.filter_width);
-        if (p.filter_width == model.cw_min_width) play_clip(p, "min");
-        if (p.filter_width == model.cw_max_width) play_clip(p, "max");
+    if (is_ssb(p.radio.mode)) {
+        if (p.radio.filter_width < 0) p.radio.filter_width = 0;
+        if (p.radio.filter_width > model.ssb_max_index) p.radio.filter_width = model.ssb_max_index;
+        p.radio.ssb_filter_index = p.radio.filter_width;
+        command = radio::ssb_filter(p.radio.filter_width);
+        if (p.radio.filter_width == 0) play_clip(p, "min");
+        if (p.radio.filter_width == model.ssb_max_index) play_clip(p, "max");
+    } else if (in_fsk(p.radio)) {
+        p.radio.filter_width = fsk_width(p.radio.filter_width, p.radio.fsk_filter_width);
+        p.radio.fsk_filter_width = p.radio.filter_width;
+        command = radio::cw_filter(p.radio.filter_width);
+        if (p.radio.filter_width == kFskWidths[0]) play_clip(p, "min");
+        if (p.radio.filter_width == kFskWidths[std::size(kFskWidths) - 1]) play_clip(p, "max");
+    } else if (p.radio.mode == Mode::cw) {
+        p.radio.filter_width = cw_width(model, p.radio.filter_width);
+        p.radio.cw_filter_width = p.radio.filter_width;
+        command = radio::cw_filter(p.radio.filter_width);
+        if (p.radio.filter_width == model.cw_min_width) play_clip(p, "min");
+        if (p.radio.filter_width == model.cw_max_width) play_clip(p, "max");
     } else {
-        int last_digit = p.filter_width % 10;
+        int last_digit = p.radio.filter_width % 10;
         if (last_digit < 0) last_digit = -last_digit;
         command = "SH0" + std::to_string(last_digit);
     }
     send(p, command);
-    if (p.mode == 5) send(p, model.fm_narrow.on);
-    if (p.mode == 7) send(p, model.fm_narrow.off);
+    if (p.radio.mode == Mode::fm_narrow) send(p, model.fm_narrow.on);
+    if (p.radio.mode == Mode::fm) send(p, model.fm_narrow.off);
 }
 
-bool in_fsk(const Panel& p) { return p.mode == 3 && (p.mode_form == "RTTY" || p.mode_form == "RTTYR"); }
+bool in_fsk(const RadioSettings& radio) {
+    return radio.mode == Mode::cw && (radio.mode_form == "RTTY" || radio.mode_form == "RTTYR");
+}
 
 void set_mode(Panel& p, std::string_view form_name) {
     const RadioProfile& model = profile(p);
     const ModeEntry* form = form_name.empty() ? nullptr : find_mode(model, form_name);
     // A mode command leaves the radio's data switch as it was: leaving a
     // data form turns it off.
-    const ModeEntry* was = p.mode_form.empty() ? nullptr : find_mode(model, p.mode_form);
+    const ModeEntry* was = p.radio.mode_form.empty() ? nullptr : find_mode(model, p.radio.mode_form);
     if (was && was->data && !(form && form->data)) send(p, radio::data_off);
-    p.mode_form = form ? form_name : std::string_view();
+    p.radio.mode_form = form ? form_name : std::string_view();
     auto send_mode_command = [&](std::string_view usual) {
         send(p, form ? std::string("MD") + form->md : std::string(usual));
         if (form && form->data) send(p, radio::data_on);
     };
-    if ((p.ctcss_on == 1 || p.tone_entry == 1) && p.mode != 5) {
+    if ((p.radio.ctcss_on || p.entry.tone_entry) && p.radio.mode != Mode::fm_narrow) {
         send(p, profile(p).tone.off);
-        p.ctcss_on = 0;
-        p.tone_entry = 0;
-        p.ctcss_tone = "999";
+        p.radio.ctcss_on = false;
+        p.entry.tone_entry = false;
+        p.radio.ctcss_tone.reset();
     }
-    move_to(p, 50, 45);
-    switch (p.mode) {
-        case 1:
-        case 2:
-            send_mode_command(p.mode == 1 ? p.mode_command_lsb : p.mode_command_usb);
-            p.filter_width = p.ssb_filter_index;
+    move_to(p, kModeAt);
+    switch (p.radio.mode) {
+        case Mode::lsb:
+        case Mode::usb:
+            send_mode_command(p.radio.mode == Mode::lsb ? radio::mode_lsb : radio::mode_usb);
+            p.radio.filter_width = p.radio.ssb_filter_index;
             send_filter_width(p);
-            draw_text(p, p.mode == 1 ? "LSB " : "USB ");
+            draw_text(p, p.radio.mode == Mode::lsb ? "LSB " : "USB ");
             break;
-        case 3:
-            send_mode_command(p.mode_command_cw);
-            p.filter_width = in_fsk(p) ? p.fsk_filter_width : p.cw_filter_width;
+        case Mode::cw:
+            send_mode_command(radio::mode_cw);
+            p.radio.filter_width = in_fsk(p.radio) ? p.radio.fsk_filter_width : p.radio.cw_filter_width;
             send_filter_width(p);
-            draw_text(p, in_fsk(p) ? (form_name == "RTTYR" ? "RTTYR" : "RTTY ") : "CW   ");
+            draw_text(p, in_fsk(p.radio) ? (form_name == "RTTYR" ? "RTTYR" : "RTTY ") : "CW   ");
             break;
-        case 4:
-            send_mode_command(p.mode_command_am);
-            p.filter_width = 2;
+        case Mode::am:
+            send_mode_command(radio::mode_am);
+            p.radio.filter_width = kAmFilter;
             send_filter_width(p);
             draw_text(p, "AM   ");
             break;
-        case 5:
-        case 7:
-            send_mode_command(p.mode_command_fm);
-            draw_text(p, p.mode == 5 ? "FMN  " : "FM   ");
-            break;
-        default:
+        case Mode::fm_narrow:
+        case Mode::fm:
+            send_mode_command(radio::mode_fm);
+            draw_text(p, p.radio.mode == Mode::fm_narrow ? "FMN  " : "FM   ");
             break;
     }
-    if (p.mode == 5 || p.mode == 7) {
-        p.filter_width = 8;
+    if (is_fm(p.radio.mode)) {
+        p.radio.filter_width = kFmFilter;
         send_filter_width(p);
         read_reply(p);
         pause(p);
@@ -147,14 +153,13 @@ void set_mode(Panel& p, std::string_view form_name) {
         read_reply(p);
         // Read where the letters stand: a poll answer that was on its way may
         // come first in the same read.
-        if (Reading r = read_value(p.reply, squelch); r.found) p.squelch = r.value;
-        if (p.squelch == 0) p.squelch = 60;
+        if (Reading r = read_value(p.link.reply, squelch); r.found) p.radio.squelch = r.value;
+        if (p.radio.squelch == 0) p.radio.squelch = kDefaultSquelch;
     }
-    if (p.band == 99 || p.band < 1 || p.band > 13) return;
-    Text& record = p.band_memory[static_cast<std::size_t>(p.band)];
-    std::string tail = right(record, 27);
-    record = std::to_string(p.vfo_b >= 0 && p.vfo_b <= 9 ? p.vfo_b : 0) +
-             std::to_string(p.mode >= 0 && p.mode <= 9 ? p.mode : 0) + tail;
+    if (!p.bands.band) return;
+    BandRecord& record = p.bands.band_memory[*p.bands.band];
+    record.split = p.radio.vfo_b;
+    record.mode = p.radio.mode;
     draw_status_line(p);
 }
 

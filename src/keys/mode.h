@@ -1,10 +1,9 @@
 // Operating mode and receive filter width.
-// Mode codes: 1 LSB, 2 USB, 3 CW, 4 AM, 5 FM narrow, 7 FM (6 is not used).
 #pragma once
 
 #include <string_view>
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 
@@ -16,7 +15,7 @@ namespace pelora {
 void set_mode(Panel& p, std::string_view form_name = {});
 // True while the radio is in FSK (RTTY), which the panel holds as CW with
 // the FSK widths.
-bool in_fsk(const Panel& p);
+bool in_fsk(const RadioSettings& radio);
 // Sends `filter_width` in the form the mode needs, held within range.
 void send_filter_width(Panel& p);
 

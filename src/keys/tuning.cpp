@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/voice.h"
 #include "keys/levels.h"
 #include "keys/mode.h"
-#include "keys/toggles.h"
+#include "keys/recall.h"
 #include "keys/vk.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "link/queries.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
-#include "speech/clip_player.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 
@@ -24,165 +26,173 @@ constexpr int kMaxEntryMhz = 439;
 constexpr std::size_t kFractionDigits = 6;
 constexpr std::size_t kTuneCommandLength = 13;
 
-int top_band(const Panel& p) {
-    std::string_view code = p.top_band_code;
-    if (code == "1") return 10;
-    if (code == "6") return 11;
-    if (code == "2") return 12;
-    if (code == "7") return 13;
-    return 0;
+// The noise blanker's and noise reduction's levels run 0 to 10.
+constexpr int kMaxNoiseLevel = 10;
+
+// The band the band keys wrap at: the configuration's top band, or the
+// highest band of the plan when it names none.
+int top_band_index(const Configuration& config) {
+    return config.top_band ? band_index(*config.top_band) : kBandCount;
 }
 
 // A typed MHz part within 1..439 and within the top band the radio covers:
 // above it the radio has no frequency to go to.
-bool entry_mhz_valid(const Panel& p) {
-    long long highest = highest_mhz_of_band(top_band(p));
-    if (highest == 0) highest = kMaxEntryMhz;
-    return p.entry_mhz >= kMinEntryMhz && p.entry_mhz <= std::min<long long>(highest, kMaxEntryMhz);
+bool entry_mhz_valid(const Configuration& config, const std::optional<int>& mhz) {
+    long long highest = config.top_band ? highest_mhz_of_band(*config.top_band) : kMaxEntryMhz;
+    return mhz && *mhz >= kMinEntryMhz && *mhz <= std::min<long long>(highest, kMaxEntryMhz);
 }
 
 // Moves `frequency_hz` by delta, held within 0 and the largest integer:
 // below 0 Hz there is no command form.
 void move_frequency(Panel& p, long long delta) {
-    long long hz = static_cast<long long>(p.frequency_hz) + delta;
+    long long hz = static_cast<long long>(p.radio.frequency_hz) + delta;
     if (hz < 0) hz = 0;
     if (hz > INT_MAX) hz = INT_MAX;
-    p.frequency_hz = static_cast<int>(hz);
+    p.radio.frequency_hz = static_cast<int>(hz);
 }
 
 void step_band(Panel& p, int direction) {
-    if (p.band == kOutsideBands) {
+    if (!p.bands.band) {
         play_clip(p, "band");
         play_clip(p, "un");
         return;
     }
-    store_band_memory(p);
-    int top = top_band(p);
-    if (direction > 0) {
-        p.band += 1;
-        if (p.band > (top ? top : 13)) p.band = 1;
-    } else {
-        p.band -= 1;
-        // Without a known top band the wrap goes to the highest band, as
-        // stepping up wraps after it.
-        if (p.band < 1) p.band = top ? top : 13;
+    store_band_memory(p.bands, p.link, p.radio);
+    // The store follows the last answer, which may lie outside the plan:
+    // up from there wraps to the first band, down finds none.
+    if (!p.bands.band) {
+        if (direction > 0) p.bands.band = Band::m160;
+        return recall_band_memory(p);
     }
+    int top = top_band_index(p.config);
+    int index = band_index(*p.bands.band) + direction;
+    // Without a known top band the wrap goes to the highest band, as
+    // stepping up wraps after it.
+    if (index > top) index = 1;
+    if (index < 1) index = top;
+    p.bands.band = band_of_index(index);
     recall_band_memory(p);
 }
 
 void step_power(Panel& p, int direction) {
     if (direction > 0) {
-        p.power_watts += 10;
-        if (p.power_watts == 15) p.power_watts = 10;
-        if (p.power_watts > p.max_power_watts) p.power_watts = p.max_power_watts;
-        if (p.power_watts == p.max_power_watts) play_clip(p, "max");
-        int quarter = p.max_power_watts / 4;
-        if (p.mode == 4 && p.power_watts > quarter) {
-            p.power_watts = quarter;
+        p.radio.power_watts += 10;
+        if (p.radio.power_watts == 15) p.radio.power_watts = 10;
+        if (p.radio.power_watts > p.config.max_power_watts) p.radio.power_watts = p.config.max_power_watts;
+        if (p.radio.power_watts == p.config.max_power_watts) play_clip(p, "max");
+        int quarter = p.config.max_power_watts / 4;
+        if (p.radio.mode == Mode::am && p.radio.power_watts > quarter) {
+            p.radio.power_watts = quarter;
             play_clip(p, "max");
         }
     } else {
-        p.power_watts -= 10;
-        if (p.power_watts < 5) p.power_watts = 5;
-        if (p.power_watts == 5) play_clip(p, "min");
+        p.radio.power_watts -= 10;
+        if (p.radio.power_watts < 5) p.radio.power_watts = 5;
+        if (p.radio.power_watts == 5) play_clip(p, "min");
     }
     send_power(p);
 }
 
 void step_level(Panel& p, int direction) {
     const RadioProfile& model = profile(p);
-    if (p.level_select == 2) {
-        if (!level_in_hand(p, model.nb_level, p.nb_level, p.nb_level_read)) return;
-        p.nb_level += direction;
-        if (p.nb_level > 10) {
-            p.nb_level = 10;
+    if (p.radio.level_select == LevelChoice::noise_blanker) {
+        if (!level_in_hand(p, model.nb_level, p.radio.nb_level)) return;
+        int& level = *p.radio.nb_level;
+        level += direction;
+        if (level > kMaxNoiseLevel) {
+            level = kMaxNoiseLevel;
             play_clip(p, "max");
         }
-        if (p.nb_level < 1) {
-            p.nb_level = 0;
+        if (level < 1) {
+            level = 0;
             play_clip(p, "min");
         }
-        p.command = set_command(model.nb_level, p.nb_level);
+        p.link.command = set_command(model.nb_level, level);
         send_command(p);
-    } else if (p.level_select == 3) {
-        if (!level_in_hand(p, model.nr_level, p.nr_level, p.nr_level_read)) return;
-        p.nr_level += direction;
-        if (p.nr_level > 10) {
-            p.nr_level = 10;
+    } else if (p.radio.level_select == LevelChoice::noise_reduction) {
+        if (!level_in_hand(p, model.nr_level, p.radio.nr_level)) return;
+        int& level = *p.radio.nr_level;
+        level += direction;
+        if (level > kMaxNoiseLevel) {
+            level = kMaxNoiseLevel;
             play_clip(p, "max");
         }
-        if (p.nr_level < 0) {
-            p.nr_level = 0;
+        if (level < 0) {
+            level = 0;
             play_clip(p, "min");
         }
-        p.command = set_command(model.nr_level, p.nr_level);
+        p.link.command = set_command(model.nr_level, level);
         send_command(p);
     }
 }
 
 void step(Panel& p, int direction) {
     const RadioProfile& model = profile(p);
-    switch (p.adjust_state) {
-        case 0:
-            move_frequency(p, direction * (p.mode == 3 ? 500 : 1000));
+    switch (p.entry.adjust_state) {
+        case AdjustState::none:
+            move_frequency(p, direction * (p.radio.mode == Mode::cw ? 500 : 1000));
             break;
-        case 1:
+        case AdjustState::band:
             step_band(p, direction);
             break;
-        case 2:
-            p.filter_width += direction * (p.mode < 3 ? 1 : 100);
+        case AdjustState::filter_width:
+            p.radio.filter_width += direction * (is_ssb(p.radio.mode) ? 1 : 100);
             send_filter_width(p);
             break;
-        case 3:
+        case AdjustState::power:
             step_power(p, direction);
             break;
-        case 4: {
+        case AdjustState::rf_gain: {
             const Level& rf = model.rf_gain;
-            p.rf_gain += direction * 20;
-            if (p.rf_gain > rf.max) p.rf_gain = rf.max;
-            if (p.rf_gain < rf.min) p.rf_gain = rf.min;
+            p.radio.rf_gain += direction * 20;
+            if (p.radio.rf_gain > rf.max) p.radio.rf_gain = rf.max;
+            if (p.radio.rf_gain < rf.min) p.radio.rf_gain = rf.min;
             send_rf_gain(p);
-            if (direction > 0 && p.rf_gain == rf.max) play_clip(p, "max");
+            if (direction > 0 && p.radio.rf_gain == rf.max) play_clip(p, "max");
             break;
         }
-        case 7:
-            p.af_gain += direction * 10;
-            if (p.af_gain > model.af_gain.max) p.af_gain = model.af_gain.max;
-            if (p.af_gain < 0) p.af_gain = 0;
+        case AdjustState::af_gain:
+            p.radio.af_gain += direction * 10;
+            if (p.radio.af_gain > model.af_gain.max) p.radio.af_gain = model.af_gain.max;
+            if (p.radio.af_gain < 0) p.radio.af_gain = 0;
             if (direction > 0) {
                 send_af_gain(p);
-                if (p.af_gain == model.af_gain.max) play_clip(p, "max");
+                if (p.radio.af_gain == model.af_gain.max) play_clip(p, "max");
             } else {
-                if (p.af_gain == 0) play_clip(p, "min");
+                if (p.radio.af_gain == 0) play_clip(p, "min");
                 send_af_gain(p);
             }
             break;
-        case 10:
+        case AdjustState::level:
             step_level(p, direction);
             break;
-        case 11:
-            if (!level_in_hand(p, model.keyer_speed, p.keyer_speed, p.keyer_speed_read)) break;
-            p.keyer_speed += direction;
-            if (p.keyer_speed > model.keyer_speed.max) p.keyer_speed = model.keyer_speed.max;
-            if (p.keyer_speed < model.keyer_speed.min) p.keyer_speed = model.keyer_speed.min;
-            if (direction > 0 && p.keyer_speed == model.keyer_speed.max) play_clip(p, "max");
-            if (direction < 0 && p.keyer_speed == model.keyer_speed.min) play_clip(p, "min");
+        case AdjustState::keyer: {
+            if (!level_in_hand(p, model.keyer_speed, p.radio.keyer_speed)) break;
+            int& wpm = *p.radio.keyer_speed;
+            wpm += direction;
+            if (wpm > model.keyer_speed.max) wpm = model.keyer_speed.max;
+            if (wpm < model.keyer_speed.min) wpm = model.keyer_speed.min;
+            if (direction > 0 && wpm == model.keyer_speed.max) play_clip(p, "max");
+            if (direction < 0 && wpm == model.keyer_speed.min) play_clip(p, "min");
             send_keyer_speed(p);
             break;
-        case 12:
-            if (!level_in_hand(p, model.mic_gain, p.mic_gain, p.mic_gain_read)) break;
-            p.mic_gain += direction;
-            if (p.mic_gain > model.mic_gain.max) {
-                p.mic_gain = model.mic_gain.max;
+        }
+        case AdjustState::mic_gain: {
+            if (!level_in_hand(p, model.mic_gain, p.radio.mic_gain)) break;
+            int& gain = *p.radio.mic_gain;
+            gain += direction;
+            if (gain > model.mic_gain.max) {
+                gain = model.mic_gain.max;
                 play_clip(p, "max");
             }
-            if (p.mic_gain < 0) {
-                p.mic_gain = 0;
+            if (gain < 0) {
+                gain = 0;
                 play_clip(p, "min");
             }
-            p.alc_peak = 0;
+            p.radio.alc_peak = 0;
             send_mic_gain(p);
             break;
+        }
         default:
             break;
     }
@@ -191,79 +201,82 @@ void step(Panel& p, int direction) {
 }  // namespace
 
 void send_tuning_command(Panel& p) {
-    if (p.frequency_hz < 0) p.frequency_hz = 0;
-    p.command = radio::tune(p.frequency_hz);
+    if (p.radio.frequency_hz < 0) p.radio.frequency_hz = 0;
+    p.link.command = radio::tune(p.radio.frequency_hz);
     send_command(p);
 }
 
 void start_frequency_entry(Panel& p) {
-    p.entry_mhz = 0;
-    p.entry_fraction = 0;
-    p.adjust_state = 0;
+    p.entry.entry_mhz = 0;
+    p.entry.entry_fraction = 0;
+    p.entry.adjust_state = AdjustState::none;
     play_clip(p, "EF");
-    p.entry_point = 0;
-    p.freq_entry = 1;
+    p.entry.entry_point = false;
+    p.entry.freq_entry = true;
 }
 
 void frequency_digit(Panel& p) {
-    int d = p.key - '0';
-    if (p.entry_point == 1) {
+    KeyEntry& e = p.entry;
+    int d = e.key - '0';
+    int mhz = e.entry_mhz.value_or(0);
+    if (e.entry_point) {
         // Digits below one hertz are spoken but not kept.
-        std::size_t kept = p.entry_zeros.size();
-        if (p.entry_fraction != 0) kept += std::to_string(p.entry_fraction).size();
+        std::size_t kept = e.entry_zeros.size();
+        if (e.entry_fraction != 0) kept += std::to_string(e.entry_fraction).size();
         if (kept < kFractionDigits) {
-            if (p.entry_fraction == 0 && d == 0) p.entry_zeros += '0';
-            p.entry_fraction = p.entry_fraction * 10 + d;
+            if (e.entry_fraction == 0 && d == 0) e.entry_zeros += '0';
+            e.entry_fraction = e.entry_fraction * 10 + d;
         }
-    } else if (p.entry_mhz <= kMaxEntryMhz) {
-        // A refused MHz part is held at 440, so it never reads as 999, the
-        // value that means no E was pressed since start.
-        p.entry_mhz = std::min(p.entry_mhz * 10 + d, kMaxEntryMhz + 1);
+    } else if (mhz <= kMaxEntryMhz) {
+        // A refused MHz part is held just above the highest, so that it
+        // stays refused and never grows.
+        e.entry_mhz = std::min(mhz * 10 + d, kMaxEntryMhz + 1);
     }
     play_clip(p, digit_clip(d));
-    if (!entry_mhz_valid(p)) {
+    if (!entry_mhz_valid(p.config, e.entry_mhz)) {
         play_clip(p, "invalid");
-        p.freq_entry = 0;
+        e.freq_entry = false;
     }
 }
 
 void finish_frequency_entry(Panel& p) {
-    p.freq_entry = 0;
-    p.tick_count = 0;
+    p.entry.freq_entry = false;
+    p.link.tick_count = 0;
     // E then Enter with no MHz typed: there is no frequency to tune to.
-    if (!entry_mhz_valid(p)) {
+    if (!entry_mhz_valid(p.config, p.entry.entry_mhz)) {
         play_clip(p, "invalid");
         return;
     }
-    int split_before = p.vfo_b;
-    band_of_frequency(p);
+    const int mhz = *p.entry.entry_mhz;
+    Split split_before = p.radio.vfo_b;
+    band_of_frequency(p.bands, p.radio.vfo_b, mhz);
     // Outside the band plan there is no record to take a mode from: the
     // mode stays as it is.
-    if (p.band >= 1 && p.band <= 13) p.mode = text_to_number(mid(p.band_memory[static_cast<std::size_t>(p.band)], 2, 1));
-    if (p.entry_mhz < 25 && p.mode == 5) p.mode = 4;
+    if (p.bands.band) p.radio.mode = p.bands.band_memory[*p.bands.band].mode;
+    // Below 25 MHz narrow FM is not offered: AM instead.
+    if (mhz < 25 && p.radio.mode == Mode::fm_narrow) p.radio.mode = Mode::am;
     set_mode(p);
-    if (p.band == kOutsideBands) p.vfo_b = 0;
+    if (!p.bands.band) p.radio.vfo_b = Split::off;
     // Outside the band plan the panel leaves split; the radio leaves it too.
-    if (split_before > 0 && p.vfo_b == 0) {
+    if (split_on(split_before) && !split_on(p.radio.vfo_b)) {
         play_clip(p, "split");
         play_clip(p, "off");
         send_simplex(p);
     }
-    std::string command = p.vfo_b == 0 ? "FA" : "FB";
-    command += zero_padded(p.entry_mhz, 5);
-    command += p.entry_zeros.str();
-    command += p.entry_fraction == 0 ? std::string("0") : std::to_string(p.entry_fraction);
+    std::string command = split_on(p.radio.vfo_b) ? "FB" : "FA";
+    command += zero_padded(mhz, 5);
+    command += p.entry.entry_zeros.str();
+    command += p.entry.entry_fraction == 0 ? std::string("0") : std::to_string(p.entry.entry_fraction);
     if (command.size() > kTuneCommandLength) command.resize(kTuneCommandLength);
     while (command.size() < kTuneCommandLength) command += '0';
-    p.command = command;
+    p.link.command = command;
     send_command(p);
-    p.preamp_on = p.band >= 6 && p.band <= 13 ? 0 : 1;
-    toggle_preamp(p);
+    preamp_by_band(p, p.bands.band);
     play_clip(p, "ok");
 }
 
 void tune_by_key(Panel& p) {
-    switch (p.key) {
+    switch (p.entry.key) {
         case vk::plus:
         case vk::keypad_plus:
             move_frequency(p, 1000000);
@@ -274,30 +287,31 @@ void tune_by_key(Panel& p) {
             break;
         case vk::page_up:
         case vk::page_down: {
-            int channel = p.mode == 5 && (p.band == 12 || p.band == 13) ? 12500 : 10000;
-            move_frequency(p, p.key == vk::page_up ? channel : -channel);
+            bool fm_repeater_band = p.bands.band == Band::m2 || p.bands.band == Band::cm70;
+            int channel = p.radio.mode == Mode::fm_narrow && fm_repeater_band ? 12500 : 10000;
+            move_frequency(p, p.entry.key == vk::page_up ? channel : -channel);
             break;
         }
         case vk::right:
         case vk::left: {
-            int direction = p.key == vk::right ? 1 : -1;
-            if (p.mode == 5) {
+            int direction = p.entry.key == vk::right ? 1 : -1;
+            if (p.radio.mode == Mode::fm_narrow) {
                 // In narrow FM the side arrows set the squelch instead.
                 const Level& squelch = profile(p).squelch;
-                p.squelch += 5 * direction;
-                if (p.squelch > squelch.max) {
-                    p.squelch = squelch.max;
+                p.radio.squelch += 5 * direction;
+                if (p.radio.squelch > squelch.max) {
+                    p.radio.squelch = squelch.max;
                     play_clip(p, "max");
                 }
-                if (p.squelch < 1) {
-                    p.squelch = 0;
+                if (p.radio.squelch < 1) {
+                    p.radio.squelch = 0;
                     play_clip(p, "0");
                 }
-                p.command = set_command(squelch, p.squelch);
+                p.link.command = set_command(squelch, p.radio.squelch);
                 send_command(p);
                 return;
             }
-            move_frequency(p, direction * (p.mode == 3 ? 10 : 100));
+            move_frequency(p, direction * (p.radio.mode == Mode::cw ? 10 : 100));
             break;
         }
         default:
@@ -307,10 +321,10 @@ void tune_by_key(Panel& p) {
 }
 
 void zero_frequency(Panel& p) {
-    int r = p.frequency_hz % 1000;
-    p.frequency_hz -= r;
-    if (r == 0) move_frequency(p, p.mode == 2 ? 1000 : -1000);
-    if (r != 0 && p.mode == 2) move_frequency(p, 1000);
+    int r = p.radio.frequency_hz % 1000;
+    p.radio.frequency_hz -= r;
+    if (r == 0) move_frequency(p, p.radio.mode == Mode::usb ? 1000 : -1000);
+    if (r != 0 && p.radio.mode == Mode::usb) move_frequency(p, 1000);
     send_tuning_command(p);
 }
 

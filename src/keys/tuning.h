@@ -1,7 +1,7 @@
 // Typed frequencies, the tuning keys and the arrow-key steps.
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -1,7 +1,7 @@
 #include "link/answers.h"
 
+#include "core/debug_log.h"
 #include "link/transport.h"
-#include "shell/debug_log.h"
 
 namespace pelora {
 
@@ -12,12 +12,12 @@ constexpr int kMaxRead = 255;
 std::vector<std::string> take_answers(Panel& p, std::string_view bytes) {
     std::vector<std::string> answers;
     for (char c : bytes) {
-        p.answer_tail += c;
+        p.link.answer_tail += c;
         if (c == ';') {
-            answers.push_back(std::move(p.answer_tail));
-            p.answer_tail.clear();
-        } else if (p.answer_tail.size() >= kMaxAnswerTail) {
-            p.answer_tail.clear();
+            answers.push_back(std::move(p.link.answer_tail));
+            p.link.answer_tail.clear();
+        } else if (p.link.answer_tail.size() >= kMaxAnswerTail) {
+            p.link.answer_tail.clear();
         }
     }
     return answers;
@@ -25,7 +25,7 @@ std::vector<std::string> take_answers(Panel& p, std::string_view bytes) {
 
 std::vector<std::string> read_answers(Panel& p) {
     if (waiting_bytes(p) == 0) return {};
-    std::string bytes = p.port->read(kMaxRead);
+    std::string bytes = p.services.port->read(kMaxRead);
     if (bytes.empty()) return {};
     write_debug_line(p, "RX=" + bytes);
     return take_answers(p, bytes);

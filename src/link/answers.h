@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -1,13 +1,14 @@
 #include "link/polling.h"
 
+#include "core/screen.h"
+#include "core/voice.h"
 #include "link/answers.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
-#include "link/radio_settings.h"
+#include "link/first_contact.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
-#include "shell/screen.h"
-#include "speech/clip_player.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 
@@ -15,11 +16,13 @@ namespace {
 
 constexpr int kMaxTicks = 20;
 constexpr int kSilentReadsBeforeLost = 20;
+// The ALC peak is said at most every half second (ten 50 ms ticks).
+constexpr int kTicksBetweenAlcWords = 10;
 
 // The S-unit as the radio's meter marks it, or "9+" over S9.
 void draw_s_meter(Panel& p) {
-    SMeterReading s = s_meter_reading(profile(p), p.s_meter);
-    move_to(p, 750, 45);
+    SMeterReading s = s_meter_reading(profile(p), p.radio.s_meter);
+    move_to(p, kSMeterAt);
     draw_text(p, "S");
     if (s.db_over_s9 > 0)
         draw_text(p, "9+");
@@ -27,45 +30,43 @@ void draw_s_meter(Panel& p) {
         draw_text(p, std::to_string(s.s_units) + "  ");
 }
 
-// The last two of the meter reading's digits (the readings run to 70 at most).
-std::string meter_digits(const Panel& p, int at, const Meter& meter) {
-    return mid(p.reply, at + static_cast<int>(meter.letters.size()) + meter.digits - 2, 2);
-}
+// The meter's reading as its two digits (the readings run to 70 at most;
+// past 99 is full scale on every model).
+std::string two_digits(int value) { return zero_padded(value > 99 ? 99 : value, 2); }
 
 void take_swr_reading(Panel& p) {
-    const Meter& swr = profile(p).swr;
-    int at = find_text(p.reply, swr.letters);
-    if (at == 0 || p.swr_reading <= 0) return;
-    // The meter's digits whole: a reading cut short or garbled is no reading.
-    std::string reading = mid(p.reply, at + static_cast<int>(swr.letters.size()), swr.digits);
-    if (static_cast<int>(reading.size()) != swr.digits || !all_digits(reading)) return;
-    p.swr_text = meter_digits(p, at, swr);
-    if (p.swr_speech > 0) speak_swr(p);
+    if (!p.radio.swr_reading) return;
+    // A reading cut short or garbled is no reading.
+    Reading r = read_meter(p.link.reply, profile(p).swr);
+    if (!r.found) return;
+    p.radio.swr_text = two_digits(r.value);
+    if (p.config.swr_speech) speak_swr(p);
 }
 
 void take_alc_reading(Panel& p) {
     const Meter& alc = profile(p).alc;
-    int at = find_text(p.reply, alc.letters);
-    if (at == 0 || p.alc_mode <= 0) return;
-    int v = calibrate(alc.cal, text_to_number(meter_digits(p, at, alc)));
-    if (v > p.alc_peak) p.alc_peak = v;
-    if (p.tick_count > 10) speak_alc_level(p);
+    if (!alc_metering(p.radio.alc_mode)) return;
+    Reading r = read_meter(p.link.reply, alc);
+    if (!r.found) return;
+    int v = calibrate(alc.cal, r.value);
+    if (v > p.radio.alc_peak) p.radio.alc_peak = v;
+    if (p.link.tick_count > kTicksBetweenAlcWords) speak_alc_level(p);
 }
 
 void take_s_meter_reading(Panel& p) {
     const Query& meter = profile(p).s_meter;
-    if (!p.reply.starts_with(meter.letters) || p.swr_mode != 0) return;
+    if (!p.link.reply.starts_with(meter.letters) || p.radio.swr_mode) return;
     // A reading cut short or garbled is no reading: the last one stands.
-    Reading r = read_value(p.reply, meter);
+    Reading r = read_value(p.link.reply, meter);
     if (!r.found) return;
-    p.s_meter = r.value;
+    p.radio.s_meter = r.value;
     draw_s_meter(p);
 }
 
 // One answer of the radio, in `reply`.
 void handle_answer(Panel& p) {
-    if (p.reply.starts_with(radio::answer_vfo_a)) handle_frequency_reply(p);
-    if (p.reply.starts_with(radio::answer_vfo_b)) handle_frequency_reply(p);
+    if (p.link.reply.starts_with(radio::answer_vfo_a)) handle_frequency_reply(p);
+    if (p.link.reply.starts_with(radio::answer_vfo_b)) handle_frequency_reply(p);
     take_swr_reading(p);
     take_alc_reading(p);
     take_s_meter_reading(p);
@@ -75,41 +76,41 @@ void handle_answer(Panel& p) {
 // an answer is still arriving (its ";" not yet read) the cycle waits for
 // its end instead of sending the next query into it.
 void read_and_handle(Panel& p) {
-    p.silent_polls = 0;
+    p.link.silent_polls = 0;
     for (std::string& answer : read_answers(p)) {
-        p.reply = answer;
+        p.link.reply = answer;
         handle_answer(p);
     }
-    if (!p.answer_tail.empty()) p.reply_pending = 1;
+    if (!p.link.answer_tail.empty()) p.link.reply_pending = true;
 }
 
 void send_next_query(Panel& p) {
-    p.reply_pending = 1;
+    p.link.reply_pending = true;
     // The meter query's form depends on the model, which the first contact
     // learns: until then both phases ask for the frequency.
-    if (p.poll_phase == 0 || p.profile == nullptr) {
-        p.command = p.vfo_b >= 1 ? radio::query_vfo_b : radio::query_vfo_a;
+    if (p.link.poll_phase == PollPhase::frequency || p.link.profile == nullptr) {
+        p.link.command = split_on(p.radio.vfo_b) ? radio::query_vfo_b : radio::query_vfo_a;
     } else {
         const RadioProfile& model = profile(p);
-        p.command = p.swr_mode != 1 ? model.s_meter.command : model.meters_query;
-        if (p.alc_mode > 0) p.command = model.meters_query;
+        p.link.command = p.radio.swr_mode ? model.meters_query : model.s_meter.command;
+        if (alc_metering(p.radio.alc_mode)) p.link.command = model.meters_query;
     }
-    p.poll_phase = p.poll_phase == 0 ? 1 : 0;
+    p.link.poll_phase = p.link.poll_phase == PollPhase::frequency ? PollPhase::meter : PollPhase::frequency;
     send_command(p);
 }
 
 }  // namespace
 
 void handle_timer_tick(Panel& p) {
-    if (p.poll_suspended == 1) return;
-    if (++p.tick_count > kMaxTicks) p.tick_count = kMaxTicks;
+    if (p.link.poll_suspended) return;
+    if (++p.link.tick_count > kMaxTicks) p.link.tick_count = kMaxTicks;
     keep_port_open(p);
-    if (p.reply_pending == 1) {
-        p.reply_pending = 0;
+    if (p.link.reply_pending) {
+        p.link.reply_pending = false;
         if (waiting_bytes(p) == 0) {
-            if (++p.silent_polls > kSilentReadsBeforeLost - 1) {
+            if (++p.link.silent_polls > kSilentReadsBeforeLost - 1) {
                 lose_contact(p);
-                p.silent_polls = kSilentReadsBeforeLost - 1;
+                p.link.silent_polls = kSilentReadsBeforeLost - 1;
             }
             return;
         }
@@ -118,7 +119,7 @@ void handle_timer_tick(Panel& p) {
         // An answer that came later than the tick after its query.
         read_and_handle(p);
     }
-    if (p.reply_pending != 0) return;
+    if (p.link.reply_pending) return;
     send_next_query(p);
 }
 
@@ -141,50 +142,51 @@ void take_frequency_sent(Panel& p, std::string_view command) {
         return;
     std::string_view digits = command.substr(2);
     bool vfo_b = command[1] == 'B';
-    (vfo_b ? p.vfo_b_text : p.vfo_a_text) = std::string(vfo_b ? "B" : "A") + std::string(digits);
-    if (vfo_b != (p.vfo_b >= 1)) return;
-    p.frequency_hz = text_to_number(digits);
-    p.frequency_text = frequency_display_text(digits);
+    (vfo_b ? p.radio.vfo_b_hz : p.radio.vfo_a_hz) = std::stoll(std::string(digits));
+    if (vfo_b != split_on(p.radio.vfo_b)) return;
+    p.radio.frequency_hz = text_to_number(digits);
+    p.radio.frequency_text = frequency_display_text(digits);
     // The answer to a frequency query that went out before this command
     // tells of the frequency the radio is leaving.
-    if (p.reply_pending == 1 && p.poll_phase == 1) p.frequency_answer_stale = 1;
+    // (The meter's turn next: the frequency query was the last one sent.)
+    if (p.link.reply_pending && p.link.poll_phase == PollPhase::meter) p.link.frequency_answer_stale = true;
 }
 
 void handle_frequency_reply(Panel& p) {
     // "FA" or "FB", eleven digits of hertz, ";": anything else (line noise,
     // half an answer, a device that echoes the query) is neither taken for
     // the radio nor shown, stored or tuned to.
-    if (!frequency_answer(p.reply)) return;
-    if (p.connected == 0) {
+    if (!frequency_answer(p.link.reply)) return;
+    if (!p.link.connected) {
         read_radio_settings(p);
         play_clip(p, "connected");
-        p.connected = 1;
-        p.frequency_answer_stale = 0;
+        p.link.connected = true;
+        p.link.frequency_answer_stale = false;
         return;
     }
-    if (p.frequency_answer_stale == 1) {
-        p.frequency_answer_stale = 0;
+    if (p.link.frequency_answer_stale) {
+        p.link.frequency_answer_stale = false;
         return;
     }
-    std::string digits = mid(p.reply, 3, 11);
-    p.last_frequency_reply = mid(p.reply, 1, 13);
-    if (p.last_frequency_reply.starts_with("FA")) p.vfo_a_text = mid(p.reply, 2, 12);
-    if (p.last_frequency_reply.starts_with("FB")) p.vfo_b_text = mid(p.reply, 2, 12);
-    store_band_memory(p);
-    p.frequency_hz = text_to_number(digits);
+    std::string digits = mid(p.link.reply, 3, 11);
+    FrequencyAnswer answer{p.link.reply.starts_with(radio::answer_vfo_b), std::stoll(digits)};
+    p.link.last_frequency_reply = answer;
+    (answer.vfo_b ? p.radio.vfo_b_hz : p.radio.vfo_a_hz) = answer.hz;
+    store_band_memory(p.bands, p.link, p.radio);
+    p.radio.frequency_hz = text_to_number(digits);
     std::string text = frequency_display_text(digits);
-    move_to(p, 80, 150);
-    if (p.vfo_b >= 1) draw_text(p, "B   ");
-    if (p.vfo_b == 1) {
+    move_to(p, kVfoMarkAt);
+    if (split_on(p.radio.vfo_b)) draw_text(p, "B   ");
+    if (p.radio.vfo_b == Split::just_on) {
         play_clip(p, "split");
-        p.vfo_b = 2;
+        p.radio.vfo_b = Split::on;
     }
-    if (p.vfo_b == 0) draw_text(p, "    ");
-    move_to(p, 285, 150);
+    if (!split_on(p.radio.vfo_b)) draw_text(p, "    ");
+    move_to(p, kFrequencyAt);
     draw_text(p, text + std::string(13, ' '));
-    p.frequency_text = text;
-    p.reply_pending = 0;
-    p.reply.clear();
+    p.radio.frequency_text = text;
+    p.link.reply_pending = false;
+    p.link.reply.clear();
 }
 
 }  // namespace pelora

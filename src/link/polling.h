@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -4,10 +4,11 @@
 // over, and an answer read late is never taken for the next query's.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
-#include "link/radio_profile.h"
-#include "shell/panel.h"
+#include "core/panel.h"
+#include "radio/radio_profile.h"
 
 namespace pelora {
 
@@ -22,5 +23,13 @@ int await_answer(Panel& p, std::string_view command, std::string_view letters, b
 // are not whole).
 Reading ask(Panel& p, const Query& q, bool& radio_silent);
 Reading ask(Panel& p, const Query& q);
+
+// Reads a level from the radio into `value`, held within the level's range;
+// none when no reading came.
+bool read_level(Panel& p, const Level& level, std::optional<int>& value);
+// Before a level is stepped: true when `value` holds the radio's value. A
+// level not read is asked for again; when no reading comes "noread" is said
+// and the result is false, so that no guess is sent.
+bool level_in_hand(Panel& p, const Level& level, std::optional<int>& value);
 
 }  // namespace pelora

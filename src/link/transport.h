@@ -4,7 +4,7 @@
 // tried again every 2 s.
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -1,179 +1,80 @@
 #include "memory/band_memory.h"
 
-#include "keys/levels.h"
-#include "keys/mode.h"
-#include "keys/toggles.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
-#include "link/transport.h"
-#include "shell/screen.h"
-#include "speech/announcements.h"
-#include "speech/clip_player.h"
-
 namespace pelora {
 
 namespace {
 
-constexpr std::string_view kDefaults[14] = {
-    "",
-    "01A00001900000B00001900000999",
-    "01A00003600000B00003600000999",
-    "02A00005400000B00005400000999",
-    "01A00007100000B00007100000999",
-    "03A00010100000B00010100000999",
-    "02A00014200000B00014200000999",
-    "02A00018100000B00018100000999",
-    "02A00021200000B00021200000999",
-    "02A00024890000B00024890000999",
-    "02A00028500000B00028500000999",
-    "02A00050150000B00050150000999",
-    "05A00145000000B00145000000999",
-    "05A00432000000B00432000000999",
-};
+constexpr long long kHzPerMhz = 1000000;
+// The frequency answer's last nine digits: the band plan ends below 1 GHz.
+constexpr long long kPlanHzModulus = 1000000000;
 
 struct BandRange {
-    int band;
+    Band band;
     long long low_mhz, high_mhz;
+    Mode default_mode;
+    long long default_hz;
 };
 
 constexpr BandRange kPlan[] = {
-    {1, 1, 1},      {2, 3, 3},      {3, 5, 5},    {4, 7, 7},     {5, 10, 10},
-    {6, 14, 14},    {7, 18, 18},    {8, 21, 21},  {9, 24, 24},   {10, 28, 29},
-    {11, 50, 54},   {12, 144, 148}, {13, 430, 439},
+    {Band::m160, 1, 1, Mode::lsb, 1900000},         {Band::m80, 3, 3, Mode::lsb, 3600000},
+    {Band::m60, 5, 5, Mode::usb, 5400000},          {Band::m40, 7, 7, Mode::lsb, 7100000},
+    {Band::m30, 10, 10, Mode::cw, 10100000},        {Band::m20, 14, 14, Mode::usb, 14200000},
+    {Band::m17, 18, 18, Mode::usb, 18100000},       {Band::m15, 21, 21, Mode::usb, 21200000},
+    {Band::m12, 24, 24, Mode::usb, 24890000},       {Band::m10, 28, 29, Mode::usb, 28500000},
+    {Band::m6, 50, 54, Mode::usb, 50150000},        {Band::m2, 144, 148, Mode::fm_narrow, 145000000},
+    {Band::cm70, 430, 439, Mode::fm_narrow, 432000000},
 };
 
-bool settled_tone(std::string_view tone) {
-    return tone == "999" || (tone.size() == 3 && tone[0] == '0' && all_digits(tone));
-}
-
-std::string digit_of(int n) { return std::to_string(n < 0 || n > 9 ? 0 : n); }
+const BandRange& range_of(Band band) { return kPlan[band_index(band) - 1]; }
 
 }  // namespace
 
-std::string_view default_band_record(int band) {
-    return band >= 1 && band <= 13 ? kDefaults[band] : std::string_view();
+BandRecord default_band(Band band) {
+    const BandRange& r = range_of(band);
+    BandRecord record;
+    record.mode = r.default_mode;
+    record.vfo_a_hz = record.vfo_b_hz = r.default_hz;
+    return record;
 }
 
-int band_of_mhz(long long mhz) {
+std::optional<Band> band_of_mhz(long long mhz) {
     for (const BandRange& r : kPlan)
         if (mhz >= r.low_mhz && mhz <= r.high_mhz) return r.band;
-    return kOutsideBands;
+    return std::nullopt;
 }
 
-long long highest_mhz_of_band(int band) {
-    for (const BandRange& r : kPlan)
-        if (r.band == band) return r.high_mhz;
-    return 0;
+long long highest_mhz_of_band(Band band) { return range_of(band).high_mhz; }
+
+bool record_fits_band(const BandRecord& record, Band band) {
+    return band_of_mhz(record.vfo_a_hz / kHzPerMhz) == band;
 }
 
-bool panel_mode_digit(char c) { return (c >= '1' && c <= '5') || c == '7'; }
-
-bool valid_band_record(std::string_view r) {
-    return r.size() == 29 && (r[0] >= '0' && r[0] <= '2') && panel_mode_digit(r[1]) &&
-           r[2] == 'A' && all_digits(r.substr(3, 11)) && r[14] == 'B' &&
-           all_digits(r.substr(15, 11)) && settled_tone(r.substr(26, 3));
-}
-
-std::string band_tone_field(const Panel& p) {
-    return settled_tone(p.ctcss_tone) ? p.ctcss_tone.str() : std::string("999");
-}
-
-bool find_band(Panel& p) {
+bool find_band(Bands& bands, long long reported_hz, Mode mode) {
     bool may_store = true;
-    long long hz = text_to_number(right(p.last_frequency_reply, 9));
-    int found = band_of_mhz(hz / 1000000);
-    if (found != p.band || p.band == kOutsideBands) may_store = false;
-    p.band = found;
+    std::optional<Band> found = band_of_mhz(reported_hz % kPlanHzModulus / kHzPerMhz);
+    if (!found || found != bands.band) may_store = false;
+    bands.band = found;
     // FM is never stored on the bands from 160 to 15 metres.
-    if (found >= 1 && found <= 8 && p.mode > 4) may_store = false;
+    if (found && band_index(*found) <= band_index(Band::m15) && is_fm(mode)) may_store = false;
     return may_store;
 }
 
-void band_of_frequency(Panel& p) {
-    p.band = band_of_mhz(p.entry_mhz);
-    if (p.band == kOutsideBands && p.vfo_b == 1) p.vfo_b = 0;
+void band_of_frequency(Bands& bands, Split& vfo_b, int mhz) {
+    bands.band = band_of_mhz(mhz);
+    if (!bands.band && vfo_b == Split::just_on) vfo_b = Split::off;
 }
 
-void store_band_memory(Panel& p) {
+void store_band_memory(Bands& bands, const Link& link, const RadioSettings& radio) {
     // Until the radio has answered a frequency query (first contact takes
     // the first answer) there is no frequency to store and no band to move to.
-    std::string f = right(p.last_frequency_reply, 11);
-    if (p.last_frequency_reply.size() != 13 || !all_digits(f)) return;
-    std::string prefix = digit_of(p.vfo_b) + digit_of(p.mode);
-    bool may_store = find_band(p);
-    if (!may_store || p.band < 1 || p.band > 13) return;
-    const Text& old = p.band_memory[static_cast<std::size_t>(p.band)];
-    std::string record;
-    if (p.vfo_b != 0)
-        record = prefix + "A" + mid(old, 4, 11) + "B" + f + band_tone_field(p);
-    else
-        record = prefix + "A" + f + "B" + mid(old, 16, 11) + band_tone_field(p);
-    p.band_memory[static_cast<std::size_t>(p.band)] = record;
-}
-
-void recall_band_memory(Panel& p) {
-    // Only bands of the plan have records; element 0 holds none.
-    if (p.band < 1 || p.band > 13) return;
-    std::string record = p.band_memory[static_cast<std::size_t>(p.band)].str();
-    if (p.vfo_b > 0 && char_at(record, 1) == '0') {
-        play_clip(p, "split");
-        play_clip(p, "off");
-        send_simplex(p);
-    }
-    p.tick_count = 0;
-    move_to(p, 50, 45);
-    p.mode = text_to_number(mid(record, 2, 1));
-    p.vfo_b = 0;
-    p.command = "F" + mid(record, 3, 12);
-    send_command(p);
-    p.vfo_b = text_to_number(mid(record, 1, 1));
-    if (p.vfo_b > 0) {
-        p.command = "F" + mid(record, 15, 12);
-        send_command(p);
-        play_clip(p, "split");
-        p.command = radio::transmit_vfo_b;
-        send_command(p);
-        // Split is said: the next frequency answer does not say it again.
-        p.vfo_b = 2;
-    }
-    p.ctcss_tone = right(record, 3);
-    if (p.mode == 5 && p.ctcss_tone != "999") switch_tone_on_again(p);
-    p.preamp_on = p.band > 5 ? 0 : 1;
-    toggle_preamp(p);
-    speak_band(p);
-    set_mode(p);
-}
-
-void send_simplex(Panel& p) {
-    p.command = radio::transmit_vfo_a;
-    send_command(p);
-    p.command = radio::receive_vfo_a;
-    send_command(p);
-}
-
-void band_digit(Panel& p) {
-    int d = p.key - '0';
-    p.band = d == 0 ? 10 : d;
-    recall_band_memory(p);
-}
-
-void startup_tune(Panel& p) {
-    if (p.band == 0) p.band = 4;
-    std::string record =
-        p.band >= 1 && p.band <= 13 ? p.band_memory[static_cast<std::size_t>(p.band)].str()
-                                    : std::string(default_band_record(4));
-    p.command = "F" + mid(record, 3, 12);
-    std::string mhz = mid(p.command, 3, 5);
-    std::size_t zeros = 0;
-    while (zeros < mhz.size() && zeros < 5 && mhz[zeros] == '0') ++zeros;
-    std::string start_text = mhz.substr(zeros) + "." + right(p.command, 6);
-    p.frequency_hz = text_to_number(mid(p.command, 3, 11));
-    send_command(p);
-    // Until the first answer the frequency is said in its start-up form.
-    p.frequency_text = start_text;
-    p.mode = text_to_number(mid(record, 2, 1));
-    p.saved_mode = p.mode;
-    set_mode(p);
+    if (!link.last_frequency_reply) return;
+    long long hz = link.last_frequency_reply->hz;
+    if (!find_band(bands, hz, radio.mode) || !bands.band) return;
+    BandRecord& record = bands.band_memory[*bands.band];
+    record.split = radio.vfo_b;
+    record.mode = radio.mode;
+    (split_on(radio.vfo_b) ? record.vfo_b_hz : record.vfo_a_hz) = hz;
+    record.tone = radio.ctcss_tone;
 }
 
 }  // namespace pelora

@@ -1,42 +1,31 @@
-// The band plan and one 29-character record per band:
-//   1 VFO flag (digit of vfo_b), 2 mode digit, 3 "A", 4-14 VFO A in Hz,
-//   15 "B", 16-26 VFO B in Hz, 27-29 tone field ("999" none, "0" + number).
+// The band plan and the band records: one record per band, following every
+// frequency the radio reports, so that a band is left and found again
+// where it was. Never sends a command.
 #pragma once
 
-#include "shell/panel.h"
+#include <optional>
+
+#include "core/panel.h"
 
 namespace pelora {
 
-inline constexpr int kOutsideBands = 99;
+// The default record of a band: its usual spot and mode, no split, no tone.
+BandRecord default_band(Band band);
+// The band of a whole number of MHz; none outside the plan.
+std::optional<Band> band_of_mhz(long long mhz);
+// The highest whole MHz of a band.
+long long highest_mhz_of_band(Band band);
+// Whether a record may stand for the band: its VFO A tunes a frequency of
+// that band (a record one line out of place would tune another band).
+bool record_fits_band(const BandRecord& record, Band band);
 
-// The default record of band 1..13 ("" for any other index).
-std::string_view default_band_record(int band);
-// Band index of a whole number of MHz; 99 outside the plan.
-int band_of_mhz(long long mhz);
-// The highest whole MHz of band 1..13; 0 for any other index.
-long long highest_mhz_of_band(int band);
-// True for a digit of the panel's own modes: 1-5 and 7 (6 is not used), so
-// that a record read from a file never recalls a mode set_mode cannot send.
-bool panel_mode_digit(char c);
-// True for a record of the 29-character layout.
-bool valid_band_record(std::string_view record);
-// The tone field a record takes from `ctcss_tone`: "999" while no tone is
-// settled (an entry being typed or refused).
-std::string band_tone_field(const Panel& p);
-
-// Moves `band` to the band of the last frequency answer; false when that
-// answer may not be stored (a new band, outside the plan, FM below 10 m).
-bool find_band(Panel& p);
-void band_of_frequency(Panel& p);
-void store_band_memory(Panel& p);
-void recall_band_memory(Panel& p);
-// Sets the radio back to simplex, transmitting and receiving on VFO A, as
-// every way out of split must: the receive command alone leaves the radio
-// transmitting on VFO B.
-void send_simplex(Panel& p);
-// A digit key in band choice: 1..9 bands 1..9, 0 band 10.
-void band_digit(Panel& p);
-// The last step of start-up: tune VFO A to the current band's record.
-void startup_tune(Panel& p);
+// Moves `band` to the band of the frequency reported; false when that
+// report may not be stored (a new band, outside the plan, FM below 10 m).
+bool find_band(Bands& bands, long long reported_hz, Mode mode);
+// The band of a typed whole MHz; outside the plan split is left unsaid.
+void band_of_frequency(Bands& bands, Split& vfo_b, int mhz);
+// Writes the last frequency answer into the record of its band, with the
+// split, mode and tone the panel holds.
+void store_band_memory(Bands& bands, const Link& link, const RadioSettings& radio);
 
 }  // namespace pelora

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "core/debug_log.h"
+#include "core/files.h"
+#include "core/voice.h"
 #include "memory/band_memory.h"
-#include "memory/channels.h"
-#include "shell/debug_log.h"
-#include "shell/files.h"
-#include "speech/clip_player.h"
+#include "memory/records.h"
 
 namespace pelora {
 
@@ -17,7 +17,7 @@ constexpr std::size_t kLines = 114;
 // Far above any memory file: 114 lines of at most 256 bytes.
 constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
-std::string path(const Panel& p, std::string_view name) { return p.file_dir + std::string(name); }
+std::string path(const Panel& p, std::string_view name) { return p.services.file_dir + std::string(name); }
 
 // The first 114 lines, each cut to the capacity of a text; what follows
 // them is kept as it is.
@@ -30,16 +30,10 @@ std::vector<std::string> memory_lines(std::string_view text, std::string& tail) 
     return lines;
 }
 
-// A band record that may be used for band b: of the record layout, and
-// tuning to a frequency of that band (a record one line out of place
-// would tune another band).
-bool usable_band_record(std::string_view r, int b) {
-    return valid_band_record(r) && band_of_mhz(text_to_number(r.substr(3, 11)) / 1000000) == b;
-}
-
-// A used channel record whose fields the report reads: both frequencies
-// and a tone field of digits.
-bool readable_channel_record(std::string_view r) {
+// A used channel line whose fields the report reads: both frequencies
+// and a tone field of digits. A kept line may be one (a mode the panel
+// does not have, an odd tone field): the report still shows it.
+bool readable_channel_line(std::string_view r) {
     return r.size() >= 31 && r[4] == 'A' && all_digits(r.substr(5, 11)) && r[16] == 'B' &&
            all_digits(r.substr(17, 11)) && all_digits(r.substr(28));
 }
@@ -57,7 +51,7 @@ std::string slot_line(std::string_view r, int slot) {
     static constexpr std::string_view kModes[] = {"",      "  LSB", "  USB", "  CW",  "  AM",
                                                   "  FMN", "  C4FM", "  FMW", "",     ""};
     std::string line = "Slot " + std::to_string(slot) + " ";
-    if (!readable_channel_record(r)) return line + "damaged";
+    if (!readable_channel_line(r)) return line + "damaged";
     line += "A=" + whole_mhz(mid(r, 6, 5)) + "." + fraction(mid(r, 11, 6));
     line += "  B=" + whole_mhz(mid(r, 18, 5)) + "." + fraction(mid(r, 23, 6));
     char mode = char_at(r, 2);
@@ -68,35 +62,35 @@ std::string slot_line(std::string_view r, int slot) {
     return line;
 }
 
-// The line written for band b: a kept line from the file while its
+// The line written for a band: a kept line from the file while its
 // stand-in is still the band's record, otherwise the record.
-std::string band_line(Panel& p, int b) {
-    const Text& record = p.band_memory[static_cast<std::size_t>(b)];
-    KeptBandLine& kept = p.kept_band_lines[static_cast<std::size_t>(b)];
-    if (kept.kept && record == kept.stand_in) return kept.line.str();
-    kept.kept = false;
-    return record.str();
+std::string band_line(Bands& bands, Band band) {
+    const BandRecord& record = bands.band_memory[band];
+    std::optional<KeptBandLine>& kept = bands.kept_band_lines[band];
+    if (kept && record == kept->stand_in) return kept->line.str();
+    kept.reset();
+    return band_record_text(record);
 }
 
 // The header, the 13 band records and the 100 channel records.
 FileResult write_memory_file(Panel& p) {
-    if (p.files) p.files->remove(path(p, "savemem.dat"));
-    std::string content = std::string(kFileTag) + "   " + p.version.str();
-    if (p.band >= 1 && p.band <= 13) {
+    if (p.services.files) p.services.files->remove(path(p, "savemem.dat"));
+    std::string content = std::string(kFileTag) + "   " + p.config.version.str();
+    if (p.bands.band) {
         content += ' ';
-        content += static_cast<char>('0' + p.band);
+        content += static_cast<char>('0' + band_index(*p.bands.band));
     }
     content += "\r\n";
-    for (int b = 1; b <= 13; ++b) content += band_line(p, b) + "\r\n";
-    for (const Text& channel : p.channel_memory) content += channel.str() + "\r\n";
+    for (int b = 1; b <= kBandCount; ++b) content += band_line(p.bands, *band_of_index(b)) + "\r\n";
+    for (const ChannelSlot& slot : p.bands.channel_memory) content += channel_line(slot) + "\r\n";
     // Lines after the records (pushed down by a line too many, or added by
     // hand) are no one's to drop.
-    content += p.memory_file_tail;
-    return replace_file(p.files, path(p, "savmem.dat"), content);
+    content += p.bands.memory_file_tail;
+    return replace_file(p.services.files, path(p, "savmem.dat"), content);
 }
 
 void leave_alone(Panel& p, const std::string& problem) {
-    p.memory_file_unreadable = 1;
+    p.bands.memory_file_unreadable = true;
     write_fault(p, problem + "; it is left as it is, and nothing is saved to it during this run");
     play_clip(p, "memnr");
 }
@@ -104,7 +98,7 @@ void leave_alone(Panel& p, const std::string& problem) {
 // A file that is not a memory file is kept under another name; the panel
 // then starts from the tables as they are, as with no file.
 void set_aside(Panel& p, const std::string& problem) {
-    FileResult moved = p.files ? p.files->rename(path(p, "savmem.dat"), path(p, "savmem.dat.bad"))
+    FileResult moved = p.services.files ? p.services.files->rename(path(p, "savmem.dat"), path(p, "savmem.dat.bad"))
                                : FileResult{FileStatus::failed, "no file service"};
     if (!moved.ok()) {
         leave_alone(p, problem + ", and it could not be renamed (" + moved.reason + ")");
@@ -116,23 +110,25 @@ void set_aside(Panel& p, const std::string& problem) {
 }
 
 void take_records(Panel& p, const std::vector<std::string>& lines) {
-    int band = static_cast<unsigned char>(char_at(lines[0], 21)) - 48;
-    p.band = band >= 1 && band <= 13 ? band : 0;
+    // The header's 21st character names the band: "1" to "9", then ":" to "=".
+    if (std::optional<Band> band = band_of_index(static_cast<unsigned char>(char_at(lines[0], 21)) - '0'))
+        p.bands.band = band;
     // A band line that cannot be used keeps the band's default and is
-    // written back as it was; a channel line is kept as read (its recall
-    // checks it), a missing one leaves the channel empty.
-    for (int b = 1; b <= 13; ++b) {
+    // written back as it was; a channel line that is no record is kept as
+    // read, a missing or empty one leaves the channel empty.
+    for (int b = 1; b <= kBandCount; ++b) {
         std::size_t line = static_cast<std::size_t>(b);
         if (line >= lines.size()) continue;
-        if (usable_band_record(lines[line], b))
-            p.band_memory[line] = lines[line];
+        Band band = *band_of_index(b);
+        std::optional<BandRecord> record = band_record_of_text(lines[line]);
+        if (record && record_fits_band(*record, band))
+            p.bands.band_memory[band] = *record;
         else
-            p.kept_band_lines[line] = {true, lines[line], p.band_memory[line]};
+            p.bands.kept_band_lines[band] = KeptBandLine{lines[line], p.bands.band_memory[band]};
     }
-    for (int i = 0; i < 100; ++i) {
-        std::size_t line = static_cast<std::size_t>(14 + i);
-        if (line < lines.size() && !lines[line].empty())
-            p.channel_memory[static_cast<std::size_t>(i)] = lines[line];
+    for (std::size_t i = 0; i < p.bands.channel_memory.size(); ++i) {
+        std::size_t line = 14 + i;
+        if (line < lines.size()) p.bands.channel_memory[i] = channel_slot_of_line(lines[line]);
     }
 }
 
@@ -140,9 +136,9 @@ void take_records(Panel& p, const std::vector<std::string>& lines) {
 
 void load_memory_file(Panel& p) {
     std::string text;
-    FileResult read = read_file(p.files, path(p, "savmem.dat"), text, kMaxFileBytes);
+    FileResult read = read_file(p.services.files, path(p, "savmem.dat"), text, kMaxFileBytes);
     if (read.status == FileStatus::missing) {
-        if (p.files) p.files->remove(path(p, "memory.dat"));
+        if (p.services.files) p.services.files->remove(path(p, "memory.dat"));
         save_memory_file(p);
         return;
     }
@@ -153,11 +149,11 @@ void load_memory_file(Panel& p) {
     if (lines.empty() || lines[0].compare(0, kFileTag.size(), kFileTag) != 0)
         return set_aside(p, "savmem.dat is not a memory file (its first line does not begin PELORA v2.3c)");
     take_records(p, lines);
-    p.memory_file_tail = tail;
+    p.bands.memory_file_tail = tail;
 }
 
 bool save_memory_file(Panel& p) {
-    if (p.memory_file_unreadable == 1) {
+    if (p.bands.memory_file_unreadable) {
         write_fault(p, "savmem.dat could not be read at start and is left as it is: nothing was saved");
         play_clip(p, "memns");
         return false;
@@ -172,24 +168,24 @@ bool save_memory_file(Panel& p) {
 
 void write_memory_report(Panel& p) {
     // The report describes the memory file: while that is left alone, so is it.
-    if (p.memory_file_unreadable == 1) return;
+    if (p.bands.memory_file_unreadable) return;
     std::string report = "Memory Bank Information\r\n  \r\n";
     bool any = false;
-    for (int bank = 0; bank < 10; ++bank) {
+    for (int bank = 0; bank < kChannelBanks; ++bank) {
         bool header_written = false;
-        for (int slot = 0; slot < 10; ++slot) {
-            const Text& r = p.channel_memory[static_cast<std::size_t>(bank * 10 + slot)];
-            if (!channel_used(r)) continue;
+        for (int slot = 0; slot < kSlotsPerBank; ++slot) {
+            const ChannelSlot& channel = p.bands.channel_memory[static_cast<std::size_t>(bank * kSlotsPerBank + slot)];
+            if (!slot_used(channel)) continue;
             if (!header_written) {
                 report += "  \r\nBank" + std::to_string(bank) + "\r\n";
                 header_written = true;
             }
-            report += slot_line(r, slot) + "\r\n";
+            report += slot_line(channel_line(channel), slot) + "\r\n";
             any = true;
         }
     }
     if (!any) report += "Empty\r\n";
-    FileResult written = replace_file(p.files, path(p, "memory.txt"), report);
+    FileResult written = replace_file(p.services.files, path(p, "memory.txt"), report);
     if (!written.ok()) write_fault(p, file_problem("memory.txt", written) + ": the report was not written");
 }
 

@@ -2,7 +2,7 @@
 // records, CR LF lines) and the readable report "memory.txt".
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -1,8 +1,8 @@
 // Pelora: the talking front panel.
 #include <iostream>
 
+#include "core/command_line.h"
 #include "platform/platform.h"
-#include "shell/command_line.h"
 #include "shell/startup.h"
 
 namespace {
@@ -39,12 +39,12 @@ int main(int argc, char* argv[]) {
     auto rigctl_listener = pelora::make_tcp_listener();
     pelora::Panel panel;
     panel.main_window.native = window.get();
-    panel.port = port.get();
-    panel.audio = audio.get();
-    panel.clock = clock.get();
-    panel.files = files.get();
-    panel.errors = &std::cerr;
-    panel.directory_lock = lock.get();
-    panel.rigctl_listener = rigctl_listener.get();
+    panel.services.port = port.get();
+    panel.services.audio = audio.get();
+    panel.services.clock = clock.get();
+    panel.services.files = files.get();
+    panel.services.errors = &std::cerr;
+    panel.services.directory_lock = lock.get();
+    panel.services.rigctl_listener = rigctl_listener.get();
     return pelora::run_panel(panel);
 }

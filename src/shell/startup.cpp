@@ -1,69 +1,53 @@
 #include "shell/startup.h"
 
 #include "control/control_port.h"
-#include "link/commands.h"
-#include "link/radio_profile.h"
+#include "core/clip_file.h"
+#include "core/config.h"
+#include "core/debug_log.h"
+#include "core/faults.h"
+#include "core/screen.h"
+#include "core/voice.h"
+#include "keys/recall.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/memory_file.h"
-#include "shell/config.h"
-#include "shell/debug_log.h"
-#include "shell/faults.h"
-#include "shell/screen.h"
+#include "radio/commands.h"
+#include "radio/radio_profile.h"
 #include "shell/window_events.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
 
 namespace pelora {
 
 namespace {
 
 constexpr int kTimerMs = 50;
+// The radio's own start-up time after it is switched on, in pauses.
+constexpr int kRadioStartPauses = 6;
 
 void send(Panel& p, std::string_view command) {
-    p.command = command;
+    p.link.command = command;
     send_command(p);
 }
 
+// The start values that are not the parts' own: the default band records,
+// and band 4's frequencies as the VFOs' until the radio tells its own.
 void set_start_values(Panel& p) {
-    p.command.clear();
-    p.reply.clear();
-    p.swr_text.clear();
-    p.ctcss_tone = "999";
-    p.band = 4;
-    p.filter_width = 7;
-    p.ssb_filter_index = 7;
-    p.cw_filter_width = 900;
-    p.entry_mhz = 999;
-    p.squelch = 60;
-    p.keyer_speed = 15;
-    p.alc_peak = -1;
-    p.rf_gain = 255;
-    p.af_gain = 50;
-    p.browse_bank = 99;
-    for (int b = 1; b <= 13; ++b) p.band_memory[static_cast<std::size_t>(b)] = default_band_record(b);
-    p.vfo_a_text = mid(p.band_memory[4], 3, 12);
-    p.vfo_b_text = mid(p.band_memory[4], 15, 12);
-    p.mode_command_lsb = "MD1";
-    p.mode_command_usb = "MD2";
-    p.mode_command_cw = "MD3";
-    p.mode_command_fm = "MD4";
-    p.mode_command_am = "MD5";
-    p.data_bits = 8;
-    p.parity = 0;
-    p.stop_bits = 2;
-    for (Text& channel : p.channel_memory) channel = "9";
+    for (int b = 1; b <= kBandCount; ++b) {
+        Band band = *band_of_index(b);
+        p.bands.band_memory[band] = default_band(band);
+    }
+    p.radio.vfo_a_hz = p.bands.band_memory[Band::m40].vfo_a_hz;
+    p.radio.vfo_b_hz = p.bands.band_memory[Band::m40].vfo_b_hz;
 }
 
 }  // namespace
 
 bool start_panel(Panel& p) {
-    p.version = kVersion;
-    p.title_text = "*** Pelora V " + p.version + " ***";
-    p.clip_dir = "wave\\";
+    p.config.version = kVersion;
+    p.config.title_text = "*** Pelora V " + p.config.version + " ***";
+    p.config.clip_dir = "wave\\";
     // A second panel in the same directory would share its files; it is
     // turned away before its window could take the keyboard from the first.
-    bool alone = !p.directory_lock || p.directory_lock->claim(p.file_dir.empty() ? "." : p.file_dir);
+    bool alone = !p.services.directory_lock || p.services.directory_lock->claim(p.services.file_dir.empty() ? "." : p.services.file_dir);
     if (alone && p.main_window.native)
         p.main_window.is_open =
             p.main_window.native->open({250, 100, 950, 500, "*** Kenwood TS Front Panel v2.9f ***"});
@@ -89,25 +73,25 @@ bool start_panel(Panel& p) {
 
 bool initialise_panel(Panel& p) {
     draw_start_screen(p);
-    if (p.debug_log == 1) open_debug_log(p);
+    if (p.config.debug_log) open_debug_log(p);
     log_early_faults(p);
     set_start_values(p);
     // A port that another program holds is that program's radio: the
     // panel says so and ends, before its memory file is touched.
-    if (!open_port(p) && p.port && p.port->fault() == PortFault::busy) {
+    if (!open_port(p) && p.services.port && p.services.port->fault() == PortFault::busy) {
         close_port(p);
         return false;
     }
     load_memory_file(p);
     open_control_port(p);
-    if (p.power_switching == 1) {
+    if (p.config.power_switching) {
         send(p, radio::wake_up);
         pause(p);
         send(p, radio::power_on);
-        for (int i = 0; i < 6; ++i) pause(p);  // the radio's own start-up time
+        for (int i = 0; i < kRadioStartPauses; ++i) pause(p);
     }
     select_display_font(p);
-    move_to(p, 50, 45);
+    move_to(p, kModeAt);
     startup_tune(p);
     return true;
 }
@@ -117,8 +101,8 @@ void run_event_loop(Panel& p) {
     // Without a window no key can reach the panel: it shuts down at once.
     if (!window || !p.main_window.is_open) return;
     window->start_timer(kTimerMs);
-    p.running = 1;
-    while (p.running != 0) {
+    p.main_window.running = true;
+    while (p.main_window.running) {
         handle_window_events(p, window->wait_events());
     }
     window->stop_timer();
@@ -126,10 +110,10 @@ void run_event_loop(Panel& p) {
 
 void shutdown_panel(Panel& p) {
     close_control_port(p);
-    if (p.last_frequency_reply.starts_with("F")) store_band_memory(p);
+    if (p.link.last_frequency_reply) store_band_memory(p.bands, p.link, p.radio);
     save_memory_file(p);
     if (p.main_window.native) p.main_window.native->close();
-    if (p.power_switching == 1) send(p, profile(p).power_off);
+    if (p.config.power_switching) send(p, profile(p).power_off);
     pause(p);
     close_port(p);
     close_debug_log(p);

@@ -2,7 +2,7 @@
 // clips, read the configuration, initialise, run the event loop, shut down.
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "core/panel.h"
 #include "platform/platform.h"
-#include "shell/panel.h"
 
 namespace pelora {
 

@@ -1,8 +1,9 @@
 #include "speech/announcements.h"
 
-#include "link/radio_profile.h"
-#include "speech/clip_file.h"
-#include "speech/clip_player.h"
+#include "core/clip_file.h"
+#include "core/voice.h"
+#include "radio/radio_profile.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 
@@ -12,14 +13,14 @@ constexpr int kLastSpokenPosition = 11;
 }  // namespace
 
 void speak_frequency(Panel& p) {
-    std::string_view text = p.frequency_text;
+    std::string_view text = p.radio.frequency_text;
     if (text.empty()) {
         play_clip(p, "nc");
         return;
     }
     int point = find_text(text, ".");
     if (point == 0) point = static_cast<int>(text.size()) + 1;
-    if (p.vfo_b > 0) play_clip(p, "vfob");
+    if (split_on(p.radio.vfo_b)) play_clip(p, "vfob");
     for (int i = 1; i < point; ++i) play_clip(p, mid(text, i, 1));
     if (right(text, 6) == "000000") {
         play_clip(p, "mhz");
@@ -40,20 +41,22 @@ void speak_frequency(Panel& p) {
 void speak_mode(Panel& p) {
     // The radio's own forms of the modes, by Hamlib's names: FSK (RTTY) is
     // held as CW.
-    std::string_view form = p.mode_form.str();
+    std::string_view form = p.radio.mode_form.str();
     bool fsk = form == "RTTY" || form == "RTTYR";
-    if (fsk) play_clip(p, "rtty");
-    switch (fsk ? 0 : p.mode) {
-        case 1: play_clip(p, "lsb.wav"); break;
-        case 2: play_clip(p, "usb.wav"); break;
-        case 3: play_clip(p, "cw.wav"); break;
-        case 4: play_clip(p, "am.wav"); break;
-        case 5:
-            play_clip(p, "fm.wav");
-            play_clip(p, "nar.wav");
-            break;
-        case 7: play_clip(p, "fm.wav"); break;
-        default: break;
+    if (fsk) {
+        play_clip(p, "rtty");
+    } else {
+        switch (p.radio.mode) {
+            case Mode::lsb: play_clip(p, "lsb.wav"); break;
+            case Mode::usb: play_clip(p, "usb.wav"); break;
+            case Mode::cw: play_clip(p, "cw.wav"); break;
+            case Mode::am: play_clip(p, "am.wav"); break;
+            case Mode::fm_narrow:
+                play_clip(p, "fm.wav");
+                play_clip(p, "nar.wav");
+                break;
+            case Mode::fm: play_clip(p, "fm.wav"); break;
+        }
     }
     if (form.substr(0, 3) == "PKT") play_clip(p, "data");
     if (form == "CWR" || form == "RTTYR") play_clip(p, "reverse");
@@ -61,8 +64,8 @@ void speak_mode(Panel& p) {
 
 void speak_filter_width(Panel& p) {
     play_clip(p, "bw");
-    int w = p.filter_width;
-    if (p.mode == 1 || p.mode == 2) {
+    int w = p.radio.filter_width;
+    if (is_ssb(p.radio.mode)) {
         // The index's high cut by the model's table, in kilohertz to one decimal.
         const RadioProfile& model = profile(p);
         int i = w < 0 ? 0 : (w > model.ssb_max_index ? model.ssb_max_index : w);
@@ -71,7 +74,7 @@ void speak_filter_width(Panel& p) {
         play_clip(p, "point");
         play_clip(p, digit_clip(hundreds % 10));
         play_clip(p, "khz");
-    } else if (p.mode == 3) {
+    } else if (p.radio.mode == Mode::cw) {
         if (w < 1000) {
             speak_number(p, w);
             play_clip(p, "hz");
@@ -85,15 +88,15 @@ void speak_filter_width(Panel& p) {
 }
 
 void speak_power(Panel& p) {
-    speak_number(p, p.power_watts);
+    speak_number(p, p.radio.power_watts);
     play_clip(p, "watts");
 }
 
 void speak_band(Panel& p) {
     static constexpr ClipName kNames[] = {"",   "160", "80", "60", "40", "30", "20",
                                                   "17", "15",  "12", "10", "6",  "2",  "70"};
-    if (p.band >= 1 && p.band <= 13) {
-        play_clip(p, kNames[p.band]);
+    if (p.bands.band) {
+        play_clip(p, kNames[band_index(*p.bands.band)]);
         play_clip(p, "metres");
     } else {
         play_clip(p, "un");

@@ -2,7 +2,7 @@
 // They only speak: no radio command, no change of state.
 #pragma once
 
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora {
 

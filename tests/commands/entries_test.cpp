@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/key_names.h"
+#include "support/panel_forms.h"
 
 namespace pelora::testing {
 namespace {
@@ -18,7 +19,7 @@ void on_two_metres(Scenario& s) {
     s.start_connected();
     press(s, "E 1 4 5 Enter");
     s.run_for(300);
-    s.panel.channel_memory[5] = "0512A00145550000B00145550000999";
+    set_channel_text(s.panel, 5, "0512A00145550000B00145550000999");
     s.clear();
 }
 
@@ -56,8 +57,8 @@ TEST(Entries, EscapeEndsTheOpenEntrySaysSoAndSendsNothing) {
         press(t, c.then);
         EXPECT_EQ(t.sent(), c.sent);
         EXPECT_EQ(t.words(), c.words);
-        EXPECT_EQ(t.panel.channel_memory[3], "9");
-        EXPECT_EQ(t.panel.channel_memory[73], "9");
+        EXPECT_EQ(channel_text(t.panel, 3), "9");
+        EXPECT_EQ(channel_text(t.panel, 73), "9");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/key_names.h"
+#include "support/panel_forms.h"
 
 namespace pelora::testing {
 namespace {
@@ -20,9 +21,9 @@ TEST_F(FrequencyEntry, TunesTheTypedFrequencyInTheBandsModeAndSwitchesThePreamp)
     // E itself ends in the end step, which re-sends the current frequency.
     EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD2;", "SH07;", "FA00014200000;", "PA1;"}));
     EXPECT_EQ(s.words(), (Strings{"EF", "1", "4", "point", "2", "preamp", "on", "ok"}));
-    EXPECT_EQ(s.panel.band, 6);
-    EXPECT_EQ(s.panel.mode, 2);
-    EXPECT_EQ(s.panel.freq_entry, 0);
+    EXPECT_EQ(s.panel.bands.band, Band::m20);
+    EXPECT_EQ(s.panel.radio.mode, Mode::usb);
+    EXPECT_EQ(s.panel.entry.freq_entry, 0);
     EXPECT_EQ(s.radio.state().vfo_a_hz, 14200000);
 }
 
@@ -85,8 +86,8 @@ TEST_F(FrequencyEntry, AnMhzPartOutsideOneTo439IsRefusedAtTheDigitThatMakesIt) {
         EXPECT_EQ(s.words(), c.words);
         // Only the end step of E went out: the old frequency again.
         EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
-        EXPECT_EQ(s.panel.freq_entry, 0);
-        EXPECT_EQ(s.panel.band, 4);
+        EXPECT_EQ(s.panel.entry.freq_entry, 0);
+        EXPECT_EQ(s.panel.bands.band, Band::m40);
     }
 }
 
@@ -127,23 +128,23 @@ TEST(FrequencyEntryTopBand, AboveTheTopBandIsRefusedUpToItTuned) {
         } else {
             EXPECT_EQ(sent.size(), 1u);
             EXPECT_EQ(s.radio.state().vfo_a_hz, 7100000);
-            EXPECT_EQ(s.panel.band, 4);
+            EXPECT_EQ(s.panel.bands.band, Band::m40);
         }
     }
 }
 
 TEST_F(FrequencyEntry, BelowTwentyFiveMhzOnAnFmBandRecordTheModeIsAm) {
     // Band 9 and band 10 remembered in FM narrow, as a channel recall leaves them.
-    s.panel.band_memory[9] = "05A00024890000B00024890000999";
-    s.panel.band_memory[10] = "05A00028500000B00028500000999";
+    set_band_text(s.panel, 9, "05A00024890000B00024890000999");
+    set_band_text(s.panel, 10, "05A00028500000B00028500000999");
     press(s, "E 2 4 . 9 Enter");
-    EXPECT_EQ(s.panel.mode, 4);
+    EXPECT_EQ(s.panel.radio.mode, Mode::am);
     EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD5;", "SH02;", "FA00024900000;", "PA1;"}));
-    EXPECT_EQ(s.panel.band_memory[9], "04A00024890000B00024890000999");
+    EXPECT_EQ(band_text(s.panel, 9), "04A00024890000B00024890000999");
 
     s.clear();
     press(s, "E 2 8 . 5 Enter");
-    EXPECT_EQ(s.panel.mode, 5);
+    EXPECT_EQ(s.panel.radio.mode, Mode::fm_narrow);
     // E's end step re-sends the frequency the last entry set.
     EXPECT_EQ(s.sent(), (Strings{"FA00024900000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00028500000;", "PA1;"}));
 }
@@ -166,7 +167,7 @@ TEST_F(FrequencyEntry, PreampEndsOnFromTwentyMetresUpAndOffBelowWhateverItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        if ((s.panel.preamp_on == 1) != c.preamp_before) press(s, "F1");
+        if ((s.panel.radio.preamp_on == 1) != c.preamp_before) press(s, "F1");
         s.clear();
         press(s, c.keys);
         ASSERT_FALSE(s.sent().empty());
@@ -174,23 +175,23 @@ TEST_F(FrequencyEntry, PreampEndsOnFromTwentyMetresUpAndOffBelowWhateverItWas) {
         Strings words = s.words();
         ASSERT_GE(words.size(), 3u);
         EXPECT_EQ((Strings{words.end() - 3, words.end()}), (Strings{"preamp", c.word, "ok"}));
-        EXPECT_EQ(s.panel.preamp_on, c.command == std::string("PA1;") ? 1 : 0);
+        EXPECT_EQ(s.panel.radio.preamp_on, c.command == std::string("PA1;") ? 1 : 0);
     }
 }
 
 TEST_F(FrequencyEntry, OutsideTheBandPlanKeepsTheModeAndLeavesSplit) {
     press(s, "V");
     s.run_for(300);  // the FB answer announces split
-    ASSERT_EQ(s.panel.vfo_b, 2);
+    ASSERT_EQ(s.panel.radio.vfo_b, Split::on);
     s.clear();
     press(s, "E 1 0 0 . 5 Enter");
     // Outside the plan there is no split: the radio back to simplex, then
     // VFO A is tuned, not VFO B.
     EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FT0;", "FR0;", "FA00100500000;", "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"EF", "1", "0", "0", "point", "5", "split", "off", "preamp", "off", "ok"}));
-    EXPECT_EQ(s.panel.band, 99);
-    EXPECT_EQ(s.panel.mode, 1);
-    EXPECT_EQ(s.panel.vfo_b, 0);
+    EXPECT_EQ(s.panel.bands.band, std::nullopt);
+    EXPECT_EQ(s.panel.radio.mode, Mode::lsb);
+    EXPECT_EQ(s.panel.radio.vfo_b, Split::off);
     EXPECT_EQ(s.radio.state().tx_vfo, 0);
 }
 

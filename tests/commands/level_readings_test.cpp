@@ -89,13 +89,13 @@ TEST(LevelReadings, RegainedContactReadsTheLevelAgain) {
     Scenario s;
     s.start_connected();
     press(s, "F4 L");
-    ASSERT_EQ(s.panel.nr_level, 5);
+    ASSERT_EQ(s.panel.radio.nr_level, 5);
     s.radio.set_power(false);
     s.run_for(5000);
     s.radio.state().nr_level = 8;
     s.radio.set_power(true);
-    for (int t = 0; t < 5000 && s.panel.connected == 0; t += 50) s.run_for(50);
-    ASSERT_EQ(s.panel.connected, 1);
+    for (int t = 0; t < 5000 && s.panel.link.connected == 0; t += 50) s.run_for(50);
+    ASSERT_EQ(s.panel.link.connected, 1);
     s.clear();
     press(s, "L Up");
     EXPECT_EQ(s.sent(), (Strings{"RL;", "RL09;"}));

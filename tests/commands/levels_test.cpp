@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "support/key_names.h"
+#include "support/panel_forms.h"
 
 namespace pelora::testing {
 namespace {
@@ -24,8 +25,8 @@ TEST(KeyerPractice, GoesToCwWithoutBreakInAndReadsTheSpeed) {
     press(s, "K");
     EXPECT_EQ(s.sent(), (Strings{"MD3;", "FW0600;", "KS;", "BI0;"}));
     EXPECT_EQ(s.words(), (Strings{"ks", "on", "2", "0", "wpm"}));
-    EXPECT_EQ(s.panel.adjust_state, 11);
-    EXPECT_EQ(s.panel.keyer_speed, 20);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::keyer);
+    EXPECT_EQ(s.panel.radio.keyer_speed, 20);
     EXPECT_EQ(s.radio.state().mode, 3);
 }
 
@@ -47,7 +48,7 @@ TEST(KeyerPractice, LeavingRestoresTheModeAndBreakInOnlyIfItWasOn) {
         Scenario s;
         s.start_connected();
         press(s, c.setup);
-        ASSERT_EQ(s.panel.mode, 1);
+        ASSERT_EQ(s.panel.radio.mode, Mode::lsb);
         press(s, "K");
         s.clear();
         press(s, "Up");
@@ -56,8 +57,8 @@ TEST(KeyerPractice, LeavingRestoresTheModeAndBreakInOnlyIfItWasOn) {
         press(s, c.leave);
         EXPECT_EQ(s.sent(), c.sent);
         EXPECT_EQ(s.words(), c.words);
-        EXPECT_EQ(s.panel.mode, 1);
-        EXPECT_EQ(s.panel.adjust_state, 0);
+        EXPECT_EQ(s.panel.radio.mode, Mode::lsb);
+        EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
     }
 }
 
@@ -91,20 +92,20 @@ TEST(KeyerPractice, LeavingRestoresTheToneOfFm) {
         EXPECT_EQ(s.words(), c.words);
         EXPECT_EQ(s.radio.state().tone_mode, 1);
         EXPECT_EQ(s.radio.state().ctcss_number, 8);
-        EXPECT_EQ(s.panel.ctcss_on, 1);
-        EXPECT_EQ(s.panel.ctcss_tone, "008");
+        EXPECT_EQ(s.panel.radio.ctcss_on, 1);
+        EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
         EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), "ctcss=08");
         // Practice begun again without a tone leaves none behind.
         press(s, "I K K");
         EXPECT_EQ(s.radio.state().tone_mode, 0);
-        EXPECT_EQ(s.panel.ctcss_on, 0);
+        EXPECT_EQ(s.panel.radio.ctcss_on, 0);
     }
 }
 
 TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
     struct Case {
         int radio_speed;  // -1: the radio does not answer
-        int speed;
+        std::optional<int> speed;
         Strings words;
     } cases[] = {
         {20, 20, {"ks", "on", "2", "0", "wpm"}},
@@ -112,7 +113,7 @@ TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
         {99, 60, {"ks", "on", "6", "0", "wpm"}},
         {2, 4, {"ks", "on", "4", "wpm"}},
         // No answer: no speed is made up.
-        {-1, 15, {"ks", "on", "noread"}},
+        {-1, std::nullopt, {"ks", "on", "noread"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radio_speed);
@@ -125,7 +126,7 @@ TEST(KeyerPractice, TheSpeedReadIsHeldWithinFourToSixty) {
             s.radio.state().keyer_speed = c.radio_speed;
         s.clear();
         press(s, "K");
-        EXPECT_EQ(s.panel.keyer_speed, c.speed);
+        EXPECT_EQ(s.panel.radio.keyer_speed, c.speed);
         EXPECT_EQ(s.words(), c.words);
     }
 }
@@ -148,10 +149,10 @@ TEST_F(MicGainMetering, ReadsGainAndAlcThenSpeaksTheAlcWithoutItsName) {
     // The ALC meter chosen, then the meters read: the choice has no answer.
     EXPECT_EQ(s.sent(), (Strings{"MG;", "RM3;", "RM;"}));
     EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "7"}));
-    EXPECT_EQ(s.panel.mic_gain, 50);
-    EXPECT_EQ(s.panel.alc_mode, 1);
-    EXPECT_EQ(s.panel.alc_peak, 0);
-    EXPECT_EQ(s.panel.adjust_state, 12);
+    EXPECT_EQ(s.panel.radio.mic_gain, 50);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::starting);
+    EXPECT_EQ(s.panel.radio.alc_peak, 0);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::mic_gain);
 }
 
 TEST_F(MicGainMetering, ThePollingCycleAsksTheMeterAndSpeaksTheAlcPeak) {
@@ -175,7 +176,7 @@ TEST_F(MicGainMetering, StepsThenAnyOtherKeySpeaksTheGainAndStops) {
     press(s, "Up Up F");
     EXPECT_EQ(s.sent(), (Strings{"MG051;", "MG052;"}));
     EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "5", "2", "off", "lsb.wav", "7", "point", "1", "mhz"}));
-    EXPECT_EQ(s.panel.alc_mode, 0);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::off);
     s.clear();
     s.run_for(500);
     for (const std::string& c : s.sent()) EXPECT_NE(c, "RM;");
@@ -187,14 +188,14 @@ TEST_F(MicGainMetering, ASecondF11OnlyStops) {
     press(s, "F11");
     EXPECT_TRUE(s.sent().empty());
     EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "5", "0", "off"}));
-    EXPECT_EQ(s.panel.alc_mode, 0);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::off);
 }
 
 // The radios' mic gain runs 0-100.
 TEST_F(MicGainMetering, TheGainReadIsHeldWithinItsRange) {
     s.radio.state().mic_gain = 150;
     press(s, "F11");
-    EXPECT_EQ(s.panel.mic_gain, 100);
+    EXPECT_EQ(s.panel.radio.mic_gain, 100);
 }
 
 // ---- menu items by number
@@ -233,8 +234,8 @@ TEST(MenuItems, ReadOrSetByNumberInTheModelsForm) {
         press(s, c.keys);
         EXPECT_EQ(s.sent(), c.sent);
         EXPECT_EQ(s.words(), c.words);
-        EXPECT_EQ(s.panel.adjust_state, 0);
-        EXPECT_EQ(s.panel.poll_suspended, 0);
+        EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
+        EXPECT_EQ(s.panel.link.poll_suspended, 0);
     }
 }
 
@@ -267,7 +268,7 @@ TEST(MenuItems, ASilentRadioLeavesNothingToSpeak) {
     press(s, "Enter");
     EXPECT_EQ(s.sent(), (Strings{"EX0310000;"}));
     EXPECT_TRUE(s.words().empty());
-    EXPECT_EQ(s.panel.poll_suspended, 0);
+    EXPECT_EQ(s.panel.link.poll_suspended, 0);
 }
 
 // ---- the tune key
@@ -305,15 +306,19 @@ TEST(TuneKey, SwitchesSwrModeByTunerMode) {
         EXPECT_EQ(s.sent(), c.on_sent);
         EXPECT_EQ(s.words(), c.on_words);
         EXPECT_EQ(delays(s), c.on_delays);
-        EXPECT_EQ(s.panel.swr_mode, 1);
+        EXPECT_EQ(s.panel.radio.swr_mode, 1);
         s.clear();
         press(s, "T");
         EXPECT_EQ(s.sent(), c.off_sent);
         EXPECT_EQ(s.words(), c.off_words);
         EXPECT_EQ(delays(s), c.off_delays);
-        EXPECT_EQ(s.panel.swr_mode, 0);
-        EXPECT_EQ(s.panel.power_quiet, 0);
+        EXPECT_EQ(s.panel.radio.swr_mode, 0);
         EXPECT_EQ(s.radio.state().transmitting, 0);
+        // The power restored in silence, the next power step is said again.
+        s.clear();
+        press(s, "P Up");
+        Strings words = s.words();
+        EXPECT_EQ(std::count(words.begin(), words.end(), "watts"), 2);
     }
 }
 
@@ -414,14 +419,14 @@ TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        if (s.panel.ctcss_on == 1) press(s, "I");  // the previous tone off
+        if (s.panel.radio.ctcss_on == 1) press(s, "I");  // the previous tone off
         s.clear();
         press(s, c.keys);
         EXPECT_EQ(s.sent(), c.sent);
         EXPECT_EQ(s.words(), c.words);
-        EXPECT_EQ(s.panel.ctcss_on, c.on);
+        EXPECT_EQ(s.panel.radio.ctcss_on, c.on);
         if (c.tone) {
-            EXPECT_EQ(s.panel.ctcss_tone, c.tone);
+            EXPECT_EQ(tone_text(s.panel.radio.ctcss_tone), c.tone);
             EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), std::string("ctcss=") + (c.tone + 1));
         }
     }
@@ -433,8 +438,8 @@ TEST_F(ToneEntry, ISwitchesTheToneOff) {
     press(s, "I");
     EXPECT_EQ(s.sent(), (Strings{"CT0;"}));
     EXPECT_EQ(s.words(), (Strings{"ctcss", "off"}));
-    EXPECT_EQ(s.panel.ctcss_tone, "999");
-    EXPECT_EQ(s.panel.ctcss_on, 0);
+    EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
+    EXPECT_EQ(s.panel.radio.ctcss_on, 0);
     EXPECT_EQ(s.radio.state().tone_mode, 0);
 }
 
@@ -449,8 +454,8 @@ TEST_F(ToneEntry, EnterWithAToneOnIsNotTheTones) {
     press(s, "N 0 3 1 Enter 5 Enter");
     EXPECT_EQ(s.sent(), (Strings{"EX03100005;"}));
     EXPECT_EQ(s.words(), (Strings{"mn", "0", "3", "1", "mp", "5", "ok"}));
-    EXPECT_EQ(s.panel.ctcss_on, 1);
-    EXPECT_EQ(s.panel.ctcss_tone, "008");
+    EXPECT_EQ(s.panel.radio.ctcss_on, 1);
+    EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
     EXPECT_EQ(s.radio.state().tone_mode, 1);
     EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), "ctcss=08");
 }
@@ -472,15 +477,15 @@ TEST_F(ToneEntry, OnlyASettledToneIsShownOrStored) {
         t.start_connected();
         press(t, "E 1 4 5 Enter");
         t.run_for(300);
-        ASSERT_EQ(t.panel.band, 12);
+        ASSERT_EQ(t.panel.bands.band, Band::m2);
         t.clear();
         press(t, c.keys);
         EXPECT_EQ(t.words(), c.words);
         EXPECT_EQ(t.window.text_at(680, 250), std::string(16, ' '));
-        EXPECT_EQ(t.panel.ctcss_on, 0);
-        EXPECT_EQ(t.panel.ctcss_tone, "999");
+        EXPECT_EQ(t.panel.radio.ctcss_on, 0);
+        EXPECT_EQ(t.panel.radio.ctcss_tone, std::nullopt);
         t.run_for(300);  // the polls store the band record
-        EXPECT_EQ(t.panel.band_memory[12].str().substr(26), "999");
+        EXPECT_EQ(band_text(t.panel, 12).substr(26), "999");
         t.clear();
         press(t, "Escape B Up B Down");  // away to 70 cm and back: band 12 recalled
         for (const std::string& command : t.sent()) EXPECT_NE(command.substr(0, 2), "CN");
@@ -490,7 +495,7 @@ TEST_F(ToneEntry, OnlyASettledToneIsShownOrStored) {
 
 TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {
     press(s, "X M I 1 0 Enter");
-    EXPECT_EQ(s.panel.mode, 7);
+    EXPECT_EQ(s.panel.radio.mode, Mode::fm);
     EXPECT_EQ(s.radio.state().tone_number, 10);
     EXPECT_EQ(s.radio.state().tone_mode, 1);
 
@@ -500,7 +505,7 @@ TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {
     // In LSB, I has no row: only the end step's tuning command.
     EXPECT_EQ(ssb.sent(), (Strings{"FA00007100000;"}));
     EXPECT_TRUE(ssb.words().empty());
-    EXPECT_EQ(ssb.panel.ctcss_on, 0);
+    EXPECT_EQ(ssb.panel.radio.ctcss_on, 0);
 }
 
 }  // namespace

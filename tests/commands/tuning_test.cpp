@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "support/key_names.h"
+#include "support/panel_forms.h"
 
 namespace pelora::testing {
 namespace {
@@ -101,7 +102,7 @@ TEST(TuningKeys, StepFromTheFrequencyTheLastSetSent) {
         SCOPED_TRACE(std::string(c.set) + ", " + c.tune);
         Scenario s;
         s.start_connected();
-        s.panel.channel_memory[3] = "0206A00014250000B00014250000999";
+        set_channel_text(s.panel, 3, "0206A00014250000B00014250000999");
         press(s, c.set);
         s.clear();
         press(s, "F");
@@ -122,18 +123,18 @@ TEST(TuningKeys, AnAnswerAskedForBeforeTheSetDoesNotUndoIt) {
     s.start_connected();
     press(s, "E 1 4 . 2");
     // Until a frequency query is on its way.
-    for (int i = 0; i < 4 && !(s.panel.reply_pending == 1 && s.panel.poll_phase == 1); ++i) s.tick();
-    ASSERT_EQ(s.panel.reply_pending, 1);
-    ASSERT_EQ(s.panel.poll_phase, 1);
+    for (int i = 0; i < 4 && !(s.panel.link.reply_pending && s.panel.link.poll_phase == PollPhase::meter); ++i) s.tick();
+    ASSERT_EQ(s.panel.link.reply_pending, 1);
+    ASSERT_EQ(s.panel.link.poll_phase, PollPhase::meter);
     press(s, "Enter");
     s.tick();  // reads the radio's answer of 7.1 MHz
     s.clear();
     press(s, "Right");
     EXPECT_EQ(s.sent(), (Strings{"FA00014200100;"}));
-    EXPECT_EQ(s.panel.band, 6);
+    EXPECT_EQ(s.panel.bands.band, Band::m20);
     // The next answers are the radio's new frequency again.
     s.run_for(300);
-    EXPECT_EQ(s.panel.frequency_hz, 14200100);
+    EXPECT_EQ(s.panel.radio.frequency_hz, 14200100);
     EXPECT_EQ(s.window.text_at(285, 150).substr(0, 12), "   14.200100");
 }
 
@@ -162,7 +163,7 @@ TEST(TuningKeys, SideArrowsSetTheSquelchInFmNarrowAndSendNoFrequency) {
         press(s, c.key);
         EXPECT_EQ(s.sent(), (Strings{c.command}));
         EXPECT_EQ(s.words(), c.words);
-        EXPECT_EQ(s.panel.squelch, c.squelch);
+        EXPECT_EQ(s.panel.radio.squelch, c.squelch);
     }
 }
 
@@ -172,7 +173,7 @@ TEST(TuningKeys, TheFrequencyStopsAtZeroHertz) {
     settle(s, {"1.5 MHz", "E 1 . 5 Enter"});
     press(s, "- - +");
     EXPECT_EQ(s.sent(), (Strings{"FA00000500000;", "FA00000000000;", "FA00001000000;"}));
-    EXPECT_EQ(s.panel.frequency_hz, 1000000);
+    EXPECT_EQ(s.panel.radio.frequency_hz, 1000000);
 }
 
 TEST(ZeroKey, RoundsToTheWholeKilohertzUpInUsbDownOtherwise) {
@@ -198,7 +199,7 @@ TEST(ZeroKey, RoundsToTheWholeKilohertzUpInUsbDownOtherwise) {
         press(s, "Z");
         EXPECT_EQ(s.sent(), (Strings{c.command}));
         EXPECT_EQ(s.words(), (Strings{"0", "ok"}));
-        EXPECT_EQ(s.panel.frequency_hz, c.frequency_hz);
+        EXPECT_EQ(s.panel.radio.frequency_hz, c.frequency_hz);
     }
 }
 
@@ -295,9 +296,9 @@ TEST(ArrowSteps, MicGainStepRestartsTheAlcPeak) {
     Scenario s;
     s.start_connected();
     press(s, "F11");
-    s.panel.alc_peak = 17;
+    s.panel.radio.alc_peak = 17;
     press(s, "Up");
-    EXPECT_EQ(s.panel.alc_peak, 0);
+    EXPECT_EQ(s.panel.radio.alc_peak, 0);
 }
 
 // Band stepping in band choice (B), by the top band the radio covers.
@@ -336,8 +337,8 @@ TEST(BandStepping, WrapsAtTheTopBandTheConfigurationNames) {
         press(s, c.start);
         s.run_for(300);  // the radio reports the start band
         press(s, std::string("B ") + c.arrow);
-        EXPECT_EQ(s.panel.band, c.band);
-        std::string record = s.panel.band_memory[static_cast<std::size_t>(c.band)].str();
+        EXPECT_EQ(s.panel.bands.band, band_number(c.band));
+        std::string record = band_text(s.panel, c.band);
         EXPECT_EQ(s.radio.state().vfo_a_hz, std::stoll(record.substr(3, 11)));
     }
 }
@@ -351,12 +352,12 @@ TEST(BandStepping, StoresTheOldBandThenRecallsAndAnnouncesTheNext) {
     EXPECT_EQ(s.words(), (Strings{"band", "40", "metres"}));
     s.clear();
     press(s, "Up");
-    EXPECT_EQ(s.panel.band_memory[4], "01A00007120000B00007100000999");
+    EXPECT_EQ(band_text(s.panel, 4), "01A00007120000B00007100000999");
     // Band 5's default record: 10.1 MHz CW; the preamplifier off below 20 m.
     EXPECT_EQ(s.sent(), (Strings{"FA00010100000;", "PA0;", "MD3;", "FW0600;"}));
     EXPECT_EQ(s.words(), (Strings{"preamp", "off", "30", "metres"}));
-    EXPECT_EQ(s.panel.mode, 3);
-    EXPECT_EQ(s.panel.adjust_state, 1);
+    EXPECT_EQ(s.panel.radio.mode, Mode::cw);
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::band);
 
     s.run_for(300);  // the radio reports band 5, which the next store needs
     s.clear();
@@ -366,13 +367,13 @@ TEST(BandStepping, StoresTheOldBandThenRecallsAndAnnouncesTheNext) {
 }
 
 TEST(BandStepping, OutsideTheBandPlanSaysBandUnknown) {
-    Scenario s(19);  // the TS-2000 takes 100 MHz
+    Scenario s(19);  // the TS-2000 takes 150 MHz, outside the plan's 2 m
     s.start_connected();
-    press(s, "E 1 0 0 Enter");
+    press(s, "E 1 5 0 Enter");
     s.run_for(300);
     s.clear();
     press(s, "B Up Down");
-    EXPECT_EQ(s.panel.band, 99);
+    EXPECT_EQ(s.panel.bands.band, std::nullopt);
     EXPECT_TRUE(s.sent().empty());
     EXPECT_EQ(s.words(), (Strings{"band", "un", "band", "un", "band", "un"}));
 }
@@ -389,12 +390,12 @@ TEST(BandStepping, MinusChoosesSixMetresUnlessTenMetresIsTheTop) {
         s.clear();
         press(s, "-");
         if (std::string(code) == "1") {
-            EXPECT_EQ(s.panel.band, 4);
+            EXPECT_EQ(s.panel.bands.band, Band::m40);
             EXPECT_TRUE(s.sent().empty());
         } else {
-            EXPECT_EQ(s.panel.band, 11);
+            EXPECT_EQ(s.panel.bands.band, Band::m6);
             EXPECT_EQ(s.sent(), (Strings{"FA00050150000;", "PA1;", "MD2;", "SH07;"}));
-            EXPECT_EQ(s.panel.adjust_state, 0);
+            EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
         }
     }
 }

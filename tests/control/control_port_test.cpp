@@ -7,6 +7,7 @@
 
 #include "control/control_port.h"
 #include "keys/vk.h"
+#include "support/panel_forms.h"
 #include "support/scenario.h"
 
 namespace pelora::testing {
@@ -123,10 +124,10 @@ TEST_F(ControlPort, AFrequencyGoesOutAsTheTuningCommandAndTheDisplayFollows) {
     EXPECT_EQ(ask("f"), "14074000\n");
     poll();
     EXPECT_EQ(s.window.text_at(285, 150), "   14.074000             ");
-    EXPECT_EQ(s.panel.band, 6);
+    EXPECT_EQ(s.panel.bands.band, Band::m20);
     // The mode stays: LSB on 20 m now.
-    EXPECT_EQ(s.panel.band_memory[6].str(), "01A00014074000B00014200000999");
-    EXPECT_EQ(s.panel.band_memory[4].str(), "01A00007100000B00007100000999");
+    EXPECT_EQ(band_text(s.panel, 6), "01A00014074000B00014200000999");
+    EXPECT_EQ(band_text(s.panel, 4), "01A00007100000B00007100000999");
     s.clear();
     // Within the band: nothing is said.
     EXPECT_EQ(ask("F 14076000"), "RPRT 0\n");
@@ -146,7 +147,7 @@ TEST_F(ControlPort, ModesGoThroughSetModeAndANewOneIsSaidOnce) {
     EXPECT_EQ(s.sent(), (Strings{"MD2;", "SH07;"}));
     EXPECT_EQ(s.words(), (Strings{"usb.wav"}));
     EXPECT_EQ(s.window.text_at(50, 45), "USB ");
-    EXPECT_EQ(s.panel.band_memory[4].str(), "02A00007100000B00007100000999");
+    EXPECT_EQ(band_text(s.panel, 4), "02A00007100000B00007100000999");
     s.clear();
     EXPECT_EQ(ask("M USB 1800"), "RPRT 0\n");
     EXPECT_EQ(s.sent(), (Strings{"MD2;", "SH04;"}));
@@ -177,7 +178,7 @@ TEST_F(ControlPort, TheRadiosFormsOfAModeAreHeldAsThatMode) {
     EXPECT_EQ(s.sent(), (Strings{"MD2;", "DA1;", "SH07;"}));
     EXPECT_EQ(s.words(), (Strings{"usb.wav", "data"}));
     EXPECT_EQ(s.window.text_at(50, 45), "USB ");
-    EXPECT_EQ(s.panel.band_memory[4].str(), "02A00007100000B00007100000999");
+    EXPECT_EQ(band_text(s.panel, 4), "02A00007100000B00007100000999");
     EXPECT_EQ(ask("m"), "PKTUSB\n2400\n");
     s.clear();
     // Back to USB: the data switch goes off first.
@@ -204,7 +205,7 @@ TEST_F(ControlPort, RttyIsTheRadiosFskHeldAsCwWithTheFskWidths) {
     EXPECT_EQ(s.sent(), (Strings{"MD6;", "FW0500;"}));
     EXPECT_EQ(s.words(), (Strings{"rtty"}));
     EXPECT_EQ(s.window.text_at(50, 45), "RTTY ");
-    EXPECT_EQ(s.panel.band_memory[4].str().substr(0, 2), "03");
+    EXPECT_EQ(band_text(s.panel, 4).substr(0, 2), "03");
     EXPECT_EQ(ask("m"), "RTTY\n500\n");
     s.clear();
     // The width keys step through the FSK widths.
@@ -351,7 +352,7 @@ TEST_F(ControlPort, TwoClientsGetTheirOwnAnswers) {
 TEST_F(ControlPort, WhileTheRadioIsSilentOnlyTheHandshakeIsAnswered) {
     s.radio.set_power(false);
     s.run_for(2500);  // twenty silent reads: contact lost
-    ASSERT_EQ(s.panel.connected, 0);
+    ASSERT_EQ(s.panel.link.connected, 0);
     s.clear();
     EXPECT_EQ(ask("f"), "RPRT -5\n");
     EXPECT_EQ(ask("F 14074000"), "RPRT -5\n");

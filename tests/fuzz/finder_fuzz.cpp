@@ -6,7 +6,7 @@
 // found and every other setting it had before.
 #include "finder/finder.h"
 #include "fuzz_target.h"
-#include "shell/config.h"
+#include "core/config.h"
 #include "support/memory_files.h"
 #include "support/recording_audio.h"
 #include "support/sim_serial.h"
@@ -30,12 +30,15 @@ std::string panel_settings(const std::string& file, int* port, int* speed) {
     testing::MemoryFiles files;
     files.put("pelora.cfg", file);
     Panel p;
-    p.files = &files;
+    p.services.files = &files;
     if (!read_configuration(p)) fuzz::failure("the panel could not read the configuration file");
-    if (port) *port = p.com_port;
-    if (speed) *speed = p.baud_rate;
-    return std::to_string(p.power_watts) + " " + std::to_string(p.swr_speech) + " " + std::to_string(p.tuner_mode) +
-           " " + p.top_band_code.str() + " " + std::to_string(p.power_switching) + " " + std::to_string(p.debug_log);
+    if (port) *port = p.config.com_port;
+    if (speed) *speed = p.config.baud_rate;
+    const Configuration& c = p.config;
+    return std::to_string(p.radio.power_watts) + " " + std::to_string(c.swr_speech) + " " +
+           std::to_string(static_cast<int>(c.tuner_mode)) + " " +
+           (c.top_band ? std::to_string(band_index(*c.top_band)) : "none") + " " + std::to_string(c.power_switching) +
+           " " + std::to_string(c.debug_log);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/debug_log.h"
+#include "core/debug_log.h"
 
 namespace pelora::fuzz {
 
@@ -30,7 +30,7 @@ Harness::Harness(testing::Scenario& s)
     : checked_(s.port, [](std::string_view bytes, const std::string& why) {
           failure("malformed write " + escape_control_bytes(bytes) + ": " + why);
       }) {
-    s.panel.port = &checked_;
+    s.panel.services.port = &checked_;
     s.window.keeps_draws = false;
 }
 

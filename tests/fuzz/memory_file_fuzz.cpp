@@ -8,7 +8,7 @@
 
 #include "fuzz_target.h"
 #include "keys/vk.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 using namespace pelora;
 

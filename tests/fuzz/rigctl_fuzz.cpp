@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     s.run_for(500);
     answers += client.take();
-    if (s.panel.connected != 1) fuzz::failure("the panel lost the radio");
+    if (s.panel.link.connected != 1) fuzz::failure("the panel lost the radio");
     if (!answers.empty() && answers.back() != '\n' && !client.closed_by_panel())
         fuzz::failure("the last answer does not end its line");
     client.close();

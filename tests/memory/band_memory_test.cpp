@@ -2,8 +2,10 @@
 // answers, and the band recall, against the simulated radio.
 #include <gtest/gtest.h>
 
-#include "support/key_names.h"
+#include "keys/recall.h"
 #include "memory/band_memory.h"
+#include "support/key_names.h"
+#include "support/panel_forms.h"
 
 namespace pelora::testing {
 namespace {
@@ -14,13 +16,13 @@ using Strings = std::vector<std::string>;
 // answers.
 void frequency_answers(Scenario& s, int count) {
     for (int read = 0; read < count;) {
-        bool reads_frequency = s.panel.reply_pending == 1 && s.panel.poll_phase == 1;
+        bool reads_frequency = s.panel.link.reply_pending && s.panel.link.poll_phase == PollPhase::meter;
         s.run_for(Scenario::kTickMs);
         if (reads_frequency) ++read;
     }
 }
 
-const Text& record(const Scenario& s, int band) { return s.panel.band_memory[static_cast<std::size_t>(band)]; }
+std::string record(const Scenario& s, int band) { return band_text(s.panel, band); }
 
 TEST(BandPlan, TheRadiosFrequencyPutsThePanelOnItsBand) {
     struct Case {
@@ -40,7 +42,7 @@ TEST(BandPlan, TheRadiosFrequencyPutsThePanelOnItsBand) {
         SCOPED_TRACE(c.hz);
         s.radio.state().vfo_a_hz = c.hz;
         frequency_answers(s, 1);
-        EXPECT_EQ(s.panel.band, c.band);
+        EXPECT_EQ(s.panel.bands.band, band_number(c.band));
     }
 }
 
@@ -49,9 +51,9 @@ TEST(BandStore, TheFirstAnswerFromANewBandOnlyMovesTheBand) {
     s.start_connected();
     s.radio.state().vfo_a_hz = 14250000;
     // The answer to a query already sent may still carry the old frequency.
-    for (int i = 0; i < 2 && s.panel.last_frequency_reply != "FA00014250000"; ++i) frequency_answers(s, 1);
-    ASSERT_EQ(s.panel.last_frequency_reply, "FA00014250000");
-    EXPECT_EQ(s.panel.band, 6);
+    for (int i = 0; i < 2 && last_frequency_reply_text(s.panel) != "FA00014250000"; ++i) frequency_answers(s, 1);
+    ASSERT_EQ(last_frequency_reply_text(s.panel), "FA00014250000");
+    EXPECT_EQ(s.panel.bands.band, Band::m20);
     EXPECT_EQ(record(s, 6), default_band_record(6));
     EXPECT_EQ(record(s, 4), default_band_record(4));
     frequency_answers(s, 1);
@@ -63,11 +65,11 @@ TEST(BandStore, BeforeTheFirstStoredAnswerTheBandStays) {
     Scenario s;
     ASSERT_TRUE(s.start());
     // First contact takes the first answer; B and Up come before the next.
-    while (s.panel.connected == 0) s.run_for(Scenario::kTickMs);
+    while (s.panel.link.connected == 0) s.run_for(Scenario::kTickMs);
     s.clear();
     press(s, "B Up");
     EXPECT_EQ(s.words(), (Strings{"band", "40", "metres", "preamp", "off", "30", "metres"}));
-    EXPECT_EQ(s.panel.band, 5);
+    EXPECT_EQ(s.panel.bands.band, Band::m30);
     EXPECT_EQ(record(s, 4), default_band_record(4));
 }
 
@@ -90,10 +92,10 @@ TEST(BandStore, FmIsNeverStoredOnTheBandsFrom160To15Metres) {
         SCOPED_TRACE(std::to_string(c.hz) + " mode " + std::to_string(c.mode));
         Scenario s;
         s.start_connected();
-        s.panel.mode = c.mode;  // as a channel recall can leave it
+        s.panel.radio.mode = mode_number(c.mode);  // as a channel recall can leave it
         s.radio.state().vfo_a_hz = c.hz;
         frequency_answers(s, 4);
-        int band = s.panel.band;
+        int band = band_index(s.panel.bands.band.value());
         EXPECT_EQ(record(s, band), c.stored ? std::string(c.stored) : std::string(default_band_record(band)));
     }
 }
@@ -138,14 +140,14 @@ TEST(BandStore, TheToneFieldStaysThreeDigitsWhileNoToneIsSettled) {
         press(s, c.keys);
         frequency_answers(s, 2);
         ASSERT_EQ(record(s, 12).size(), 29u);
-        EXPECT_EQ(record(s, 12).str().substr(26), c.tone_field);
+        EXPECT_EQ(record(s, 12).substr(26), c.tone_field);
     }
 }
 
 TEST(BandRecall, SplitRecordSendsBothVfosAndSplit) {
     Scenario s;
     s.start_connected();
-    s.panel.band_memory[5] = "13A00010100000B00010110000999";
+    set_band_text(s.panel, 5, "13A00010100000B00010110000999");
     press(s, "B");
     s.clear();
     press(s, "Up");
@@ -155,7 +157,7 @@ TEST(BandRecall, SplitRecordSendsBothVfosAndSplit) {
     // Split is said once, by the recall; the next answers do not repeat it.
     frequency_answers(s, 2);
     EXPECT_EQ(s.words(), (Strings{"split", "preamp", "off", "30", "metres"}));
-    EXPECT_EQ(s.panel.vfo_b, 2);
+    EXPECT_EQ(s.panel.radio.vfo_b, Split::on);
     EXPECT_EQ(s.window.text_at(80, 150), "B   ");
 }
 
@@ -164,13 +166,13 @@ TEST(BandRecall, SimplexRecordEndsSplitFirst) {
     s.start_connected();
     press(s, "V");
     frequency_answers(s, 2);
-    ASSERT_EQ(s.panel.vfo_b, 2);
+    ASSERT_EQ(s.panel.radio.vfo_b, Split::on);
     press(s, "B");
     s.clear();
     press(s, "Up");
     EXPECT_EQ(s.sent(), (Strings{"FT0;", "FR0;", "FA00010100000;", "PA0;", "MD3;", "FW0600;"}));
     EXPECT_EQ(s.words(), (Strings{"split", "off", "preamp", "off", "30", "metres"}));
-    EXPECT_EQ(s.panel.vfo_b, 0);
+    EXPECT_EQ(s.panel.radio.vfo_b, Split::off);
     EXPECT_EQ(s.radio.state().tx_vfo, 0);
 }
 
@@ -210,7 +212,7 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
         SCOPED_TRACE(c.record);
         Scenario s(19);  // the TS-2000 has the 2 m band
         s.start_connected();
-        s.panel.band_memory[12] = c.record;
+        set_band_text(s.panel, 12, c.record);
         press(s, "B -");  // 6 m
         frequency_answers(s, 2);
         press(s, "B");
@@ -218,8 +220,8 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
         press(s, "Up");
         EXPECT_EQ(s.sent(), c.sent);
         EXPECT_EQ(s.words(), c.words);
-        EXPECT_EQ(s.panel.ctcss_on, c.ctcss_on);
-        EXPECT_EQ(s.panel.ctcss_tone, c.tone_after);
+        EXPECT_EQ(s.panel.radio.ctcss_on, c.ctcss_on);
+        EXPECT_EQ(tone_text(s.panel.radio.ctcss_tone), c.tone_after);
     }
 }
 
@@ -243,7 +245,7 @@ TEST(BandDigits, ChooseBandsOneToTenWithoutStoringAgain) {
         press(s, c.digit);
         EXPECT_EQ(s.sent(), c.sent);
         EXPECT_EQ(s.words(), c.words);
-        EXPECT_EQ(s.panel.adjust_state, 0);
+        EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
     }
 }
 
@@ -252,7 +254,7 @@ TEST(BandRecall, DoesNothingForAnIndexWithoutARecord) {
     s.start_connected();
     for (int band : {0, -1, 14, 99}) {
         SCOPED_TRACE(band);
-        s.panel.band = band;
+        s.panel.bands.band = band_number(band);
         recall_band_memory(s.panel);
         EXPECT_TRUE(s.sent().empty());
         EXPECT_TRUE(s.words().empty());

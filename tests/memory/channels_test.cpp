@@ -2,8 +2,9 @@
 // against the simulated radio that starts on 7.1 MHz LSB.
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "support/key_names.h"
-#include "shell/files.h"
+#include "support/panel_forms.h"
 
 namespace pelora::testing {
 namespace {
@@ -20,7 +21,7 @@ protected:
         press(s, "E " + frequency + " Enter");
         s.run_for(300);
     }
-    const Text& channel(int entry) const { return s.panel.channel_memory[static_cast<std::size_t>(entry)]; }
+    std::string channel(int entry) const { return channel_text(s.panel, entry); }
     std::vector<std::string> file_lines(const std::string& name) const { return split_lines(s.read_file(name)); }
     Scenario s;
 };
@@ -42,7 +43,7 @@ TEST_F(Channels, SaveWritesTheRecordTheMemoryFileAndTheReport) {
     EXPECT_EQ(lines[14 + 3], "0104A00007100000B00007100000999");
     EXPECT_EQ(file_lines("memory.txt"),
               (Strings{"Memory Bank Information", "  ", "  ", "Bank0", "Slot 3 A=7.1  B=7.1  LSB           "}));
-    EXPECT_EQ(s.panel.channel_entry, 0);
+    EXPECT_EQ(s.panel.entry.channel_entry, ChannelEntry::none);
 }
 
 TEST_F(Channels, BankAndSlotChooseTheEntry) {
@@ -67,14 +68,14 @@ TEST_F(Channels, BankAndSlotChooseTheEntry) {
         s.clear();
         press(s, c.keys);
         EXPECT_EQ(s.words(), c.words);
-        EXPECT_EQ(channel(c.entry).str().substr(5, 11), "000140" + mhz + "0000");
+        EXPECT_EQ(channel(c.entry).substr(5, 11), "000140" + mhz + "0000");
     }
 }
 
 TEST_F(Channels, AnotherKeyAbandonsTheEntryAndTheBankReturnsToZero) {
     press(s, "C B 7 F 2");
-    for (const Text& c : s.panel.channel_memory) EXPECT_EQ(c, "9");
-    EXPECT_EQ(s.panel.channel_bank, 0);
+    for (int entry = 0; entry < 100; ++entry) EXPECT_EQ(channel(entry), "9");
+    EXPECT_EQ(s.panel.entry.channel_bank, 0);
     press(s, "C 2");
     EXPECT_NE(channel(2), "9");
     EXPECT_EQ(channel(72), "9");
@@ -146,17 +147,17 @@ TEST_F(Channels, ASplitChannelIsRecalledInItsOrder) {
     EXPECT_EQ(channel(5), "1104A00007100000B00007150000999");
     press(s, "V");
     tune("1 4 . 2");
-    std::string left_behind = s.panel.band_memory[6].str();
+    std::string left_behind = band_text(s.panel, 6);
     s.clear();
     press(s, "G 5");
     EXPECT_EQ(s.sent(), (Strings{"FA00014200000;", "MD1;", "SH07;", "FA00007100000;", "CT0;", "FB00007150000;",
                                  "FT1;", "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "5", "preamp", "off", "ok"}));
-    EXPECT_EQ(s.panel.vfo_b, 1);
-    EXPECT_EQ(s.panel.band, 4);
-    EXPECT_EQ(s.panel.band_memory[6], left_behind);
+    EXPECT_EQ(s.panel.radio.vfo_b, Split::just_on);
+    EXPECT_EQ(s.panel.bands.band, Band::m40);
+    EXPECT_EQ(band_text(s.panel, 6), left_behind);
     // set_mode wrote VFO A and the mode into the recalled band's record.
-    EXPECT_EQ(s.panel.band_memory[4].str().substr(0, 2), "01");
+    EXPECT_EQ(band_text(s.panel, 4).substr(0, 2), "01");
     EXPECT_EQ(s.radio.state().tx_vfo, 1);
 }
 
@@ -170,7 +171,7 @@ TEST_F(Channels, ASimplexChannelEndsSplitAndNeverSendsVfoB) {
     EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FA00007100000;", "CT0;", "RX0;", "FT0;", "FR0;",
                                  "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "1", "split", "off", "preamp", "off", "ok"}));
-    EXPECT_EQ(s.panel.vfo_b, 0);
+    EXPECT_EQ(s.panel.radio.vfo_b, Split::off);
     EXPECT_EQ(s.radio.state().tx_vfo, 0);
 }
 
@@ -185,8 +186,8 @@ TEST_F(VhfChannels, AToneChannelKeepsItsToneNumber) {
     EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CN08;",
                                  "CT1;", "RX0;", "FT0;", "FR0;", "PA1;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "6", "ctcss", "0", "8", "preamp", "on", "ok"}));
-    EXPECT_EQ(s.panel.ctcss_tone, "008");
-    EXPECT_EQ(s.panel.ctcss_on, 1);
+    EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
+    EXPECT_EQ(s.panel.radio.ctcss_on, 1);
 
     // A channel without a tone says the tone goes off.
     s.run_for(300);
@@ -195,7 +196,7 @@ TEST_F(VhfChannels, AToneChannelKeepsItsToneNumber) {
     EXPECT_EQ(s.sent(), (Strings{"FA00145000000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CT0;",
                                  "RX0;", "FT0;", "FR0;", "PA1;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "7", "ctcss", "off", "preamp", "on", "ok"}));
-    EXPECT_EQ(s.panel.ctcss_tone, "999");
+    EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
     EXPECT_EQ(s.radio.state().tone_mode, 0);
 }
 
@@ -206,18 +207,18 @@ TEST_F(VhfChannels, ASaveWhileAToneIsTypedStoresNoTone) {
 }
 
 TEST_F(VhfChannels, AChannelOutsideTheBandPlanWritesNoBandRecord) {
-    tune("1 0 0");
+    tune("1 5 0");
     press(s, "C 9");
-    EXPECT_EQ(channel(9), "0199A00100000000B00100000000999");
+    EXPECT_EQ(channel(9), "0199A00150000000B00150000000999");
     tune("1 4 . 2");
-    auto records = s.panel.band_memory;
+    auto records = s.panel.bands.band_memory;
     s.clear();
     press(s, "G 9");
-    EXPECT_EQ(s.sent(), (Strings{"FA00014200000;", "MD1;", "SH07;", "FA00100000000;", "CT0;", "RX0;", "FT0;", "FR0;",
+    EXPECT_EQ(s.sent(), (Strings{"FA00014200000;", "MD1;", "SH07;", "FA00150000000;", "CT0;", "RX0;", "FT0;", "FR0;",
                                  "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "9", "preamp", "off", "ok"}));
-    EXPECT_EQ(s.panel.band, 99);
-    EXPECT_EQ(s.panel.band_memory, records);
+    EXPECT_EQ(s.panel.bands.band, std::nullopt);
+    EXPECT_EQ(s.panel.bands.band_memory, records);
 }
 
 TEST_F(Channels, ADamagedRecordIsRefusedAndNothingIsSent) {
@@ -236,15 +237,17 @@ TEST_F(Channels, ADamagedRecordIsRefusedAndNothingIsSent) {
         "0114A00007100000B00007100000999",    // band 14
         "01x4A00007100000B00007100000999",    // band not digits
         "0104A00007100000B000071000009x9",    // tone not digits
+        "0104A00007100000B00007100000012",    // a tone field without its leading "0"
+        "0104A00007100000B00007100000" "0999",  // "0" before no tone
     };
     for (const char* record : damaged) {
         SCOPED_TRACE(record);
-        s.panel.channel_memory[0] = record;
+        set_channel_text(s.panel, 0, record);
         s.clear();
         press(s, "G 0");
         EXPECT_EQ(s.words(), (Strings{"gch", "0", "invalid"}));
         EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
-        EXPECT_EQ(s.panel.browse_bank, 99);
+        EXPECT_EQ(s.panel.bands.browse_bank, std::nullopt);
         EXPECT_EQ(channel(0), record);  // kept as it was
     }
 }

@@ -10,11 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/files.h"
+#include "memory/band_memory.h"
 #include "support/file_size_limit.h"
 #include "support/key_names.h"
+#include "support/panel_forms.h"
 #include "support/unprivileged.h"
-#include "memory/band_memory.h"
-#include "shell/files.h"
 
 namespace pelora::testing {
 namespace {
@@ -75,7 +76,7 @@ TEST(MemoryFile, TheBandAtShutdownIsTheBandOfTheNextStart) {
         {"E 1 4 5 Enter", " <", 12, "FA00145000000;"},
         {"E 4 3 2 Enter", " =", 13, "FA00432000000;"},
         // Outside the plan the header names no band: the next start uses band 4.
-        {"E 1 0 0 Enter", "", 4, "FA00007100000;"},
+        {"E 1 5 0 Enter", "", 4, "FA00007100000;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -90,7 +91,7 @@ TEST(MemoryFile, TheBandAtShutdownIsTheBandOfTheNextStart) {
         Scenario next(19);
         next.write_file("savmem.dat", file);
         ASSERT_TRUE(next.start());
-        EXPECT_EQ(next.panel.band, c.band);
+        EXPECT_EQ(next.panel.bands.band, band_number(c.band));
         ASSERT_FALSE(next.sent().empty());
         EXPECT_EQ(next.sent().front(), c.start_tune);
     }
@@ -126,9 +127,9 @@ TEST(MemoryFile, BandRecordsAndChannelsAreReadBack) {
     Scenario s(19);  // the TS-2000 has the 2 m band
     s.write_file("savmem.dat", memory_file(kHeader + " 3", lines));
     s.start_connected();
-    EXPECT_EQ(s.panel.band_memory[3], "03A00005357000B00005357000999");
-    EXPECT_EQ(s.panel.channel_memory[0], "0104A00007050000B00007050000999");
-    EXPECT_EQ(s.panel.channel_memory[99], "1512A00145000000B00145600000" "0012");
+    EXPECT_EQ(band_text(s.panel, 3), "03A00005357000B00005357000999");
+    EXPECT_EQ(channel_text(s.panel, 0), "0104A00007050000B00007050000999");
+    EXPECT_EQ(channel_text(s.panel, 99), "1512A00145000000B00145600000" "0012");
     EXPECT_EQ(s.radio.state().vfo_a_hz, 5357000);
     press(s, "G B 9 9");
     EXPECT_EQ(s.radio.state().vfo_b_hz, 145600000);
@@ -194,12 +195,12 @@ TEST(MemoryFile, AShortFileKeepsTheDefaultsForWhatIsMissing) {
         ASSERT_TRUE(s.start());
         for (int b = 1; b <= 13; ++b) {
             bool from_file = static_cast<std::size_t>(b) <= c.lines_kept;
-            EXPECT_EQ(s.panel.band_memory[static_cast<std::size_t>(b)].str()[1], from_file ? '3' : default_band_record(b)[1])
+            EXPECT_EQ(band_text(s.panel, b)[1], from_file ? '3' : default_band_record(b)[1])
                 << "band " << b;
         }
         for (int i = 0; i < 100; ++i) {
             bool from_file = static_cast<std::size_t>(13 + i) < c.lines_kept;
-            EXPECT_EQ(s.panel.channel_memory[static_cast<std::size_t>(i)].str()[0], from_file ? '0' : '9') << "entry " << i;
+            EXPECT_EQ(channel_text(s.panel, i)[0], from_file ? '0' : '9') << "entry " << i;
         }
         // The next write is whole again.
         s.shutdown();
@@ -215,9 +216,9 @@ TEST(MemoryFile, LinesEndedByLfOrCrAloneAreReadAlike) {
         Scenario s;
         s.write_file("savmem.dat", text);
         ASSERT_TRUE(s.start());
-        EXPECT_EQ(s.panel.band, 6);
-        EXPECT_EQ(s.panel.channel_memory[42], "0104A00007050000B00007050000999");
-        EXPECT_EQ(s.panel.channel_memory[43], "9");
+        EXPECT_EQ(s.panel.bands.band, Band::m20);
+        EXPECT_EQ(channel_text(s.panel, 42), "0104A00007050000B00007050000999");
+        EXPECT_EQ(channel_text(s.panel, 43), "9");
     }
 }
 
@@ -242,7 +243,7 @@ TEST(MemoryFile, ABandRecordNotOfTheLayoutKeepsTheDefault) {
         Scenario s;
         s.write_file("savmem.dat", memory_file(kHeader + " 3", lines));
         ASSERT_TRUE(s.start());
-        EXPECT_EQ(s.panel.band_memory[3], default_band_record(3));
+        EXPECT_EQ(band_text(s.panel, 3), default_band_record(3));
         EXPECT_EQ(s.sent(), (Strings{"FA00005400000;", "MD2;", "SH07;"}));
     }
 }
@@ -253,9 +254,9 @@ TEST(MemoryFile, LongLinesAreCutAndDoNotPushTheLaterRecordsAway) {
     Scenario s;
     s.write_file("savmem.dat", memory_file(kHeader + " 4", lines));
     ASSERT_TRUE(s.start());
-    EXPECT_EQ(s.panel.band_memory[1], default_band_record(1));
-    EXPECT_EQ(s.panel.channel_memory[0], std::string(254, '1'));
-    EXPECT_EQ(s.panel.channel_memory[99], "0104A00007050000B00007050000999");
+    EXPECT_EQ(band_text(s.panel, 1), default_band_record(1));
+    EXPECT_EQ(channel_text(s.panel, 0), std::string(254, '1'));
+    EXPECT_EQ(channel_text(s.panel, 99), "0104A00007050000B00007050000999");
 }
 
 TEST(MemoryFile, ChannelLinesAreKeptAsReadThroughTheNextWrite) {
@@ -299,7 +300,7 @@ TEST(MemoryFile, AForeignFileIsSetAsideAndTheDefaultsWritten) {
         EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "membad"}));
         EXPECT_EQ(s.read_file("savmem.dat.bad"), c.file);
         EXPECT_EQ(s.read_file("savmem.dat"), default_file());
-        EXPECT_EQ(s.panel.channel_memory[0], "9");
+        EXPECT_EQ(channel_text(s.panel, 0), "9");
         EXPECT_EQ(s.sent().front(), "FA00007100000;");
         EXPECT_NE(s.errors.str().find("savmem.dat.bad"), std::string::npos) << s.errors.str();
     }
@@ -317,7 +318,7 @@ TEST(MemoryFile, AForeignFileSetAsideWhenTheDefaultsCannotBeWritten) {
     ASSERT_TRUE(s.start());
     EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "membad", "memns"}));
     EXPECT_EQ(s.read_file("savmem.dat.bad"), foreign);
-    EXPECT_EQ(s.panel.channel_memory[0], "9");
+    EXPECT_EQ(channel_text(s.panel, 0), "9");
     EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD1;", "SH07;"}));
 }
 
@@ -328,8 +329,8 @@ TEST(MemoryFile, AForeignFileThatCannotBeSetAsideIsLeftAlone) {
     std::filesystem::create_directories(s.dir() / "savmem.dat.bad" / "full");
     ASSERT_TRUE(s.start());
     EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "memnr"}));
-    EXPECT_EQ(s.panel.channel_memory[0], "9");
-    EXPECT_EQ(s.panel.band, 4);
+    EXPECT_EQ(channel_text(s.panel, 0), "9");
+    EXPECT_EQ(s.panel.bands.band, Band::m40);
     s.connect();
     s.shutdown();
     EXPECT_EQ(s.read_file("savmem.dat"), foreign);
@@ -383,7 +384,7 @@ TEST(MemoryFile, DamagedRecordsNeverSendAMalformedCommand) {
             for (int slot = 0; slot < 10; ++slot) press(s, "G B " + std::to_string(bank) + " " + std::to_string(slot));
         press(s, "B Up Up Up Up Up Up Up Up Up Up Up Up Up B 0 B 5");
         for (const std::string& c : s.sent()) EXPECT_TRUE(well_formed(c)) << c;
-        for (int b = 1; b <= 13; ++b) EXPECT_EQ(s.panel.band_memory[static_cast<std::size_t>(b)].size(), 29u);
+        for (int b = 1; b <= 13; ++b) EXPECT_EQ(band_text(s.panel, b).size(), 29u);
     }
 }
 
@@ -487,7 +488,7 @@ TEST(MemoryFile, AByteOrderMarkIsReadAsIfItWereNot) {
     Scenario s;
     s.write_file("savmem.dat", "\xEF\xBB\xBF" + memory_file(kHeader + " 6", lines));
     s.start_connected();
-    EXPECT_EQ(s.panel.band, 6);
+    EXPECT_EQ(s.panel.bands.band, Band::m20);
     press(s, "G 1");
     EXPECT_TRUE(has(s.sent(), "FA00007050000;"));
     s.shutdown();

@@ -73,7 +73,7 @@ void run_script(Scenario& s, std::string_view script, const ScriptOptions& optio
     if (!options.radio) s.port.attach(Scenario::kRadioPort, SimLine{nullptr, 0});
     s.write_config(config_for(settings));
     if (!s.start()) return;
-    while (!in.empty() && s.panel.running != 0) {
+    while (!in.empty() && s.panel.main_window.running != 0) {
         std::uint8_t o = in.byte();
         if (o < kScriptKeys.size()) {
             s.key(kScriptKeys[o]);
@@ -104,18 +104,20 @@ void run_script(Scenario& s, std::string_view script, const ScriptOptions& optio
             }
         }
     }
-    if (s.panel.running != 0) s.close_request();
+    if (s.panel.main_window.running != 0) s.close_request();
     s.shutdown();
 }
 
 void ScriptWriter::begin(const Panel& p, int model_id) {
     out_.clear();
     int top = 0;
+    constexpr Band kTops[] = {Band::m10, Band::m6, Band::m2, Band::cm70};  // as kTopBands
     for (int i = 0; i < 4; ++i)
-        if (p.top_band_code == kTopBands[i]) top = i;
-    std::uint8_t settings = static_cast<std::uint8_t>((p.swr_speech & 3) | (p.tuner_mode & 3) << 2 |
-                                                      (p.power_switching == 1 ? 0x10 : 0) | top << 5 |
-                                                      (p.debug_log == 1 ? 0x80 : 0));
+        if (p.config.top_band == kTops[i]) top = i;
+    std::uint8_t settings = static_cast<std::uint8_t>((p.config.swr_speech ? 1 : 0) |
+                                                      (static_cast<int>(p.config.tuner_mode) & 3) << 2 |
+                                                      (p.config.power_switching ? 0x10 : 0) | top << 5 |
+                                                      (p.config.debug_log ? 0x80 : 0));
     auto model = std::find(kScriptModels.begin(), kScriptModels.end(), model_id);
     out_ += static_cast<char>(settings);
     out_ += static_cast<char>(model == kScriptModels.end() ? 2 : model - kScriptModels.begin());

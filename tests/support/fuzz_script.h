@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "shell/panel.h"
+#include "core/panel.h"
 
 namespace pelora::testing {
 

@@ -22,18 +22,18 @@ Scenario::Scenario(int radio_model, FileStore store) : radio(radio_model), store
         std::random_device rd;
         dir_ = fs::temp_directory_path() / ("pelora-test-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(dir_);
-        panel.file_dir = dir_.string() + "/";
+        panel.services.file_dir = dir_.string() + "/";
         files = make_file_system();
     } else {
         files = std::make_unique<MemoryFiles>();
     }
     panel.main_window.native = &window;
-    panel.port = &port;
-    panel.audio = &audio;
-    panel.clock = &local_clock;
-    panel.files = files.get();
-    panel.errors = &errors;
-    panel.rigctl_listener = &network;
+    panel.services.port = &port;
+    panel.services.audio = &audio;
+    panel.services.clock = &local_clock;
+    panel.services.files = files.get();
+    panel.services.errors = &errors;
+    panel.services.rigctl_listener = &network;
     port.attach(kRadioPort, SimLine{&radio, 20});
     if (recording_seeds()) {
         port.on_incoming = [this](std::int64_t due_ms, std::string_view bytes, bool from_radio) {
@@ -48,7 +48,7 @@ Scenario::Scenario(int radio_model, FileStore store) : radio(radio_model), store
 }
 
 Scenario::~Scenario() {
-    panel.debug_file.reset();
+    panel.debug.file.reset();
     if (answers_script_.begun()) {
         keys_script_.time_to(clock.now_ms);
         answers_script_.time_to(clock.now_ms);
@@ -94,7 +94,7 @@ void Scenario::write_config(const std::vector<std::string>& lines) {
 bool Scenario::start(bool write_default) {
     if (write_default && !file_exists("pelora.cfg")) write_config(default_config());
     bool started = start_panel(panel);
-    panel.running = 1;
+    panel.main_window.running = 1;
     next_tick_ms_ = clock.now_ms + kTickMs;
     if (started && recording_seeds()) {
         keys_script_.begin(panel, radio.state().model_id);
@@ -104,9 +104,9 @@ bool Scenario::start(bool write_default) {
 }
 
 void Scenario::connect() {
-    for (int i = 0; i < 100 && panel.connected == 0; ++i) run_for(kTickMs);
+    for (int i = 0; i < 100 && !panel.link.connected; ++i) run_for(kTickMs);
     // Until the first frequency answer after contact has been shown.
-    for (int i = 0; i < 20 && panel.last_frequency_reply.empty(); ++i) run_for(kTickMs);
+    for (int i = 0; i < 20 && !panel.link.last_frequency_reply; ++i) run_for(kTickMs);
 }
 
 void Scenario::start_connected() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "radio.h"
-#include "shell/panel.h"
+#include "core/panel.h"
 #include "support/fuzz_script.h"
 #include "support/fake_network.h"
 #include "support/recording_audio.h"

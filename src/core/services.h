@@ -1,0 +1,27 @@
+// The platform services the panel works through, set by the program's
+// entry point or a test. Nothing in the panel changes them.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace pelora {
+
+struct Services {
+    SerialPort* port = nullptr;
+    AudioPlayer* audio = nullptr;
+    Clock* clock = nullptr;
+    FileSystem* files = nullptr;
+    DirectoryLock* directory_lock = nullptr;
+    // Listens only when configuration line 9 asks.
+    TcpListener* rigctl_listener = nullptr;
+    // Standard error: where a fault is written besides the debug log.
+    std::ostream* errors = nullptr;
+    // Directory that holds the panel's files, with a trailing "/"; empty for
+    // the working directory, where the program keeps them.
+    std::string file_dir;
+};
+
+}  // namespace pelora
