@@ -2,8 +2,7 @@
 # The network control port of the real panel, against the simulated radio,
 # with Debian's Hamlib rigctl (model 2, NET rigctl) as the client: reads
 # from the panel, sets on the radio's line, two clients at once, and a
-# client that sends 100 KB without a line end dropped while the panel
-# keeps polling.
+# client that sends a 100 KB command dropped while the panel keeps polling.
 source "$(dirname "$0")/../support/e2e.sh"
 need rigctl python3
 
@@ -105,14 +104,16 @@ wait_for 10 first_reads_new || fail "the first client after the second: $(cat "$
 echo q >&9
 exec 9>&-
 
-# 100 KB without a line end: that client is dropped, polling goes on.
+# A command name of 100 KB that never ends: that client is dropped,
+# polling goes on. (Bytes that are commands, "xxx...", are answered one by
+# one, as rigctld answers them.)
 rate=$(polls_per_second)
 echo "poll rate before the flood: $rate queries per second"
 python3 - "$PORT" >"$E2E_DIR/flood.out" 2>&1 <<'EOF' &
 import socket, sys, time
 s = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
 try:
-    s.sendall(b"x" * 102400)
+    s.sendall(b"\\" + b"x" * 102400)
     s.settimeout(10)
     print("closed" if s.recv(1) == b"" else "answered")
 except (BrokenPipeError, ConnectionResetError):
@@ -125,6 +126,6 @@ echo "poll rate during the flood: $rate queries per second"
 [ "$rate" -ge 10 ] || fail "the panel polls $rate queries a second during the flood"
 wait "$flood_pid"
 [ "$(cat "$E2E_DIR/flood.out")" = closed ] || fail "the flooding client: $(cat "$E2E_DIR/flood.out")"
-debug_has "dropped: a line longer than 1024 bytes" || fail "the drop is not in the debug log"
+debug_has "dropped: a command longer than 1024 bytes" || fail "the drop is not in the debug log"
 [ "$(rig f)" = 14076000 ] || fail "f after the flood"
 echo "PASS"
