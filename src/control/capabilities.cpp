@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "control/rigctl_protocol.h"
 #include "keys/mode.h"
+#include "memory/band_memory.h"
 #include "radio/radio_profile.h"
 
 namespace pelora {
@@ -65,25 +68,64 @@ std::string hex(unsigned long long v) {
 
 // A frequency range: start and end in hertz with Hamlib's six decimals,
 // modes, low and high power in milliwatts, VFOs, antennas.
-std::string range(unsigned long long modes, const std::string& power) {
-    return std::to_string(kLowestHz) + ".000000 " + std::to_string(kHighestHz) + ".000000 " + hex(modes) + " " +
-           power + " " + hex(kVfos) + " 0x0\n";
+std::string range(long long low_hz, long long high_hz, unsigned long long modes, const std::string& power) {
+    return std::to_string(low_hz) + ".000000 " + std::to_string(high_hz) + ".000000 " + hex(modes) + " " + power +
+           " " + hex(kVfos) + " 0x0\n";
+}
+
+// What the model receives: its own ranges.
+std::string receive_ranges(const RadioProfile& model, unsigned long long modes) {
+    std::string s;
+    for (int i = 0; i < model.range_count; ++i)
+        s += range(model.ranges[i].low_hz, model.ranges[i].high_hz, modes, "-1 -1");
+    return s;
+}
+
+// Where it transmits: the bands of the plan the model has, within what it tunes.
+std::string transmit_ranges(const RadioProfile& model, unsigned long long modes, int max_mw) {
+    std::string s;
+    for (int i = 1; i <= kBandCount; ++i) {
+        Band band = *band_of_index(i);
+        if (!model.bands.has(band)) continue;
+        long long low = lowest_mhz_of_band(band) * 1000000;
+        long long high = (highest_mhz_of_band(band) + 1) * 1000000 - 1;
+        for (int r = 0; r < model.range_count; ++r) {
+            const FrequencyRange& tuned = model.ranges[r];
+            if (low < tuned.low_hz || low > tuned.high_hz) continue;
+            s += range(low, std::min(high, tuned.high_hz), modes, "5000 " + std::to_string(max_mw));
+            break;
+        }
+    }
+    return s;
 }
 
 struct Filter {
     unsigned long long modes;
     int hz;
 };
-// The first of each mode is its normal width. SSB 1.0 to 3.4 kHz, CW 50 Hz
-// to 2.5 kHz and FSK 250 Hz to 1.5 kHz are the panel's own width ranges;
-// the forms take their mode's widths.
-constexpr Filter kFilters[] = {
-    {kSsbBits, 2400},      {kSsbBits, 1000},      {kSsbBits, 3400},      {kCwBit, 500},
-    {kCwBit, 50},          {kCwBit, 2500},        {kAmBit, kAmWidth},    {kFmBit, kFmWidth},
-    {kFmNarrowBit, kFmNarrowWidth},               {kDataSsbBits, 2400},  {kDataSsbBits, 1000},
-    {kDataSsbBits, 3400},  {kCwReverseBit, 500},  {kCwReverseBit, 50},   {kCwReverseBit, 2500},
-    {kDataFmBit, kFmWidth}, {kFskBits, 500},      {kFskBits, 250},       {kFskBits, 1500},
-};
+
+// The model's widths: the first of each mode is its normal width, then the
+// narrowest and the widest the panel sets. SSB by the model's high-cut
+// table, CW by its narrowest and widest; FSK 250 Hz to 1.5 kHz is the
+// panel's own range; the forms take their mode's widths.
+std::vector<Filter> filters(const RadioProfile& model) {
+    int ssb_normal = model.ssb_high_cut_hz[0];
+    for (int i = 0; i <= model.ssb_max_index; ++i)
+        if (std::abs(model.ssb_high_cut_hz[i] - 2400) < std::abs(ssb_normal - 2400)) ssb_normal = model.ssb_high_cut_hz[i];
+    const int ssb[] = {ssb_normal, model.ssb_high_cut_hz[0], model.ssb_high_cut_hz[model.ssb_max_index]};
+    const int cw[] = {500, model.cw_min_width, model.cw_max_width};
+    std::vector<Filter> list;
+    for (unsigned long long modes : {kSsbBits, kDataSsbBits})
+        for (int hz : ssb) list.push_back({modes, hz});
+    for (unsigned long long modes : {kCwBit, kCwReverseBit})
+        for (int hz : cw) list.push_back({modes, hz});
+    for (int hz : {500, 250, 1500}) list.push_back({kFskBits, hz});
+    list.push_back({kAmBit, kAmWidth});
+    list.push_back({kFmBit, kFmWidth});
+    list.push_back({kDataFmBit, kFmWidth});
+    list.push_back({kFmNarrowBit, kFmNarrowWidth});
+    return list;
+}
 
 // Hamlib's sprintf_freq: kilohertz with four decimals, hertz with one.
 std::string width_text(int hz) {
@@ -159,19 +201,21 @@ std::string level_names(unsigned long long mask) {
 // by "0 0", RIT, XIT, IF shift, announces, preamps, attenuators, then the
 // function, level and parameter masks; version 1 goes on with settings.
 std::string dump_state(const Panel& p) {
+    const RadioProfile& model = profile(p);
     unsigned long long modes = model_modes(p);
     int max_mw = (p.config.max_power_watts > 0 ? p.config.max_power_watts : 100) * 1000;
     std::string s;
     s += "1\n";  // protocol version
     s += "2\n";  // Hamlib's model 2, NET rigctl
     s += "0\n";
-    s += range(modes, "-1 -1");
+    s += receive_ranges(model, modes);
     s += "0 0 0 0 0 0 0\n";
-    s += range(modes, "5000 " + std::to_string(max_mw));
+    s += transmit_ranges(model, modes, max_mw);
     s += "0 0 0 0 0 0 0\n";
     s += hex(modes) + " 1\n";
     s += "0 0\n";
-    for (const Filter& f : kFilters) s += hex(f.modes) + " " + std::to_string(f.hz) + "\n";
+    for (const Filter& f : filters(model))
+        if (f.modes & modes) s += hex(f.modes & modes) + " " + std::to_string(f.hz) + "\n";
     s += "0 0\n";
     s += "0\n0\n0\n0\n";  // RIT, XIT, IF shift, announces
     s += "\n\n";            // no preamp or attenuator steps
@@ -251,12 +295,13 @@ std::string dump_caps(const Panel& p) {
 // narrowest and widest of the others, 0 when none).
 std::string mode_list(const Panel& p) {
     unsigned long long modes = model_modes(p);
+    const std::vector<Filter> widths = filters(profile(p));
     std::string s = rigctl::mode_names(modes) + "\nBandwidths:";
     for (int i = 0; i < 64; ++i) {
         unsigned long long b = bit(i);
         if (!(modes & b)) continue;
         int normal = 0, narrow = 0, wide = 0;
-        for (const Filter& f : kFilters) {
+        for (const Filter& f : widths) {
             if (!(f.modes & b)) continue;
             if (normal == 0) {
                 normal = f.hz;

@@ -31,11 +31,6 @@ bool radio_has(const Panel& p, const RigMode& mode);
 // The width Hamlib reports for the panel's mode and filter, in hertz.
 int passband_hz(const Panel& p);
 
-// The frequencies the control port accepts, in hertz: what the panel's
-// TS-series radios tune.
-inline constexpr long long kLowestHz = 30000;
-inline constexpr long long kHighestHz = 1300000000;
-
 // Levels, by Hamlib's RIG_LEVEL_ bits, that the control port reads and sets.
 inline constexpr unsigned long long kLevelRfPower = 1ull << 12;
 inline constexpr unsigned long long kLevelKeySpeed = 1ull << 14;

@@ -71,7 +71,7 @@ Answer tune_receive(Panel& p, long long hz) {
 
 Answer set_frequency(Panel& p, const Request& r) {
     long long hz = 0;
-    if (!frequency_of(r.args[0], hz)) return answer_code(rigctl::kInvalid);
+    if (!frequency_of(p, r.args[0], hz)) return answer_code(rigctl::kInvalid);
     if (names_vfo_b(r)) {
         Request split = r;
         split.command = Command::set_split_freq;
@@ -153,13 +153,14 @@ Answer answer_values(std::vector<std::string> values) {
     return a;
 }
 
-bool frequency_of(std::string_view word, long long& hz) {
+bool frequency_of(const Panel& p, std::string_view word, long long& hz) {
     double value = 0;
     if (!rigctl::scan_real(word, value)) return false;
     value = std::round(value);
-    if (value < kLowestHz || value > kHighestHz) return false;
+    // Compared as a double first: a number past any long long is no frequency.
+    if (value < 0 || value > 1e12) return false;
     hz = static_cast<long long>(value);
-    return true;
+    return tunes(profile(p), hz);
 }
 
 int mode_of(const Panel& p, std::string_view name, Mode& mode, std::string& form) {

@@ -38,8 +38,8 @@ rigctl::Answer serve_info(Panel& p, const rigctl::Request& r);
 rigctl::Answer answer_code(int code);
 rigctl::Answer answer_values(std::vector<std::string> values);
 // The frequency of a set ("14074000", "14074000.000000"), rounded to a
-// whole hertz; false when it is no number or outside the radio's range.
-bool frequency_of(std::string_view word, long long& hz);
+// whole hertz; false when it is no number or the model does not tune it.
+bool frequency_of(const Panel& p, std::string_view word, long long& hz);
 // The mode of a set: rigctl::kOk, or the code that refuses it. `form` is
 // the radio's form of the mode by its name in the model's table, empty for
 // the mode itself.

@@ -71,7 +71,7 @@ Answer set_split_vfo(Panel& p, const Request& r) {
 // frequency, within its band; with split off VFO B is set for a later split.
 Answer set_split_frequency(Panel& p, std::string_view word) {
     long long hz = 0;
-    if (!frequency_of(word, hz)) return answer_code(rigctl::kInvalid);
+    if (!frequency_of(p, word, hz)) return answer_code(rigctl::kInvalid);
     if (split_on(p.radio.vfo_b)) {
         // The panel splits within one band.
         if (!in_band(p, hz)) return answer_code(rigctl::kRejected);

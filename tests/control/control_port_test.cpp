@@ -220,13 +220,43 @@ TEST_F(ControlPort, AFrequencyGoesOutAsTheTuningCommandAndTheDisplayFollows) {
     EXPECT_TRUE(said().empty());
 }
 
-TEST_F(ControlPort, FrequenciesOutsideTheRadiosRangeAreRefused) {
-    EXPECT_EQ(ask("F 29999"), "RPRT -1\n");
-    EXPECT_EQ(ask("F 1300000001"), "RPRT -1\n");
-    EXPECT_EQ(ask("F -5"), "RPRT -1\n");
-    EXPECT_EQ(ask("F abc"), "RPRT -1\n");
-    EXPECT_TRUE(s.sent().empty());
-    EXPECT_TRUE(said().empty());
+TEST(ControlPortModels, ASetOutsideTheModelsRangesIsRefusedBeforeAnythingIsSaidOrSent) {
+    struct Case {
+        int model;
+        const char* request;
+        const char* answer;
+        const char* first_sent;  // empty: nothing goes to the radio
+    };
+    const Case cases[] = {
+        {21, "F 145500000", "RPRT -1\n", ""},  // the TS-590S has no 2 m
+        {21, "F 60000000", "RPRT -1\n", ""},
+        {21, "F 29999", "RPRT -1\n", ""},
+        {21, "F 1300000000", "RPRT -1\n", ""},
+        {21, "F -5", "RPRT -1\n", ""},
+        {21, "F abc", "RPRT -1\n", ""},
+        {21, "F 1e300", "RPRT -1\n", ""},
+        {21, "I 145500000", "RPRT -1\n", ""},
+        {21, "K 145500000 USB 0", "RPRT -1\n", ""},
+        {20, "F 50000", "RPRT -1\n", ""},     // the TS-480 starts at 100 kHz
+        {20, "F 100000", "RPRT 0\n", "FA00000100000;"},
+        {19, "F 145500000", "RPRT 0\n", "FA00145500000;"},  // the TS-2000 has 2 m
+        {19, "F 1300000001", "RPRT -1\n", ""},
+        {24, "F 61000000", "RPRT -1\n", ""},  // the TS-890S: 4 m, not 6 to 70 MHz
+        {24, "F 70200000", "RPRT 0\n", "FA00070200000;"},
+    };
+    for (const Case& c : cases) {
+        Scenario s(c.model);
+        s.write_config(config_with({"rigctl=4532"}));
+        s.start_connected();
+        FakeClient client = s.network.connect();
+        s.clear();
+        EXPECT_EQ(s.ask(client, c.request), c.answer) << c.model << " " << c.request;
+        Strings sent = s.sent();
+        EXPECT_EQ(sent.empty() ? "" : sent.front(), c.first_sent) << c.model << " " << c.request;
+        if (*c.first_sent) continue;
+        s.run_for(1500);
+        EXPECT_TRUE(s.words().empty()) << c.model << " " << c.request;
+    }
 }
 
 TEST_F(ControlPort, ModesGoThroughSetModeAndANewOneIsSaidOnce) {
@@ -620,14 +650,43 @@ TEST_F(ControlPort, CommandsNotServedAreNotAvailableAndReachNothing) {
     EXPECT_TRUE(s.words().empty());
 }
 
-TEST_F(ControlPort, DumpStateIsWhatHamlibsModelTwoReads) {
-    std::string dump = ask("\\dump_state");
-    // The TS-590S: LSB USB CW AM FMN FM, and PKTLSB PKTUSB PKTFM CWR RTTY RTTYR.
-    EXPECT_EQ(dump.rfind("1\n2\n0\n30000.000000 1300000000.000000 0x201dbf -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n", 0), 0u)
-        << dump;
-    // Levels read: RFPOWER KEYSPD SWR ALC STRENGTH; set: RFPOWER KEYSPD.
-    EXPECT_NE(dump.find("\n0x70005000\n0x5000\n"), std::string::npos) << dump;
-    EXPECT_EQ(dump.substr(dump.size() - 5), "done\n");
+TEST(ControlPortModels, DumpStateDescribesTheModel) {
+    struct Case {
+        int model;
+        const char* starts;           // the receive ranges
+        Strings has, lacks;           // lines of the transmit ranges and filters
+    };
+    const Case cases[] = {
+        // The TS-590S: LSB USB CW AM FMN FM, and PKTLSB PKTUSB PKTFM CWR RTTY RTTYR.
+        {21,
+         "1\n2\n0\n30000.000000 59999999.000000 0x201dbf -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n",
+         {"14000000.000000 14999999.000000 0x201dbf 5000 100000 0x3 0x0", "50000000.000000 54999999.000000",
+          "0xc 2400", "0xc 1000", "0xc 4000", "0x2 500", "0x2 50", "0x2 2500", "0x110 250"},
+         {"144000000.000000"}},
+        // The TS-2000: 2 m, 70 cm and 23 cm, no data modes; its SSB table from 1.4 to 5 kHz.
+        {19,
+         "1\n2\n0\n300000.000000 60000000.000000 0x2001bf -1 -1 0x3 0x0\n"
+         "142000000.000000 152000000.000000 0x2001bf -1 -1 0x3 0x0\n"
+         "420000000.000000 450000000.000000 0x2001bf -1 -1 0x3 0x0\n"
+         "1240000000.000000 1300000000.000000 0x2001bf -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n",
+         {"144000000.000000 148999999.000000", "430000000.000000 439999999.000000", "0xc 1400", "0xc 5000"},
+         {"0xc00 "}},
+        // The TS-480's CW ends at 2 kHz.
+        {20, "1\n2\n0\n100000.000000 59999999.000000 ", {"0x2 2000"}, {"0x2 2500", "144000000.000000"}},
+    };
+    for (const Case& c : cases) {
+        Scenario s(c.model);
+        s.write_config(config_with({"rigctl=4532"}));
+        s.start_connected();
+        FakeClient client = s.network.connect();
+        std::string dump = s.ask(client, "\\dump_state");
+        EXPECT_EQ(dump.rfind(c.starts, 0), 0u) << c.model << "\n" << dump;
+        for (const std::string& line : c.has) EXPECT_NE(dump.find("\n" + line), std::string::npos) << c.model << " " << line;
+        for (const std::string& line : c.lacks) EXPECT_EQ(dump.find("\n" + line), std::string::npos) << c.model << " " << line;
+        // Levels read: RFPOWER KEYSPD SWR ALC STRENGTH; set: RFPOWER KEYSPD.
+        EXPECT_NE(dump.find("\n0x70005000\n0x5000\n"), std::string::npos) << dump;
+        EXPECT_EQ(dump.substr(dump.size() - 5), "done\n");
+    }
 }
 
 TEST_F(ControlPort, QuitAnswersAndCloses) {
