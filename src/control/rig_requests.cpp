@@ -101,6 +101,7 @@ Answer set_ptt(Panel& p, const Request& r, int client) {
         send_now(p, kTransmit[value]);
         p.control.rigctl_transmitter = client;
     }
+    p.control.rigctl_ptt = static_cast<int>(value);
     return {};
 }
 
@@ -254,6 +255,8 @@ Answer serve_request(Panel& p, const Request& r, RigctlClient& client) {
         case Command::set_vfo:
             return set_vfo(r);
         case Command::get_ptt:
+            // As rigctld: the form a client keyed it with (WSJT-X keys with 3 and reads 3 back).
+            if (p.control.rigctl_transmitter) return answer_values({std::to_string(p.control.rigctl_ptt)});
             return answer_values({transmitting(p) ? "1" : "0"});
         case Command::set_ptt:
             return set_ptt(p, r, client.id);

@@ -42,6 +42,7 @@ struct ControlClients {
     std::vector<RigctlClient> rigctl_clients;
     int rigctl_next_client = 1;
     std::optional<int> rigctl_transmitter;  // the client that keyed the transmitter
+    int rigctl_ptt = 0;          // how it keyed it (1 on, 2 from the microphone, 3 with data audio)
     int rigctl_sets = 0;         // requests that reached the radio since the last tick
     bool serving = false;        // the clients are being served now
     int power_on_ticks = 0;      // ticks until "PS1" follows the radio's wake-up bytes

@@ -390,9 +390,12 @@ TEST_F(ControlPort, PttKeysAndReleasesTheTransmitter) {
     EXPECT_EQ(ask("t"), "1\n");
     EXPECT_EQ(ask("T 0"), "RPRT 0\n");
     EXPECT_EQ(ask("t"), "0\n");
+    // t answers the form it was keyed with, as rigctld does.
     EXPECT_EQ(ask("T 2"), "RPRT 0\n");
-    EXPECT_EQ(ask("T 3"), "RPRT 0\n");
+    EXPECT_EQ(ask("t"), "2\n");
+    EXPECT_EQ(ask("T 3 t"), "RPRT 0\n3\n");
     EXPECT_EQ(ask("T 0"), "RPRT 0\n");
+    EXPECT_EQ(ask("t"), "0\n");
     EXPECT_EQ(ask("T 4"), "RPRT -1\n");
     EXPECT_EQ(s.sent(), (Strings{"TX;", "RX;", "TX0;", "TX1;", "RX;"}));
     EXPECT_TRUE(said().empty());
