@@ -16,7 +16,7 @@ using Strings = std::vector<std::string>;
 
 // The model is asked first: every command after it is in the model's form.
 const Strings kFirstContactCommands = {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;",
-                                       "AC;",  "AG0;",  "RG255;", "VX;",  "NR;",  "PR;"};
+                                       "AC;",  "AG0;",  "RG255;", "VX;",  "NR;",  "PR;", "NT;"};
 
 TEST(FirstContact, ReadsTheSettingsThenSaysConnectedAndShowsNothing) {
     Scenario s;
@@ -33,7 +33,7 @@ TEST(FirstContact, ReadsTheSettingsThenSaysConnectedAndShowsNothing) {
     expected.push_back("SM0;");  // the same tick sends the next query
     EXPECT_EQ(s.sent(), expected);
     EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "connected"}));
-    EXPECT_EQ(s.audio.spoken().size(), s.words().size() + 6);  // six pauses, one per query
+    EXPECT_EQ(s.audio.spoken().size(), s.words().size() + 7);  // seven pauses, one per query
     EXPECT_EQ(s.panel.link.connected, 1);
     EXPECT_EQ(s.panel.link.radio_id, 21);
     EXPECT_EQ(s.panel.radio.af_gain, 120);

@@ -36,31 +36,34 @@ struct Model {
 void PrintTo(const Model& m, std::ostream* os) { *os << m.name; }
 
 const Strings kHfQueries = {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;",
-                            "SM0;", "AG0;", "PR;", "RL;", "SQ0;", "EX0310000;"};
+                            "SM0;", "AG0;", "PR;", "NT;", "RL;", "SQ0;", "EX0310000;"};
+// The TS-480's F5 is its beat canceller.
+const Strings kTs480Queries = {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;",
+                               "SM0;", "AG0;", "PR;", "BC;", "RL;", "SQ0;", "EX0310000;"};
 
 const Model kModels[] = {
     {19, "TS-2000", "7",
-     {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;"},
+     {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;", "NT;"},
      20, 8, 10, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
      {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kHfQueries},
     {20, "TS-480", "6",
-     {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG100;", "VX;", "NR;", "PR;"},
+     {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG100;", "VX;", "NR;", "PR;", "BC;"},
      14, 8, 10, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
-     {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kHfQueries},
+     {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kTs480Queries},
     {21, "TS-590S", "6",
-     {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;"},
+     {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;", "NT;"},
      20, 12, 15, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
      {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kHfQueries},
     {23, "TS-590SG", "6",
-     {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;"},
+     {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;", "NT;"},
      20, 12, 15, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
      {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kHfQueries},
     {24, "TS-890S", "6",
-     {"ID;", "PA0;", "RA0;", "NB10;", "FW1500;", "PC100;", "FR0;", "AC;", "AG;", "RG255;", "VX;", "NR;", "PR0;"},
+     {"ID;", "PA0;", "RA0;", "NB10;", "FW1500;", "PC100;", "FR0;", "AC;", "AG;", "RG255;", "VX;", "NR;", "PR0;", "NT;"},
      48, 23, 35, {"MG;", "RM11;", "RM;"}, {"RX;", "FT0;", "FR0;", "FA00007100000;"}, {"NB11;", "NL;"},
      {"RM21;", "AC110;", "AC111;"},
      "N 0 0 3 1 0 Enter Enter", {"EX00310;"},
-     {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;", "SM;", "AG;", "PR0;", "RL1;",
+     {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;", "SM;", "AG;", "PR0;", "NT;", "RL1;",
       "SQ;", "EX00310;"}},
 };
 

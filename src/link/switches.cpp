@@ -84,7 +84,8 @@ void toggle_processor(Panel& p) {
 }
 
 void toggle_notch(Panel& p) {
-    play_clip(p, "notch");
+    // The TS-480's beat canceller in the notch's place, by its own name.
+    play_clip(p, profile(p).notch_name);
     play_clip(p, p.radio.notch_on ? "off" : "on");
     const Switch& notch = profile(p).notch;
     p.link.command = p.radio.notch_on ? notch.off : notch.on;

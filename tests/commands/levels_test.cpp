@@ -400,7 +400,8 @@ protected:
     Scenario s{kTwoMetreRadio};
 };
 
-TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
+// The TS-2000 numbers its 38 tones from 01; 39 is the 1750 Hz burst.
+TEST_F(ToneEntry, TwoDigitsOfTheModelsTonesSetTheTone) {
     struct Case {
         const char* keys;
         Strings sent;
@@ -409,10 +410,11 @@ TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
         const char* tone;
     } cases[] = {
         {"I 0 8 Enter", {"TN08;", "CN08;", "CT1;"}, {"ec", "0", "8", "ctcss", "on"}, 1, "008"},
-        {"I 4 1 Enter", {"TN41;", "CN41;", "CT1;"}, {"ec", "4", "1", "ctcss", "on"}, 1, "041"},
-        // Tone 42 has no CTCSS number: only the tone command.
-        {"I 4 2 Enter", {"TN42;", "CT1;"}, {"ec", "4", "2", "ctcss", "on"}, 1, "042"},
-        {"I 4 3 Enter", {}, {"ec", "4", "3", "invalid"}, 0, nullptr},
+        {"I 3 8 Enter", {"TN38;", "CN38;", "CT1;"}, {"ec", "3", "8", "ctcss", "on"}, 1, "038"},
+        // The burst is no tone squelch: only the tone command.
+        {"I 3 9 Enter", {"TN39;", "CT1;"}, {"ec", "3", "9", "ctcss", "on"}, 1, "039"},
+        {"I 4 0 Enter", {}, {"ec", "4", "0", "invalid"}, 0, nullptr},
+        {"I 0 0 Enter", {}, {"ec", "0", "0", "invalid"}, 0, nullptr},
         {"I 8 Enter", {}, {"ec", "8", "invalid"}, 0, nullptr},
         {"I 1 2 3 Enter", {}, {"ec", "1", "2", "3", "invalid"}, 0, nullptr},
         {"I Enter", {}, {"ec", "invalid"}, 0, nullptr},
@@ -502,8 +504,8 @@ TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {
     Scenario ssb;
     ssb.start_connected();
     press(ssb, "I");
-    // In LSB, I has no row: only the end step's tuning command.
-    EXPECT_EQ(ssb.sent(), (Strings{"FA00007100000;"}));
+    // In LSB, I has no row: nothing is sent.
+    EXPECT_TRUE(ssb.sent().empty());
     EXPECT_TRUE(ssb.words().empty());
     EXPECT_EQ(ssb.panel.radio.ctcss_on, 0);
 }

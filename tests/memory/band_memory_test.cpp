@@ -176,7 +176,7 @@ TEST(BandRecall, SimplexRecordEndsSplitFirst) {
     EXPECT_EQ(s.radio.state().tx_vfo, 0);
 }
 
-TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
+TEST(BandRecall, RestoresTheToneInFmByTheModelsTones) {
     struct Case {
         const char* record;
         Strings sent;
@@ -190,14 +190,32 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
          {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
          1,
          "012"},
-        // Tone 42 has no CTCSS number: "TN", as its entry sent it.
-        {"05A00145000000B00145000000042",
-         {"FA00145000000;", "TN42;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
-         {"ctcss", "4", "2", "preamp", "on", "2", "metres"},
+        // The TS-2000's tone 39, the 1750 Hz burst, has no CTCSS number:
+        // "TN", as its entry sent it.
+        {"05A00145000000B00145000000039",
+         {"FA00145000000;", "TN39;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
+         {"ctcss", "3", "9", "preamp", "on", "2", "metres"},
          1,
-         "042"},
-        // A tone beyond the radio's (a file edited by hand) is no tone.
+         "039"},
+        // In FM wide the tone comes back too.
+        {"07A00145000000B00145000000012",
+         {"FA00145000000;", "CN12;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0001;", "SQ0;"},
+         {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
+         1,
+         "012"},
+        // A tone beyond the model's (a file edited by hand, or kept from a
+        // TS-590, whose tones run to 42) is no tone.
         {"05A00145000000B00145000000077",
+         {"FA00145000000;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
+         {"preamp", "on", "2", "metres"},
+         0,
+         "999"},
+        {"05A00145000000B00145000000042",
+         {"FA00145000000;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
+         {"preamp", "on", "2", "metres"},
+         0,
+         "999"},
+        {"05A00145000000B00145000000000",
          {"FA00145000000;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
          {"preamp", "on", "2", "metres"},
          0,
