@@ -62,6 +62,7 @@ struct Exchange {
     bool refusal_invalid = false;  // a refusal of it is said "invalid", as its key says of a refused entry
     std::optional<long long> hz_before;  // a frequency set: the VFO's frequency before it
     int sent_tick = 0;
+    long long key = 0;  // the key press that sent it (0: none, the polls)
 };
 
 struct Link {
@@ -90,6 +91,8 @@ struct Link {
     int ticks = 0;  // timer ticks since start, to age what was never answered
     // The key being handled says a refusal of its commands "invalid".
     bool refusal_invalid = false;
+    long long key_presses = 0;      // counted, to tell one key's commands from the next's
+    long long refusal_said_key = -1;  // the key whose commands' refusal was said last
     bool ever_answered = false;   // the radio has answered this run
     bool no_answer_said = false;  // "no answer from the radio" said this run
     bool port_echoes = false;     // what is read is what was sent: no radio answers

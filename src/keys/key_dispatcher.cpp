@@ -296,6 +296,7 @@ void handle_key_down(Panel& p, int key_code) {
     e.key = normalise(e.key);
     p.link.command.clear();
     p.link.refusal_invalid = false;
+    ++p.link.key_presses;
     if (e.key == vk::ctrl || e.key == vk::insert || e.key == vk::windows) return;
     if (e.adjust_state == AdjustState::keyer && e.key != 'K' && e.key != vk::up && e.key != vk::down)
         end_keyer_practice(p);
@@ -381,7 +382,7 @@ void speak_options(Panel& p) {
     };
     for (const auto& [state, clip] : kFeatures) {
         if (p.radio.*state) {
-            play_clip(p, clip.empty() ? profile(p).notch_name : clip);
+            play_clip(p, clip.empty() ? notch_name(p) : clip);
             play_clip(p, "on");
         }
     }

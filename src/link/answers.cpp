@@ -30,7 +30,6 @@ std::vector<RadioAnswer> read_answers(Panel& p) {
     if (bytes.empty()) return {};
     write_debug_line(p, "RX=" + bytes);
     std::vector<RadioAnswer> answers = match_answers(p.link, take_answers(p, bytes));
-    bool refusal_said = false;
     for (const RadioAnswer& a : answers) {
         if (a.kind == RadioAnswer::Kind::echo) {
             p.link.port_echoes = true;
@@ -38,7 +37,7 @@ std::vector<RadioAnswer> read_answers(Panel& p) {
         }
         p.link.port_echoes = false;
         p.link.ever_answered = true;
-        if (a.kind == RadioAnswer::Kind::refusal) take_refusal(p, a, refusal_said);
+        if (a.kind == RadioAnswer::Kind::refusal) take_refusal(p, a);
         if (a.kind == RadioAnswer::Kind::reply && a.reads != Setting::none && !a.stale) take_read_back(p, a);
     }
     return answers;

@@ -28,6 +28,7 @@ Exchange& note(Panel& p, std::string_view command) {
     e.serial = link.next_serial++;
     e.command = command;
     e.refusal_invalid = link.refusal_invalid;
+    e.key = link.key_presses;
     e.sent_tick = link.ticks;
     link.exchanges.push_back(std::move(e));
     return link.exchanges.back();

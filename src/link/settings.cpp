@@ -161,15 +161,16 @@ Setting setting_of(const RadioProfile& model, std::string_view command) {
     return Setting::none;
 }
 
-void take_refusal(Panel& p, const RadioAnswer& refusal, bool& said) {
+void take_refusal(Panel& p, const RadioAnswer& refusal) {
     if (refusal.refused.empty()) return;
     const Exchange& refused = refusal.refused.front();
     // A refused query leaves its caller without a reading.
     if (!refused.letters.empty() || refused.refusal_unheard) return;
     write_debug_line(p, "REF=" + refused.command);
-    if (!said) {
+    // Several refusals of one key's commands are said once.
+    if (refused.key != p.link.refusal_said_key) {
+        p.link.refusal_said_key = refused.key;
         play_clip(p, refused.refusal_invalid ? "invalid" : "refused");
-        said = true;
     }
     const RadioProfile& model = profile(p);
     bool alone = refusal.refused.size() == 1;

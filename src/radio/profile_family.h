@@ -81,7 +81,7 @@ constexpr RadioProfile profile(int id, std::string_view name) {
         .noise_reduction = {"NR1", "NR0", {"NR", "NR", 1}},
         // "NT" + off (0), auto (1) or manual (2), then normal or wide.
         .notch = {"NT10", "NT00", {"NT", "NT", 1}},
-        .notch_name = "notch",
+        .notch_kind = NotchKind::notch,
         .processor = {"PR1", "PR0", {"PR", "PR", 1}},
         .vox = {"VX1", "VX0", {"VX", "VX", 1}},
         .break_in = {"BI1", "BI0", {"BI", "BI", 1}},

@@ -74,6 +74,10 @@ struct Meter {
     Calibration cal;
 };
 
+// What F5 switches: the notch, or on a model without one its DSP's beat
+// canceller.
+enum class NotchKind { notch, beat_canceller };
+
 // A stretch of frequencies the radio tunes, both ends included. An
 // optional stretch is there only on the radios fitted for it (an option
 // board, a market's version): the panel offers it, and the radio's own
@@ -157,7 +161,7 @@ struct RadioProfile {
     Switch noise_blanker;
     Switch noise_reduction;
     Switch notch;           // a beat canceller where the model has no notch
-    std::string_view notch_name;  // the clip naming it: "notch", "bc"
+    NotchKind notch_kind;   // which of the two it is, for its name
     Switch processor;
     Switch vox;        // also break-in in CW
     Switch break_in;
