@@ -238,6 +238,51 @@ TEST(Polling, SMeterTextByTheModelsScale) {
     }
 }
 
+// The SWR while tuning, by each model's scale and the digits its meters
+// answer with: the TS-2000's read 0-20 (8 is 2:1), the TS-890S's 0-70 in
+// three digits.
+TEST(Meters, SwrWordsByEachModelsScaleAndDigits) {
+    struct Case {
+        int model, raw;
+        Strings words;
+    } cases[] = {
+        {19, 8, {"SWR", "2", "point", "0", "21"}},  {19, 12, {"SWR", "3", "point", "0", "21"}},
+        {19, 20, {"SWR", "gt6", "21"}},             {24, 23, {"SWR", "2", "point", "0", "21"}},
+        {24, 11, {"SWR", "1", "point", "5", "21"}}, {21, 12, {"SWR", "2", "point", "0", "21"}},
+        {20, 8, {"SWR", "2", "point", "0", "21"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + " " + std::to_string(c.raw));
+        Scenario s(c.model);
+        s.start_connected();
+        s.radio.set_swr(c.raw);
+        press(s, "T");
+        s.run_for(300);
+        s.clear();
+        press(s, "S");
+        EXPECT_EQ(s.words(), c.words);
+        press(s, "T");
+    }
+}
+
+// Before the radio has answered an S-meter query, S has no reading to say.
+TEST(Meters, NoSMeterAnswerYetIsNoReading) {
+    Scenario s;
+    s.port.answer_faults = {{"SM0;", "", 0, 1000}};
+    s.start_connected();
+    s.run_for(500);
+    s.clear();
+    press(s, "S");
+    EXPECT_EQ(s.words(), (Strings{"s", "noread"}));
+    EXPECT_EQ(s.window.text_at(750, 45), "");
+    s.port.answer_faults.clear();
+    s.radio.set_s_meter(15);
+    s.run_for(300);
+    s.clear();
+    press(s, "S");
+    EXPECT_EQ(s.words(), (Strings{"s", "9"}));
+}
+
 TEST(Polling, ContactIsLostAfterTwentySilentReadsAndRegained) {
     Scenario s;
     s.start_connected();

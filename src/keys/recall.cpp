@@ -203,10 +203,11 @@ void recall_channel(Panel& p, int slot) {
         play_clip(p, "ctcss");
         play_clip(p, "off");
     }
-    if (is_fm(p.radio.mode) && p.radio.ctcss_tone) {
-        switch_tone_on_again(p);
-    } else {
-        p.radio.ctcss_on = false;
+    // A tone the model has not is none: the radio's tone goes off as for a
+    // channel without one.
+    p.radio.ctcss_on = false;
+    if (is_fm(p.radio.mode) && p.radio.ctcss_tone) switch_tone_on_again(p);
+    if (!p.radio.ctcss_on) {
         p.radio.ctcss_tone.reset();
         send(p, profile(p).tone.off);
     }

@@ -46,6 +46,42 @@ TEST(BandPlan, TheRadiosFrequencyPutsThePanelOnItsBand) {
     }
 }
 
+// Band keys typed right after a typed frequency or a channel recall, before
+// the radio has answered: the band memory takes the frequency just tuned,
+// never the poll answer from before it, and the band keys start from the
+// band just tuned.
+TEST(BandStore, BandKeysTypedAheadStartFromTheFrequencyJustTuned) {
+    struct Case {
+        const char* tune;
+        Strings sent;   // by B Up
+        Strings words;  // by B Up
+    } cases[] = {
+        {"E 1 4 . 2 5 Enter", {"FA00018100000;", "PA1;", "MD2;", "SH07;"},
+         {"band", "20", "metres", "preamp", "on", "17", "metres"}},
+        {"G 3", {"FA00018100000;", "PA1;", "MD2;", "SH07;"}, {"band", "20", "metres", "preamp", "on", "17", "metres"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tune);
+        Scenario s;
+        s.start_connected();
+        set_channel_text(s.panel, 3, "0206A00014250000B00014250000999");
+        press(s, c.tune);
+        s.clear();
+        press(s, "B Up");
+        EXPECT_EQ(s.sent(), c.sent);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(record(s, 6), "02A00014250000B00014200000999");
+        EXPECT_EQ(record(s, 4), default_band_record(4));
+        // Back to 20 m: the frequency typed or recalled there.
+        s.run_for(300);
+        s.clear();
+        press(s, "B 6");
+        ASSERT_FALSE(s.sent().empty());
+        EXPECT_EQ(s.sent().front(), "FA00014250000;");
+        EXPECT_EQ(s.radio.state().vfo_a_hz, 14250000);
+    }
+}
+
 TEST(BandStore, TheFirstAnswerFromANewBandOnlyMovesTheBand) {
     Scenario s;
     s.start_connected();

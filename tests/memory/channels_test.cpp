@@ -204,6 +204,25 @@ TEST_F(VhfChannels, ASaveWhileAToneIsTypedStoresNoTone) {
     EXPECT_EQ(channel(4), "0512A00145000000B00145000000999");
 }
 
+// A tone field the TS-2000 has no tone for (its tones are 01-39; a field
+// edited by hand, or saved with a TS-590) is no tone: the channel is
+// recalled without one, and nothing the radio would refuse is sent.
+TEST_F(VhfChannels, AToneTheModelDoesNotHaveIsNoTone) {
+    for (const char* tone : {"0000", "0042", "0099"}) {
+        SCOPED_TRACE(tone);
+        set_channel_text(s.panel, 8, std::string("0512A00145000000B00145000000") + tone);
+        s.clear();
+        press(s, "G 8");
+        EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CT0;", "RX0;", "FT0;",
+                                     "FR0;", "PA1;"}));
+        EXPECT_EQ(s.words(), (Strings{"gch", "8", "preamp", "on", "ok"}));
+        EXPECT_EQ(s.panel.radio.ctcss_on, 0);
+        EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
+        s.run_for(300);
+        EXPECT_EQ(s.radio.refused(), 0u);
+    }
+}
+
 TEST_F(VhfChannels, AChannelOutsideTheBandPlanWritesNoBandRecord) {
     tune("1 5 0");
     press(s, "C 9");
