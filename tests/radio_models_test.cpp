@@ -166,9 +166,37 @@ TEST_P(RadioModel, KeyTourInTheModelsBytesAndWords) {
     for (const std::string& answer : s.radio.answers()) EXPECT_NE(answer, "?;");
 }
 
+// What the panel believes against the radio's own state: the frequency it
+// receives on, the mode, the switches and the tone.
+void ExpectPanelFollowsRadio(const Scenario& s, int model, const std::string& after) {
+    SCOPED_TRACE("after " + after);
+    const radiosim::RadioState& r = s.radio.state();
+    const RadioSettings& p = s.panel.radio;
+    EXPECT_EQ(p.frequency_hz, r.rx_vfo == 0 ? r.vfo_a_hz : r.vfo_b_hz);
+    // The radio's MD digits: FM is one mode there, narrow or wide by FW.
+    struct ModeDigits {
+        Mode mode;
+        int digit;
+    };
+    constexpr ModeDigits kModes[] = {{Mode::lsb, 1}, {Mode::usb, 2}, {Mode::cw, 3},
+                                     {Mode::fm_narrow, 4}, {Mode::fm, 4}, {Mode::am, 5}};
+    for (const ModeDigits& m : kModes)
+        if (m.mode == p.mode) EXPECT_EQ(r.mode, m.digit);
+    EXPECT_EQ(p.preamp_on, r.preamp != 0);
+    EXPECT_EQ(p.attenuator_on, r.attenuator != 0);
+    EXPECT_EQ(p.noise_blanker_on, r.noise_blanker != 0);
+    EXPECT_EQ(p.noise_reduction_on, r.noise_reduction != 0);
+    EXPECT_EQ(p.notch_on, (model == 20 ? r.beat_cancel : r.notch) != 0);
+    EXPECT_EQ(p.processor_on, r.processor != 0);
+    EXPECT_EQ(p.vox_on, r.vox != 0);
+    EXPECT_EQ(p.break_in_on, r.break_in != 0);
+    EXPECT_EQ(p.ctcss_on, r.tone_mode != 0);
+}
+
 // Every row of the key map, for a minute: the model's table refuses nothing
 // the panel sends, answers every query the panel reads, and the panel reads
-// nothing it did not ask for.
+// nothing it did not ask for. After each row the panel's belief is the
+// radio's state.
 TEST_P(RadioModel, AMinuteOfTheKeyMapIsTakenAndEveryQueryAnswered) {
     const Model& m = GetParam();
     ASSERT_TRUE(s.start());
@@ -211,6 +239,7 @@ TEST_P(RadioModel, AMinuteOfTheKeyMapIsTakenAndEveryQueryAnswered) {
     for (const std::string& keys : tour) {
         press(s, keys);
         s.run_for(500);
+        ExpectPanelFollowsRadio(s, m.id, keys);
     }
     s.run_for(static_cast<int>(std::max<std::int64_t>(0, started + 60000 - s.clock.now_ms)));
     EXPECT_GE(s.clock.now_ms - started, 60000);
