@@ -7,6 +7,7 @@
 
 #include "control/capabilities.h"
 #include "control/rig_requests.h"
+#include "link/exchange.h"
 #include "link/transport.h"
 #include "radio/commands.h"
 #include "radio/radio_profile.h"
@@ -44,7 +45,7 @@ Answer get_level(Panel& p, const std::string& name) {
     switch (level_bit(name)) {
         case kLevelStrength:
             // Decibels relative to S9, by the model's calibration.
-            return answer_values({std::to_string(calibrate(model.s_meter_db, p.radio.s_meter))});
+            return answer_values({std::to_string(calibrate(model.s_meter_db, p.radio.s_meter.value_or(0)))});
         case kLevelRfPower:
             return answer_values({real(std::min(1.0, static_cast<double>(p.radio.power_watts) / max_watts(p)))});
         case kLevelKeySpeed:
@@ -152,6 +153,7 @@ Answer serve_power(Panel& p, const Request& r) {
     if (on) {
         // The radio's wake-up bytes, then "PS1" at the next ticks.
         send_now(p, radio::wake_up);
+        refusal_expected(p.link);
         p.control.power_on_ticks = kPowerOnTicks;
     } else {
         send_now(p, profile(p).power_off);

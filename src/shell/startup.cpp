@@ -8,6 +8,7 @@
 #include "core/screen.h"
 #include "core/voice.h"
 #include "keys/recall.h"
+#include "link/exchange.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/memory_file.h"
@@ -99,7 +100,9 @@ bool start_up(Panel& p) {
     // is an operation in progress until its end.
     set_speech_wait_hook([&p](const WhileSpeaking& what) { return serve_while_speaking(p, what); });
     if (p.config.power_switching) {
+        // Any text wakes a radio; one that is on already refuses it.
         send(p, radio::wake_up);
+        refusal_expected(p.link);
         pause(p);
         send(p, radio::power_on);
         for (int i = 0; i < kRadioStartPauses; ++i) pause(p);
