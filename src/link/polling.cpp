@@ -4,6 +4,7 @@
 #include "core/voice.h"
 #include "link/answers.h"
 #include "link/first_contact.h"
+#include "link/status_poll.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "radio/commands.h"
@@ -81,6 +82,7 @@ void handle_answer(Panel& p) {
     take_swr_reading(p);
     take_alc_reading(p);
     take_s_meter_reading(p);
+    if (p.link.reply.starts_with(kStatusQuery)) take_status_answer(p);
 }
 
 // Reads what waits and handles every answer it completes, in order: the
@@ -130,6 +132,7 @@ void send_next_query(Panel& p) {
         p.link.command = meters ? model.meters_query : model.s_meter.command;
         letters = meters ? model.meters_query : model.s_meter.letters;
         if (meters) answers = Answers::several;
+        if (!meters && status_read_due(p)) p.link.command = letters = kStatusQuery;
     }
     p.link.poll_phase = p.link.poll_phase == PollPhase::frequency ? PollPhase::meter : PollPhase::frequency;
     send_query(p, letters, Setting::none, answers);
