@@ -79,6 +79,8 @@ void send_command(Panel& p) {
     // short and run into the next one: it is not sent.
     if (p.link.command.size() >= Text::capacity) return;
     take_frequency_sent(p, p.link.command);
+    // The words before a command are one phrase, said before it goes out.
+    end_phrase(p);
     p.link.command += ';';
     if (p.services.port && p.services.port->is_open()) p.services.port->write(p.link.command.str());
     write_debug_line(p, "TX=" + p.link.command);

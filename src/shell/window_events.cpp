@@ -44,6 +44,7 @@ void handle_window_events(Panel& p, const std::vector<WindowEvent>& events) {
         }
         handle_window_event(p, event);
     }
+    end_event(p);
 }
 
 void handle_window_event(Panel& p, const WindowEvent& event) {
@@ -80,6 +81,7 @@ void handle_window_event(Panel& p, const WindowEvent& event) {
         case EventKind::other:
             break;
     }
+    end_event(p);
 }
 
 }  // namespace pelora
