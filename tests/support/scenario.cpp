@@ -17,6 +17,14 @@ std::vector<std::string> default_config() {
     return {"com=3", "speed=9600", "power=100", "swr=0", "tun=0", "topband=7", "switch=0", "debug=0"};
 }
 
+std::vector<std::string> config_with(std::initializer_list<std::string> settings) {
+    std::vector<std::string> lines = default_config();
+    lines.push_back("rigctl=0");
+    lines.push_back("rigctladdr=");
+    lines.insert(lines.end(), settings.begin(), settings.end());
+    return lines;
+}
+
 Scenario::Scenario(int radio_model, FileStore store) : radio(radio_model), store_(store) {
     if (store == FileStore::disk) {
         std::random_device rd;
@@ -30,6 +38,7 @@ Scenario::Scenario(int radio_model, FileStore store) : radio(radio_model), store
     panel.main_window.native = &window;
     panel.services.port = &port;
     panel.services.audio = &audio;
+    panel.services.speech = &speech;
     panel.services.clock = &local_clock;
     panel.services.files = files.get();
     panel.services.errors = &errors;

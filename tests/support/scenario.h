@@ -14,6 +14,7 @@
 #include "support/fuzz_script.h"
 #include "support/fake_network.h"
 #include "support/recording_audio.h"
+#include "support/recording_speech.h"
 #include "support/recording_window.h"
 #include "support/sim_clock.h"
 #include "support/sim_serial.h"
@@ -24,6 +25,8 @@ namespace pelora::testing {
 // 100 W, no SWR speech, tuner mode 0, top band 70 cm, no power
 // switching, no debug log.
 std::vector<std::string> default_config();
+// The same with named settings after lines 9 and 10 ("voice=system").
+std::vector<std::string> config_with(std::initializer_list<std::string> settings);
 
 // A key-down and a key-up for each character (upper case), as typed.
 std::vector<WindowEvent> typed(std::string_view letters);
@@ -87,6 +90,7 @@ public:
     SimClock clock;
     radiosim::Radio radio;
     RecordingAudio audio{clock};
+    RecordingSpeech speech;
     RecordingWindow window;
     SimSerial port{clock};
     FixedClock local_clock;
