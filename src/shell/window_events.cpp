@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "core/voice.h"
 #include "keys/key_dispatcher.h"
+#include "keys/tuning.h"
 #include "link/polling.h"
 
 namespace pelora {
@@ -73,6 +74,7 @@ void handle_window_event(Panel& p, const WindowEvent& event) {
             break;
         case EventKind::timer:
             handle_timer_tick(p);
+            tuning_rest_tick(p);
             control_port_tick(p);
             break;
         case EventKind::network:

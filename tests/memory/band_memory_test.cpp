@@ -184,16 +184,16 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
         int ctcss_on;
         const char* tone_after;
     } cases[] = {
-        // The tone number as two digits; FM narrow in the TS-2000's form.
+        // The tone number as two digits, said in hertz; FM narrow in the TS-2000's form.
         {"05A00145000000B00145000000012",
          {"FA00145000000;", "CN12;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
-         {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
+         {"ctcss", "1", "0", "0", "preamp", "on", "2", "metres"},
          1,
          "012"},
         // Tone 42 has no CTCSS number: "TN", as its entry sent it.
         {"05A00145000000B00145000000042",
          {"FA00145000000;", "TN42;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
-         {"ctcss", "4", "2", "preamp", "on", "2", "metres"},
+         {"ctcss", "1", "7", "5", "0", "preamp", "on", "2", "metres"},
          1,
          "042"},
         // A tone beyond the radio's (a file edited by hand) is no tone.
