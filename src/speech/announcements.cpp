@@ -3,7 +3,6 @@
 #include "core/clip_file.h"
 #include "core/voice.h"
 #include "radio/radio_profile.h"
-#include "radio/tone_table.h"
 #include "speech/numbers.h"
 
 namespace pelora {

@@ -415,11 +415,12 @@ TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
         int on;
         const char* tone;
     } cases[] = {
-        // The tone said in hertz by the radio's table before "on".
+        // The tone said in hertz by the radio's table before "on"; a number
+        // the table lacks (the TS-2000 has 01-39) is said as its number.
         {"I 0 8 Enter", {"TN08;", "CN08;", "CT1;"}, {"ec", "0", "8", "ctcss", "8", "8", "point", "5", "on"}, 1, "008"},
-        {"I 4 1 Enter", {"TN41;", "CN41;", "CT1;"}, {"ec", "4", "1", "ctcss", "2", "5", "4", "point", "1", "on"}, 1, "041"},
-        // Tone 42 (the 1750 Hz burst) has no CTCSS number: only the tone command.
-        {"I 4 2 Enter", {"TN42;", "CT1;"}, {"ec", "4", "2", "ctcss", "1", "7", "5", "0", "on"}, 1, "042"},
+        {"I 4 1 Enter", {"TN41;", "CN41;", "CT1;"}, {"ec", "4", "1", "ctcss", "4", "1", "on"}, 1, "041"},
+        // Tone 42 has no CTCSS number: only the tone command.
+        {"I 4 2 Enter", {"TN42;", "CT1;"}, {"ec", "4", "2", "ctcss", "4", "2", "on"}, 1, "042"},
         {"I 4 3 Enter", {}, {"ec", "4", "3", "invalid"}, 0, nullptr},
         {"I 8 Enter", {}, {"ec", "8", "invalid"}, 0, nullptr},
         {"I 1 2 3 Enter", {}, {"ec", "1", "2", "3", "invalid"}, 0, nullptr},

@@ -193,7 +193,7 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
         // Tone 42 has no CTCSS number: "TN", as its entry sent it.
         {"05A00145000000B00145000000042",
          {"FA00145000000;", "TN42;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
-         {"ctcss", "1", "7", "5", "0", "preamp", "on", "2", "metres"},
+         {"ctcss", "4", "2", "preamp", "on", "2", "metres"},
          1,
          "042"},
         // A tone beyond the radio's (a file edited by hand) is no tone.
