@@ -192,10 +192,18 @@ void say_again(Panel& p) {
 }
 
 void cut_speech(Panel& p) {
+    p.voice.key_waiting = false;
     if (!p.voice.system || !p.services.speech) return;
     p.voice.phrase.clear();
     p.voice.untaken.clear();
     p.services.speech->cut();
+}
+
+SpeechWaitAction while_speaking(Panel& p, const WhileSpeaking& what) {
+    if (!p.config.interrupt) return SpeechWaitAction::keep_waiting;
+    if (what.key_pressed) p.voice.key_waiting = true;
+    // The rest of the event's words go unsaid too: the key waits for them.
+    return p.voice.key_waiting ? SpeechWaitAction::end_speech : SpeechWaitAction::keep_waiting;
 }
 
 }  // namespace pelora

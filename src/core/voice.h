@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/panel.h"
+#include "platform/platform.h"
 
 namespace pelora {
 
@@ -36,5 +37,8 @@ void choose_voice(Panel& p);
 void say_again(Panel& p);
 // Cuts the phrase being said (interrupt=1, a new key).
 void cut_speech(Panel& p);
+// The panel's answer while it waits for its clips to end (the platform's
+// speech-wait hook): with interrupt=1 a key pressed meanwhile ends them.
+SpeechWaitAction while_speaking(Panel& p, const WhileSpeaking& what);
 
 }  // namespace pelora

@@ -34,6 +34,9 @@ struct VoiceState {
         ClipList clips;
     };
     std::deque<Sentence> untaken;
+    // interrupt=1: a key came while the clips played. The speech before it
+    // is ended, until the panel has taken the key.
+    bool key_waiting = false;
 };
 
 }  // namespace pelora

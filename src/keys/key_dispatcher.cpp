@@ -315,6 +315,9 @@ void walk_key_table(Panel& p) {
 
 void handle_key_down(Panel& p, int key_code) {
     KeyEntry& e = p.entry;
+    // interrupt=1: a new key cuts what is being said, as screen readers do
+    // (a screen reader's own chord too); the auto-repeat of a held key does not.
+    if (p.config.interrupt && !(e.key_held && *e.key_held == key_code)) cut_speech(p);
     // A key-down of the key that is down is the keyboard's auto-repeat; the
     // next key pressed before the last one is released (typing at speed)
     // acts. While Ctrl, Insert or the Windows key is down (a screen reader's
@@ -324,8 +327,6 @@ void handle_key_down(Panel& p, int key_code) {
     if (e.key == vk::shift) return;
     e.key_held = key_code;
     if (p.config.debug_log) write_debug_line(p, key_line(key_code));
-    // interrupt=1: a new key cuts what is being said, as screen readers do.
-    if (p.config.interrupt) cut_speech(p);
     if (p.radio.swr_mode && e.key != 'T' && e.key != 'S') return play_clip(p, "ton");
     e.key = normalise(e.key);
     p.link.command.clear();

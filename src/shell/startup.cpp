@@ -74,6 +74,8 @@ bool start_panel(Panel& p) {
     }
     bool configured = read_configuration(p);
     choose_voice(p);
+    if (p.config.interrupt)
+        set_speech_wait_hook([&p](const WhileSpeaking& what) { return while_speaking(p, what); });
     if (!configured) {
         report_fault(p, Fault::no_configuration);
         return false;
@@ -130,6 +132,7 @@ void shutdown_panel(Panel& p) {
     pause(p);
     close_port(p);
     close_debug_log(p);
+    if (p.config.interrupt) set_speech_wait_hook({});
 }
 
 int run_panel(Panel& p) {

@@ -151,15 +151,20 @@ void Scenario::queue_speech() {
 
 void Scenario::at(std::int64_t ms, std::function<void()> happening) { happenings_.emplace(ms, std::move(happening)); }
 
-bool Scenario::run_happenings(std::int64_t now_ms) {
-    bool ran = false;
+void Scenario::press_at(std::int64_t ms, int code) {
+    at(ms, [this, code] { keys_pressed_.push_back(code); });
+}
+
+WhileSpeaking Scenario::run_happenings(std::int64_t now_ms) {
+    WhileSpeaking what;
     while (!happenings_.empty() && happenings_.begin()->first <= now_ms) {
         auto happening = std::move(happenings_.begin()->second);
         happenings_.erase(happenings_.begin());
+        std::size_t keys = keys_pressed_.size();
         happening();
-        ran = true;
+        (keys_pressed_.size() > keys ? what.key_pressed : what.network) = true;
     }
-    return ran;
+    return what;
 }
 
 void Scenario::key_down(int code) {
@@ -226,10 +231,15 @@ void Scenario::run_for(int ms) {
     while (true) {
         // The event loop's wait: the speech first, with what happens meanwhile.
         before_event();
+        if (!keys_pressed_.empty()) {
+            std::vector<int> keys = std::move(keys_pressed_);
+            keys_pressed_.clear();
+            for (int code : keys) key(code);
+            continue;
+        }
         if (!happenings_.empty() && happenings_.begin()->first <= std::min(end, next_tick_ms_)) {
             clock.now_ms = std::max(clock.now_ms, happenings_.begin()->first);
-            run_happenings(clock.now_ms);
-            network_event();
+            if (run_happenings(clock.now_ms).network) network_event();
             continue;
         }
         if (next_tick_ms_ > end) {

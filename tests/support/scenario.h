@@ -90,6 +90,9 @@ public:
     // while the panel waits for speech it is network activity for the hook,
     // otherwise run_for runs it and hands the panel a network event.
     void at(std::int64_t ms, std::function<void()> happening);
+    // A key pressed and released at a simulated time: the panel's hook hears
+    // of it while it waits for speech, and the next event is the key.
+    void press_at(std::int64_t ms, int code);
 
     // Commands the radio received, with their ";", since the last clear.
     std::vector<std::string> sent() const;
@@ -115,12 +118,13 @@ private:
     void record_event(const WindowEvent& event);
     // As the window's wait does before it returns events.
     void before_event();
-    bool run_happenings(std::int64_t now_ms);
+    WhileSpeaking run_happenings(std::int64_t now_ms);
 
     FileStore store_;
     std::filesystem::path dir_;
     std::int64_t next_tick_ms_ = 0;
     std::multimap<std::int64_t, std::function<void()>> happenings_;
+    std::vector<int> keys_pressed_;  // by press_at, not yet handed to the panel
     // The session as fuzz scripts, while seeds are recorded: with the
     // radio's answers left to the radio, and with every byte written out.
     ScriptWriter keys_script_, answers_script_;
