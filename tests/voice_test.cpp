@@ -176,6 +176,34 @@ TEST_F(Voice, CapsLockChordsAreLeftToTheScreenReader) {
     }
 }
 
+// Tuning keys are silent; with saytune=1 the frequency is said once,
+// after the keys have rested half a second.
+TEST(SayTune, TheFrequencyComesOnceTuningRestsHalfASecond) {
+    for (bool say : {false, true}) {
+        SCOPED_TRACE(say);
+        Scenario s;
+        s.write_config(config_with({say ? "saytune=1" : "saytune=0"}));
+        s.start();
+        s.connect();
+        s.clear();
+        for (int i = 0; i < 3; ++i) {
+            s.key(vk::up);
+            s.run_for(200);
+        }
+        EXPECT_TRUE(s.words().empty());  // not yet: the keys never rested
+        s.run_for(400);
+        Strings words = s.words();
+        s.run_for(3000);
+        EXPECT_EQ(s.words(), words);  // once
+        if (!say) {
+            EXPECT_TRUE(words.empty());
+            continue;
+        }
+        // 7.1 MHz and three steps of 1 kHz.
+        EXPECT_EQ(words, (Strings{"7", "point", "1", "0", "3", "mhz"}));
+    }
+}
+
 // interrupt=1: a key pressed while the clips play ends them (the clip
 // playing ends, the rest of the phrase goes unsaid) and its own words come
 // at once. Without it the whole phrase is said first.

@@ -2,6 +2,8 @@
 // answers, and the band recall, against the simulated radio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "keys/recall.h"
 #include "memory/band_memory.h"
 #include "support/key_names.h"
@@ -223,6 +225,28 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
         EXPECT_EQ(s.panel.radio.ctcss_on, c.ctcss_on);
         EXPECT_EQ(tone_text(s.panel.radio.ctcss_tone), c.tone_after);
     }
+}
+
+// A band recalled in FM narrow with no tone in its record leaves no tone
+// on: F then says none, not the number of a tone the radio does not hold.
+TEST(BandRecall, AnFmBandWithoutAToneLeavesNoToneToSay) {
+    Scenario s(19);
+    s.start_connected();
+    set_band_text(s.panel, 12, "05A00145000000B00145000000012");  // 2 m, FM narrow, tone 12
+    set_band_text(s.panel, 13, "05A00433000000B00433000000999");  // 70 cm, FM narrow, no tone
+    press(s, "B -");  // 6 m
+    frequency_answers(s, 2);
+    press(s, "B Up");  // 2 m: the tone on
+    frequency_answers(s, 2);
+    ASSERT_TRUE(s.panel.radio.ctcss_on);
+    press(s, "B Up");  // 70 cm: no tone
+    frequency_answers(s, 2);
+    s.clear();
+    press(s, "F");
+    Strings words = s.words();
+    EXPECT_EQ(std::find(words.begin(), words.end(), "ctcss"), words.end());
+    EXPECT_FALSE(s.panel.radio.ctcss_on);
+    EXPECT_EQ(s.radio.state().tone_mode, 0);
 }
 
 TEST(BandDigits, ChooseBandsOneToTenWithoutStoringAgain) {
