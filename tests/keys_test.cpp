@@ -143,25 +143,30 @@ TEST_F(Keys, BeforeContactOnlyEntryKeysAndQuitAct) {
 
 // Keys that go on down the table reach the end step, which re-sends the
 // tuning command in adjust states 0 and 2; a key with no function says so.
-TEST_F(Keys, FallThroughKeysEndInTheTuningCommand) {
+// Keys that do not tune send no frequency: the panel's may be older than
+// the radio's (the dial turned since the last answer taken), and sending it
+// would pull the radio back.
+TEST_F(Keys, KeysThatDoNotTuneSendNoFrequency) {
     struct Case {
         int key;
         Strings words;
         Strings sent;
     } cases[] = {
-        {'C', {"sch"}, {kTune}},
-        {'G', {"gch"}, {kTune}},
-        {'E', {"EF"}, {kTune}},
-        {vk::f7, {"spc", "on"}, {"PR1;", kTune}},
-        {'Y', {"nofunc"}, {kTune}},
-        {9, {"nofunc"}, {kTune}},  // Tab
+        {'C', {"sch"}, {}},
+        {'G', {"gch"}, {}},
+        {'E', {"EF"}, {}},
+        {vk::f7, {"spc", "on"}, {"PR1;"}},
+        {'Y', {"nofunc"}, {}},
+        {9, {"nofunc"}, {}},  // Tab
     };
     for (const Case& c : cases) {
         Scenario t;
         t.start_connected();
+        t.radio.move_dial(5000);  // not yet answered to a poll
         t.key(c.key);
         EXPECT_EQ(t.words(), c.words) << c.key;
         EXPECT_EQ(t.sent(), c.sent) << c.key;
+        EXPECT_EQ(t.radio.state().vfo_a_hz, 7105000) << c.key;
     }
 }
 

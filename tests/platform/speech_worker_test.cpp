@@ -99,7 +99,8 @@ TEST(SpeechWorker, SaysSentencesInOrderAndCountsThoseTaken) {
     ASSERT_TRUE(w.script.wait_for([&] { return w.script.calls.size() == 3; }));
     EXPECT_EQ(w.script.calls, (Strings{"open", "say one", "say two"}));
     EXPECT_EQ(w.service->state(), SpeechState::ready);
-    EXPECT_EQ(w.service->taken(), 2u);
+    // The count follows the engine's return, a moment after its record.
+    EXPECT_TRUE(eventually([&] { return w.service->taken() == 2u; }));
 }
 
 TEST(SpeechWorker, ACutDropsTheSentencesWaitingAndCancels) {
