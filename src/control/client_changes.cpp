@@ -1,5 +1,6 @@
 #include "control/client_changes.h"
 
+#include "keys/answers.h"
 #include "speech/announcements.h"
 
 namespace pelora {

@@ -22,6 +22,7 @@ constexpr FaultClip kFaultClips[] = {
     {Fault::no_answer, "noanswer"},       {Fault::port_echoes, "echo"},
     {Fault::clip_missing, "clipmiss"},    {Fault::no_display, "nodisplay"},
     {Fault::no_configuration, "cfgnf"},   {Fault::already_running, "running"},
+    {Fault::speech_service, "spdfail"},   {Fault::config_setting, "cfgset"},
 };
 
 std::string working_directory(const Panel& p) {
@@ -105,6 +106,14 @@ std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
     case Fault::already_running:
         line += "another Pelora is already running in " + working_directory(p) +
                 ". Use that one, or close it before starting a new one.";
+        break;
+    case Fault::speech_service:
+        line += "the system's speech service cannot speak (" + std::string(subject) +
+                "): Pelora speaks with its clips. Start the speech service (speech-dispatcher on Linux, "
+                "a voice in the Windows settings), or take voice=system out of pelora.cfg.";
+        break;
+    case Fault::config_setting:
+        line += std::string(subject) + ". That setting keeps its default.";
         break;
     }
     return line;

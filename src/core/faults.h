@@ -26,10 +26,13 @@ enum class Fault {
     no_display,
     no_configuration,
     already_running,
+    speech_service,
+    config_setting,
 };
 
 // Says the fault: its line and its clip. `subject` is the clip of a
-// clip_missing fault.
+// clip_missing fault, the system's reason of a speech_service fault, the
+// line and what is wrong with it of a config_setting fault.
 void report_fault(Panel& p, Fault fault, std::string_view subject = {});
 // Only the fault's line, for a fault whose clip has been heard already.
 void write_fault_line(Panel& p, Fault fault, std::string_view subject = {});

@@ -12,6 +12,8 @@ namespace pelora {
 struct Services {
     SerialPort* port = nullptr;
     AudioPlayer* audio = nullptr;
+    // The system's speech service, used when the configuration asks for it.
+    SpeechService* speech = nullptr;
     Clock* clock = nullptr;
     FileSystem* files = nullptr;
     DirectoryLock* directory_lock = nullptr;

@@ -95,6 +95,8 @@ bool write_command(Panel& p) {
     // A command that cannot hold its terminator would reach the radio cut
     // short and run into the next one: it is not sent.
     if (p.link.command.size() >= Text::capacity) return false;
+    // The words before a command are one phrase, said before it goes out.
+    end_phrase(p);
     p.link.command += ';';
     bool open = p.services.port && p.services.port->is_open();
     if (open) p.services.port->write(p.link.command.str());

@@ -42,6 +42,19 @@ void set_start_values(Panel& p) {
 
 bool start_up(Panel& p);
 
+// While the panel waits for its speech: the control port's clients are
+// served, and with interrupt=1 a key pressed ends the words.
+void install_speech_wait_hook(Panel& p) {
+    set_speech_wait_hook([&p](const WhileSpeaking& what) {
+        serve_while_speaking(p, what);
+        return while_speaking(p, what);
+    });
+}
+
+// The window's title as a screen reader reads it: words, no stars. Test
+// scripts find the window by "Kenwood TS Front Panel".
+std::string window_caption(const Panel& p) { return "Pelora, Kenwood TS Front Panel " + p.config.version.str(); }
+
 }  // namespace
 
 bool start_panel(Panel& p) {
@@ -53,25 +66,34 @@ bool start_panel(Panel& p) {
     bool alone = !p.services.directory_lock || p.services.directory_lock->claim(p.services.file_dir.empty() ? "." : p.services.file_dir);
     if (alone && p.main_window.native)
         p.main_window.is_open =
-            p.main_window.native->open({250, 100, 950, 500, "*** Kenwood TS Front Panel v2.9f ***"});
-    // The program's name and version.
+            p.main_window.native->open({250, 100, 950, 500, window_caption(p)});
+    // The program's name and version, in the voice the configuration
+    // chooses: the words wait until it has been read.
+    hold_voice(p);
     static constexpr ClipName kStartClips[] = {"pel", "2", "point", "9"};
     for (ClipName clip : kStartClips) play_clip(p, clip);
     if (!alone) {
+        choose_voice(p);
         report_fault(p, Fault::already_running);
         return false;
     }
     // Without a window no key can reach the panel: it ends before the
     // radio or any file is touched.
     if (p.main_window.native && !p.main_window.is_open) {
+        choose_voice(p);
         report_fault(p, Fault::no_display);
         return false;
     }
-    if (!read_configuration(p)) {
+    bool configured = read_configuration(p);
+    choose_voice(p);
+    install_speech_wait_hook(p);
+    if (!configured) {
         report_fault(p, Fault::no_configuration);
         return false;
     }
-    return initialise_panel(p);
+    bool started = initialise_panel(p);
+    end_event(p);
+    return started;
 }
 
 bool initialise_panel(Panel& p) {
@@ -96,9 +118,8 @@ bool start_up(Panel& p) {
     }
     load_memory_file(p);
     open_control_port(p);
-    // The clients are served while the panel waits for its speech; start-up
-    // is an operation in progress until its end.
-    set_speech_wait_hook([&p](const WhileSpeaking& what) { return serve_while_speaking(p, what); });
+    // The clients are served while the panel waits for its speech (the
+    // hook is in place); start-up is an operation in progress until its end.
     if (p.config.power_switching) {
         // Any text wakes a radio; one that is on already refuses it.
         send(p, radio::wake_up);
@@ -128,7 +149,9 @@ void run_event_loop(Panel& p) {
 }
 
 void shutdown_panel(Panel& p) {
-    set_speech_wait_hook({});
+    end_phrase(p);
+    // Nothing is served while the panel shuts down; a key still ends its words.
+    set_speech_wait_hook([&p](const WhileSpeaking& what) { return while_speaking(p, what); });
     p.main_window.in_event = true;
     close_control_port(p);
     if (p.link.last_frequency_reply) store_band_memory(p.bands, p.link, p.radio);
@@ -138,11 +161,13 @@ void shutdown_panel(Panel& p) {
     pause(p);
     close_port(p);
     close_debug_log(p);
+    set_speech_wait_hook({});
 }
 
 int run_panel(Panel& p) {
     if (!start_panel(p)) {
         set_speech_wait_hook({});
+        end_event(p);
         if (p.main_window.native) p.main_window.native->close();
         close_debug_log(p);
         return 1;

@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "core/voice.h"
 #include "keys/key_dispatcher.h"
+#include "keys/tuning.h"
 #include "link/polling.h"
 
 namespace pelora {
@@ -42,6 +43,7 @@ void handle_event(Panel& p, const WindowEvent& event) {
             break;
         case EventKind::timer:
             handle_timer_tick(p);
+            tuning_rest_tick(p);
             control_port_tick(p);
             break;
         case EventKind::network:
@@ -77,6 +79,7 @@ void handle_window_events(Panel& p, const std::vector<WindowEvent>& events) {
         }
         handle_window_event(p, event);
     }
+    end_event(p);
 }
 
 void handle_window_event(Panel& p, const WindowEvent& event) {
@@ -86,6 +89,7 @@ void handle_window_event(Panel& p, const WindowEvent& event) {
     p.main_window.in_event = true;
     handle_event(p, event);
     p.main_window.in_event = false;
+    end_event(p);
     // The clients' sets that waited for the operation to end.
     serve_waiting_requests(p);
 }

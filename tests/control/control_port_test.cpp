@@ -436,7 +436,7 @@ TEST_F(ControlPort, SplitIsServedAsRigctldServesIt) {
     EXPECT_EQ(ask("S 1 VFOB"), "RPRT 0\n");
     EXPECT_EQ(s.sent(), (Strings{"FT1;", "FB00007100000;"}));
     // Said once, with the transmit frequency.
-    EXPECT_EQ(said(), (Strings{"split", "on", "transmit", "7", "point", "1"}));
+    EXPECT_EQ(said(), (Strings{"split", "txon", "7", "point", "1", "mhz"}));
     s.run_for(300);
     EXPECT_EQ(s.window.text_at(80, 150), "B   ");
     EXPECT_EQ(ask("s"), "1\nVFOB\n");
@@ -488,7 +488,7 @@ TEST_F(ControlPort, VfoBKeepsWhatAClientSetForItUntilSplitComesOn) {
     EXPECT_EQ(ask("S 1 VFOB"), "RPRT 0\n");
     EXPECT_EQ(s.sent(), (Strings{"FB00007076000;", "FT1;", "FB00007076000;"}));
     EXPECT_EQ(ask("f i"), "7100000\n7076000\n");
-    EXPECT_EQ(said(), (Strings{"split", "on", "transmit", "7", "point", "0", "7", "6"}));
+    EXPECT_EQ(said(), (Strings{"split", "txon", "7", "point", "0", "7", "6", "mhz"}));
 }
 
 TEST_F(ControlPort, AFrequencyInAnotherBandEndsSplit) {

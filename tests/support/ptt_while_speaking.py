@@ -52,7 +52,7 @@ def ask(conn, line):
 
 
 def window():
-    out = subprocess.run(["xdotool", "search", "--name", r"^\*\*\* Kenwood TS Front Panel"],
+    out = subprocess.run(["xdotool", "search", "--name", r"Kenwood TS Front Panel"],
                          capture_output=True, text=True).stdout.split()
     if not out:
         raise SystemExit("no panel window")
