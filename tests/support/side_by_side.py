@@ -48,7 +48,8 @@ RAW = [
 ]
 
 # Differences on purpose, and rigctld 4.5.4's own faults: a test of
-# (sequence, command, rigctld's answer, the panel's answer), and the reason.
+# (sequence, command, rigctld's answer, the panel's answer), its tag in the
+# table, and the reason.
 def width_only(theirs, ours):
     """Only the SSB widths differ: rigctld's 2200 (or 0) where the panel says 2400."""
     ssb_width = re.compile(r"((?:PKT)?[UL]SB(?:\||\\n|\\nPassband: |\\nTX Passband: ))(?:2200|0)\b")
@@ -56,17 +57,18 @@ def width_only(theirs, ours):
 
 
 EXPECTED = [
-    (lambda seq, c, a, b: width_only(a, b),
+    (lambda seq, c, a, b: width_only(a, b), "width",
      "SSB width: rigctld 4.5.4 reads no width from the TS-590S and reports its normal SSB width, 2200 "
      "(or the width a client set, while it remembers it, and 0 for -1, no change); the panel reports the high cut of the radio's "
      "filter (SH07 = 2400)"),
-    (lambda seq, c, a, b: c == "l STRENGTH" and (a, b) == ("-54", "-60"),
+    (lambda seq, c, a, b: c == "l STRENGTH" and (a, b) == ("-54", "-60"), "S0",
      "S0: Hamlib 4.5.4's TS-590S table puts S0 at -54 dB; the panel's table, as Hamlib's TS-590SG, "
      "nine S-units of 6 dB below S9 (-60)"),
     (lambda seq, c, a, b: seq == "gpredict through Hamlib" and c == "i" and (a, b) == ("14076000", "14074000"),
+     "I simplex",
      "I with split off: rigctld tunes the receive VFO (its transmit VFO when simplex); the panel keeps the "
      "frequency for VFO B, ready for split, and leaves the operator's dial where it is"),
-    (lambda seq, c, a, b: c == "+\\stop_morse" and "RPRT -11" in a and "RPRT 0" in b,
+    (lambda seq, c, a, b: c == "+\\stop_morse" and "RPRT -11" in a and "RPRT 0" in b, "stop_morse",
      "stop_morse: rigctld 4.5.4's Kenwood driver has none; the panel stops the radio's keyer (KY0;)"),
 ]
 NOT_REPLAYED = [
@@ -81,9 +83,10 @@ NOT_REPLAYED = [
 
 
 def expected(sequence, command, theirs, ours):
-    for test, reason in EXPECTED:
+    """The tag of the listed difference, or None."""
+    for test, tag, _ in EXPECTED:
         if test(sequence, command, theirs, ours):
-            return reason
+            return tag
     return None
 
 
@@ -188,8 +191,8 @@ with open(table_file, "w") as table:
                 seen.add(reason)
         table.write("| %s | `%s` | `%s` | `%s` | %s |\n" % (name, c, a, b, reason))
     table.write("\nDifferences on purpose and rigctld's own faults, seen above:\n")
-    for _, reason in EXPECTED:
-        table.write("- %s%s\n" % (reason, "" if reason in seen else " (NOT SEEN in this run)"))
+    for _, tag, reason in EXPECTED:
+        table.write("- %s: %s%s\n" % (tag, reason, "" if tag in seen else " (NOT SEEN in this run)"))
     table.write("\nNot replayed here (rigctld's faults would upset the comparison), with the reason:\n")
     for reason in NOT_REPLAYED:
         table.write("- %s\n" % reason)
@@ -197,7 +200,7 @@ print(open(table_file).read())
 for row in unexpected:
     print("DIFFERS: %s: %s: rigctld %r, panel %r" % row)
 # A listed difference that no longer happens is taken off the list.
-stale = [reason for _, reason in EXPECTED if reason not in seen]
+stale = [reason for _, tag, reason in EXPECTED if tag not in seen]
 for reason in stale:
     print("LISTED BUT NOT SEEN: " + reason)
 sys.exit(1 if unexpected or stale else 0)
