@@ -66,8 +66,9 @@ EXPECTED = [
      "nine S-units of 6 dB below S9 (-60)"),
     (lambda seq, c, a, b: seq == "gpredict through Hamlib" and c == "i" and (a, b) == ("14076000", "14074000"),
      "I simplex",
-     "I with split off: rigctld tunes the receive VFO (its transmit VFO when simplex); the panel keeps the "
-     "frequency for VFO B, ready for split, and leaves the operator's dial where it is"),
+     "I with split off: both write VFO B (rigctld switching split on and off around it), but rigctld's i "
+     "then reads VFO B back, where the panel's i answers the frequency in use while split is off (as "
+     "rigctld's i does right after S 0 VFOA)"),
     (lambda seq, c, a, b: c == "+\\stop_morse" and "RPRT -11" in a and "RPRT 0" in b, "stop_morse",
      "stop_morse: rigctld 4.5.4's Kenwood driver has none; the panel stops the radio's keyer (KY0;)"),
 ]
