@@ -178,28 +178,45 @@ TEST(LinkFaults, ARadioThatNeverAnsweredIsSaidOnce) {
 
 // A port that gives back what it is sent (a USB cable with nothing behind
 // it, a loop-back) is no radio: no contact, nothing guessed is sent, and
-// the echo is said once; the panel keeps asking as for a silent radio.
+// the echo is said once; the panel keeps asking as for a silent radio. Also
+// on a paced line, where the echo of start-up's tuning comes back late.
 TEST(LinkFaults, AnEchoingPortIsNoRadio) {
-    Scenario s;
-    s.radio.set_echo(true);
-    ASSERT_TRUE(s.start());
-    s.clear();
-    s.run_for(5000);
-    EXPECT_EQ(s.panel.link.connected, 0);
-    EXPECT_EQ(s.words(), (Strings{"echo"}));
-    ASSERT_EQ(s.error_lines().size(), 1u);
-    EXPECT_EQ(s.error_lines()[0],
-              "pelora: the port COM3 (/dev/sim3) echoes what it is sent: no radio answers. Check that the radio is "
-              "connected to the cable and switched on. Pelora keeps asking.");
-    for (const std::string& c : s.sent()) EXPECT_TRUE(c == "FA;" || c == "ID;") << c;
-    s.clear();
-    s.key('F');
-    EXPECT_EQ(s.words(), (Strings{"nc"}));
-    // A radio behind it at last.
-    s.radio.set_echo(false);
-    s.clear();
-    s.run_for(1000);
-    EXPECT_EQ(s.words().back(), "connected");
+    struct Line {
+        int baud, latency_ms;  // 0 baud: not paced
+    } lines[] = {{0, 0}, {1200, 16}, {4800, 40}, {9600, 40}};
+    for (const Line& line : lines) {
+        SCOPED_TRACE(std::to_string(line.baud) + " baud");
+        Scenario s;
+        if (line.baud) {
+            auto config = default_config();
+            config[1] = "speed=" + std::to_string(line.baud);
+            s.write_config(config);
+            SimLine paced{&s.radio, line.latency_ms};
+            paced.paced = true;
+            s.port.attach(Scenario::kRadioPort, paced);
+        }
+        s.radio.set_echo(true);
+        ASSERT_TRUE(s.start());
+        const std::string speed = line.baud ? std::to_string(line.baud) : "9600";
+        s.clear();
+        s.run_for(5000);
+        EXPECT_EQ(s.panel.link.connected, 0);
+        EXPECT_EQ(s.words(), (Strings{"echo"}));
+        ASSERT_EQ(s.error_lines().size(), 1u);
+        EXPECT_EQ(s.error_lines()[0],
+                  "pelora: the port COM3 (/dev/sim3) echoes what it is sent: no radio answers. Check that the radio "
+                  "is connected to the cable and switched on. Pelora keeps asking.");
+        for (const std::string& c : s.sent()) EXPECT_TRUE(c == "FA;" || c == "ID;") << c;
+        s.clear();
+        s.key('F');
+        EXPECT_EQ(s.words(), (Strings{"nc"}));
+        // A radio behind it at last.
+        s.radio.set_echo(false);
+        s.clear();
+        s.run_for(3000);
+        ASSERT_FALSE(s.words().empty());
+        EXPECT_EQ(s.words().back(), "connected");
+    }
 }
 
 // Contact lost to a port that starts echoing: the echoes are no answers.
