@@ -139,6 +139,7 @@ TEST(PortFaults, ABusyPortEndsTheRunBeforeAnyCommand) {
 // configuration's) is said once, after the 20 silent reads, with the port
 // and speed: on standard error, in the debug log, aloud.
 TEST(LinkFaults, ARadioThatNeverAnsweredIsSaidOnce) {
+    const Strings kNoAnswer = {"noanswer", "3", "atrate", "9", "6", "0", "0", "baud", "chkradio"};
     struct Case {
         const char* what;
         void (*silence)(radiosim::Radio&);
@@ -158,14 +159,14 @@ TEST(LinkFaults, ARadioThatNeverAnsweredIsSaidOnce) {
         s.run_for(1900);
         EXPECT_TRUE(s.words().empty());
         s.run_for(200);
-        EXPECT_EQ(s.words(), (Strings{"noanswer"}));
+        EXPECT_EQ(s.words(), kNoAnswer);
         ASSERT_EQ(s.error_lines().size(), 1u);
         EXPECT_EQ(s.error_lines()[0],
                   "pelora: no answer from the radio on COM3 (/dev/sim3) at 9600 baud. Check that it is switched on "
                   "and its speed (line 2 of pelora.cfg). Pelora keeps asking.");
         EXPECT_NE(s.read_file("debug.dat").find("ERR=" + s.error_lines()[0].substr(8) + "\r\n"), std::string::npos);
         s.run_for(10000);
-        EXPECT_EQ(s.words(), (Strings{"noanswer"}));
+        EXPECT_EQ(s.words(), kNoAnswer);
         EXPECT_EQ(s.error_lines().size(), 1u);
         // The panel keeps asking: the radio is found when it answers.
         s.radio.set_power(true);
