@@ -20,6 +20,13 @@ int count_of(const Strings& list, const std::string& item) {
     return static_cast<int>(std::count(list.begin(), list.end(), item));
 }
 
+// The configuration with the debug log on, to find each fault's line there.
+void write_config_with_debug_log(Scenario& s) {
+    auto config = default_config();
+    config[7] = "debug=1";
+    s.write_config(config);
+}
+
 // Runs until first contact has been handled; false when it did not come
 // within `limit_ms`.
 bool run_until_connected(Scenario& s, int limit_ms) {
@@ -109,9 +116,7 @@ TEST(PortFaults, EachReasonIsSaidWithItsClipAndLine) {
     for (const OpenFaultCase& c : cases) {
         SCOPED_TRACE(c.what);
         Scenario s;
-        auto config = default_config();
-        config[7] = "debug=1";
-        s.write_config(config);
+        write_config_with_debug_log(s);
         s.port.attach(Scenario::kRadioPort, c.line);
         EXPECT_EQ(s.start(), c.runs);
         s.run_for(5000);
@@ -150,9 +155,7 @@ TEST(LinkFaults, ARadioThatNeverAnsweredIsSaidOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scenario s;
-        auto config = default_config();
-        config[7] = "debug=1";
-        s.write_config(config);
+        write_config_with_debug_log(s);
         c.silence(s.radio);
         ASSERT_TRUE(s.start());
         s.clear();
@@ -296,9 +299,7 @@ TEST(AudioFaults, NoClipFolderOrNoDeviceIsOneLineAtStartAndInTheDebugLog) {
     for (bool folder : {true, false}) {
         SCOPED_TRACE(folder ? "no folder" : "no device");
         Scenario s;
-        auto config = default_config();
-        config[7] = "debug=1";
-        s.write_config(config);
+        write_config_with_debug_log(s);
         (folder ? s.audio.no_folder : s.audio.no_device) = true;
         s.start_connected();
         s.key('F');
