@@ -19,7 +19,7 @@ constexpr FaultClip kFaultClips[] = {
     {Fault::port_not_found, "portnf"},    {Fault::port_busy, "portbusy"},
     {Fault::port_no_permission, "portperm"}, {Fault::port_not_serial, "portnf"},
     {Fault::port_speed, "portspeed"},     {Fault::connection_lost, "connlost"},
-    {Fault::no_answer, "noanswer"},       {Fault::port_echoes, "echo"},
+    {Fault::port_echoes, "echo"},
     {Fault::clip_missing, "clipmiss"},    {Fault::no_display, "nodisplay"},
     {Fault::no_configuration, "cfgnf"},   {Fault::already_running, "running"},
     {Fault::speech_service, "spdfail"},   {Fault::config_setting, "cfgset"},
