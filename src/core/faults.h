@@ -23,11 +23,15 @@ enum class Fault {
     clip_missing,
     no_display,
     no_configuration,
+    configuration_unreadable,  // there, but not a file that can be read
+    finder_not_started,
     already_running,
 };
 
-// Says the fault: its line and its clip. `subject` is the clip of a
-// clip_missing fault.
+// Says the fault: its line, its clip, and the clip that says what to do
+// where the line tells the user that. `subject` is the clip of a
+// clip_missing fault, the reason of a configuration_unreadable or
+// finder_not_started fault.
 void report_fault(Panel& p, Fault fault, std::string_view subject = {});
 // Only the fault's line, for a fault whose clip has been heard already.
 void write_fault_line(Panel& p, Fault fault, std::string_view subject = {});

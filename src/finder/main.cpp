@@ -14,8 +14,10 @@ constexpr const char* kHelp =
     "answers. Started without arguments it tries every serial port at the\n"
     "speeds 115200 down to 1200 baud, says what it found, and writes the\n"
     "port and the speed into the first two lines of pelora.cfg in the\n"
-    "current folder (the other lines stay). Press q to stop the search.\n"
+    "current folder (the other lines stay; without a pelora.cfg it writes a\n"
+    "new one). Press q to stop the search.\n"
     "\n"
+    "  --menu       work in the folder the desktop's menu uses (~/pelora)\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
@@ -26,8 +28,13 @@ constexpr const char* kHelp =
 int main(int argc, char* argv[]) {
     auto line = pelora::read_command_line({"koravin", pelora::kFinderVersion, kHelp}, argc, argv);
     if (!line.run) {
-        pelora::write_program_text(line.text, line.to_error);
-        return line.exit_code;
+        bool written = pelora::write_program_text(line.text, line.to_error);
+        return written || line.to_error ? line.exit_code : pelora::kWriteFailedExitCode;
+    }
+    std::string error;
+    if (line.menu && !pelora::enter_menu_folder(error)) {
+        std::cerr << "koravin: " << error << std::endl;
+        return 1;
     }
     auto console = pelora::make_console();
     auto port = pelora::make_serial_port();

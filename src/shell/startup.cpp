@@ -4,6 +4,7 @@
 #include "core/clip_file.h"
 #include "core/config.h"
 #include "core/debug_log.h"
+#include "core/files.h"
 #include "core/faults.h"
 #include "core/screen.h"
 #include "core/voice.h"
@@ -13,6 +14,7 @@
 #include "memory/memory_file.h"
 #include "radio/commands.h"
 #include "radio/radio_profile.h"
+#include "shell/first_start.h"
 #include "shell/window_events.h"
 
 namespace pelora {
@@ -41,7 +43,7 @@ void set_start_values(Panel& p) {
 
 }  // namespace
 
-bool start_panel(Panel& p) {
+Start start_panel(Panel& p) {
     p.config.version = kVersion;
     p.config.title_text = "*** Pelora V " + p.config.version + " ***";
     p.config.clip_dir = "wave\\";
@@ -56,19 +58,28 @@ bool start_panel(Panel& p) {
     for (ClipName clip : kStartClips) play_clip(p, clip);
     if (!alone) {
         report_fault(p, Fault::already_running);
-        return false;
+        return Start::failed;
     }
     // Without a window no key can reach the panel: it ends before the
     // radio or any file is touched.
     if (p.main_window.native && !p.main_window.is_open) {
         report_fault(p, Fault::no_display);
-        return false;
+        return Start::failed;
     }
-    if (!read_configuration(p)) {
+    return configure_panel(p);
+}
+
+Start configure_panel(Panel& p) {
+    FileResult read = read_configuration(p);
+    if (read.status == FileStatus::missing) {
         report_fault(p, Fault::no_configuration);
-        return false;
+        return Start::no_configuration;
     }
-    return initialise_panel(p);
+    if (!read.ok()) {
+        report_fault(p, Fault::configuration_unreadable, file_state(read));
+        return Start::failed;
+    }
+    return initialise_panel(p) ? Start::started : Start::failed;
 }
 
 bool initialise_panel(Panel& p) {
@@ -120,7 +131,9 @@ void shutdown_panel(Panel& p) {
 }
 
 int run_panel(Panel& p) {
-    if (!start_panel(p)) {
+    Start start = start_panel(p);
+    if (start == Start::no_configuration && p.services.offer_finder) start = run_first_start(p);
+    if (start != Start::started) {
         if (p.main_window.native) p.main_window.native->close();
         close_debug_log(p);
         return 1;

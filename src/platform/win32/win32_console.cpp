@@ -81,20 +81,21 @@ int Win32Console::poll_pipe() {
 
 std::unique_ptr<Console> make_console() { return std::make_unique<Win32Console>(); }
 
-void write_program_text(std::string_view text, bool error) {
+bool write_program_text(std::string_view text, bool error) {
     HANDLE out = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     // The panel is a GUI program: started from a command prompt it has no
     // standard handles, but it may write to that prompt's console.
     if (!usable(out) && AttachConsole(ATTACH_PARENT_PROCESS))
         out = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (!usable(out)) return;
+    if (!usable(out)) return false;
     std::string lines;
     for (char c : text) {
         if (c == '\n') lines += '\r';
         lines += c;
     }
     DWORD written = 0;
-    WriteFile(out, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
+    return WriteFile(out, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) &&
+           written == lines.size();
 }
 
 }  // namespace pelora
