@@ -1,8 +1,11 @@
 # The Windows zip as a user gets it, sourced by run-under-wine.sh after its
 # own checks (its Wine prefix, Xvfb, COM3 and helpers): cpack makes the zip
-# from the cross build, it is unpacked into a fresh folder, and from that
+# from the cross build, it is unpacked into a fresh folder named in Cyrillic
+# (no ANSI code page of Western Windows holds those letters), and from that
 # folder alone koravin.exe finds build/radiosim on COM3 and writes the
-# shipped pelora.cfg, then pelora.exe connects to it with the shipped clips.
+# shipped pelora.cfg, then pelora.exe connects to it with the shipped clips
+# and writes its memory file there. A copy in a folder named in Japanese
+# then starts from that memory file.
 
 zip_start=$SECONDS
 (cd "$WIN32_BUILD" && cpack -G ZIP -B "$E2E_DIR/zip") >"$E2E_DIR/cpack.log" 2>&1 ||
@@ -14,6 +17,8 @@ mkdir "$E2E_DIR/unpacked"
 (cd "$E2E_DIR/unpacked" && cmake -E tar xf "${zips[0]}") || fail "the zip does not unpack"
 folder=$(find "$E2E_DIR/unpacked" -mindepth 1 -maxdepth 1 -type d)
 [ "$(wc -l <<<"$folder")" = 1 ] || fail "the zip holds more than one folder"
+mv "$folder" "$E2E_DIR/unpacked/Пелора радио" || fail "could not rename the zip's folder"
+folder="$E2E_DIR/unpacked/Пелора радио"
 for f in pelora.exe koravin.exe pelora.cfg README.txt LICENSE.txt; do
     [ -s "$folder/$f" ] || fail "the zip lacks $f"
 done
@@ -23,6 +28,27 @@ wanted=$(awk -F'\t' '!/^#/ && NF { n[$1 ~ /\.wav$/ ? $1 : $1 ".wav"] = 1 } END {
 [ -z "$(find "$folder/wave" ! -name '*.wav' ! -type d)" ] || fail "the zip's wave folder holds other files"
 for f in pelora.cfg README.txt; do
     grep -q $'[^\r]$' "$folder/$f" && fail "$f has lines without CR LF"
+done
+# README.txt tells everything itself: the first start and every key.
+for want in "First start" "Page Up, Page Down" "Mic gain with the ALC meter" "pelora.exe --menu"; do
+    grep -qF -- "$want" "$folder/README.txt" || fail "README.txt lacks '$want'"
+done
+grep -qi 'README of the project' "$folder/README.txt" && fail "README.txt points elsewhere"
+# Both programs carry a version resource (its texts are UTF-16) and the
+# icon (its images are the PNGs of packaging/icons, kept whole).
+for exe in "pelora.exe 2.9f" "koravin.exe 1.0d"; do
+    set -- $exe
+    python3 - "$folder/$1" "$2" "$SOURCE/packaging/icons/pelora-256.png" <<'PY' || fail "$1 lacks its version resource or icon"
+import sys
+exe = open(sys.argv[1], "rb").read()
+texts = ["ProductVersion", "FileVersion", "FileDescription", "Pelora", sys.argv[2]]
+missing = [t for t in texts if t.encode("utf-16-le") not in exe]
+if open(sys.argv[3], "rb").read() not in exe:
+    missing.append("the 256-pixel icon")
+if missing:
+    print("missing:", ", ".join(missing))
+    sys.exit(1)
+PY
 done
 
 # --help and --version reach the terminal from the GUI program too.
@@ -71,5 +97,27 @@ wait_for 10 grep -q ' PA1;$' "$E2E_DIR/zip-sim.log" || fail "F1 sent no PA1 from
 wait_exit "$ZIP_PELORA_PID" 30 || fail "pelora.exe from the zip did not end"
 [ "$EXIT_CODE" = 0 ] || fail "pelora.exe from the zip: exit code $EXIT_CODE"
 [ -s "$folder/savmem.dat" ] || fail "pelora.exe wrote no memory file into its folder"
+grep -q '^PELORA v2.3c   2.9f 6' "$folder/savmem.dat" || fail "the memory file does not hold the radio's 20 m"
+grep -qi 'missing' "$E2E_DIR/zip-pelora.out" && fail "pelora.exe missed a file: $(cat "$E2E_DIR/zip-pelora.out")"
+grep -qx clipmiss "$PELORA_CLIP_LOG" && fail "pelora.exe missed a clip"
+
+# A copy in a folder named in Japanese starts from the memory file it holds:
+# the start-up tune is the radio's 20 m, not the default 40 m.
+japanese="$E2E_DIR/unpacked/ペローラ"
+cp -a "$folder" "$japanese" || fail "could not copy the folder"
+sim_lines=$(wc -l <"$E2E_DIR/zip-sim.log")
+rm -f "$PELORA_CLIP_LOG"
+(cd "$japanese" && exec "$WINE64" pelora.exe) >"$E2E_DIR/zip-pelora-ja.out" 2>&1 &
+ZIP_PELORA_PID=$!
+E2E_PIDS+=($ZIP_PELORA_PID)
+wait_for 60 has_window || fail "pelora.exe from the Japanese folder opened no window"
+wait_for 60 clip_log_has connected || fail "pelora.exe from the Japanese folder did not connect"
+first=$(tail -n +"$((sim_lines + 1))" "$E2E_DIR/zip-sim.log" | awk '{ print $2 }' | head -n 1)
+[[ $first == FA000140* ]] || fail "the Japanese folder's start-up tune: $first (its memory file was not read)"
+grep -qx clipmiss "$PELORA_CLIP_LOG" && fail "pelora.exe in the Japanese folder missed a clip"
+"$E2E_BUILD/x11_close" "$(pelora_window)" 2>/dev/null || send_keys alt+F4
+wait_exit "$ZIP_PELORA_PID" 30 || fail "pelora.exe from the Japanese folder did not end"
+[ "$EXIT_CODE" = 0 ] || fail "pelora.exe from the Japanese folder: exit code $EXIT_CODE"
+[ "$japanese/savmem.dat" -nt "$folder/savmem.dat" ] || fail "no memory file written in the Japanese folder"
 kill "$ZIP_RADIO_PID" 2>/dev/null
-echo "zip: $((SECONDS - zip_start)) s"
+echo "zip: $((SECONDS - zip_start)) s, from folders named in Cyrillic and Japanese"
