@@ -1,7 +1,7 @@
 // Koravin: the radio finder.
 #include <iostream>
 
-#include "core/command_line.h"
+#include "core/program_start.h"
 #include "finder/finder.h"
 #include "platform/platform.h"
 
@@ -27,15 +27,8 @@ constexpr const char* kHelp =
 
 int main(int argc, char* argv[]) {
     auto line = pelora::read_command_line({"koravin", pelora::kFinderVersion, kHelp}, argc, argv);
-    if (!line.run) {
-        bool written = pelora::write_program_text(line.text, line.to_error);
-        return written || line.to_error ? line.exit_code : pelora::kWriteFailedExitCode;
-    }
-    std::string error;
-    if (line.menu && !pelora::enter_menu_folder(error)) {
-        std::cerr << "koravin: " << error << std::endl;
-        return 1;
-    }
+    int exit_code = 0;
+    if (!pelora::ready_to_run(line, "koravin", exit_code)) return exit_code;
     auto console = pelora::make_console();
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();

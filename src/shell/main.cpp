@@ -1,7 +1,7 @@
 // Pelora: the talking front panel.
 #include <iostream>
 
-#include "core/command_line.h"
+#include "core/program_start.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
 
@@ -28,15 +28,8 @@ constexpr const char* kHelp =
 
 int main(int argc, char* argv[]) {
     auto line = pelora::read_command_line({"pelora", pelora::kVersion, kHelp}, argc, argv);
-    if (!line.run) {
-        bool written = pelora::write_program_text(line.text, line.to_error);
-        return written || line.to_error ? line.exit_code : pelora::kWriteFailedExitCode;
-    }
-    std::string error;
-    if (line.menu && !pelora::enter_menu_folder(error)) {
-        std::cerr << "pelora: " << error << std::endl;
-        return 1;
-    }
+    int exit_code = 0;
+    if (!pelora::ready_to_run(line, "pelora", exit_code)) return exit_code;
     auto window = pelora::make_window();
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();

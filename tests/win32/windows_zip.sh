@@ -84,40 +84,45 @@ done <"$PELORA_CLIP_LOG"
 echo "koravin.exe from the zip: $finder_ms ms, its clips $said_ms ms"
 ((said_ms > 3000 && finder_ms >= said_ms - 100)) || fail "koravin.exe did not play the zip's clips"
 
-# The panel from the same folder, with the configuration Koravin wrote.
-rm -f "$PELORA_CLIP_LOG"
-(cd "$folder" && exec "$WINE64" pelora.exe) >"$E2E_DIR/zip-pelora.out" 2>&1 &
-ZIP_PELORA_PID=$!
-E2E_PIDS+=($ZIP_PELORA_PID)
-wait_for 60 has_window || fail "pelora.exe from the zip opened no window"
-wait_for 60 clip_log_has connected || fail "pelora.exe from the zip did not connect"
+# zip_panel FOLDER NAME: pelora.exe from FOLDER until it has said
+# "connected", with its standard error in zip-pelora-NAME.out; then
+# close_zip_panel ends it with the close box and checks what it wrote.
+zip_panel() {
+    rm -f "$PELORA_CLIP_LOG"
+    (cd "$1" && exec "$WINE64" pelora.exe) >"$E2E_DIR/zip-pelora-$2.out" 2>&1 &
+    ZIP_PELORA_PID=$!
+    E2E_PIDS+=($ZIP_PELORA_PID)
+    wait_for 60 has_window || fail "pelora.exe from the $2 folder opened no window"
+    wait_for 60 clip_log_has connected || fail "pelora.exe from the $2 folder did not connect"
+}
+close_zip_panel() {
+    "$E2E_BUILD/x11_close" "$(pelora_window)" 2>/dev/null || send_keys alt+F4
+    wait_exit "$ZIP_PELORA_PID" 30 || fail "pelora.exe from the $2 folder did not end"
+    [ "$EXIT_CODE" = 0 ] || fail "pelora.exe from the $2 folder: exit code $EXIT_CODE"
+    # Its clips and files were all found where they are.
+    grep -qi 'missing' "$E2E_DIR/zip-pelora-$2.out" && fail "pelora.exe missed a file: $(cat "$E2E_DIR/zip-pelora-$2.out")"
+    grep -qx clipmiss "$PELORA_CLIP_LOG" && fail "pelora.exe in the $2 folder missed a clip"
+    grep -q '^PELORA v2.3c   2.9f 6' "$1/savmem.dat" || fail "the $2 folder's memory file does not hold 20 m"
+}
+
+# The panel from the same folder, with the configuration Koravin wrote; it
+# is sent to 20 m, which its memory file keeps.
+zip_panel "$folder" Cyrillic
 send_keys F1
 wait_for 10 grep -q ' PA1;$' "$E2E_DIR/zip-sim.log" || fail "F1 sent no PA1 from the zip's panel"
-"$E2E_BUILD/x11_close" "$(pelora_window)" 2>/dev/null || send_keys alt+F4
-wait_exit "$ZIP_PELORA_PID" 30 || fail "pelora.exe from the zip did not end"
-[ "$EXIT_CODE" = 0 ] || fail "pelora.exe from the zip: exit code $EXIT_CODE"
-[ -s "$folder/savmem.dat" ] || fail "pelora.exe wrote no memory file into its folder"
-grep -q '^PELORA v2.3c   2.9f 6' "$folder/savmem.dat" || fail "the memory file does not hold the radio's 20 m"
-grep -qi 'missing' "$E2E_DIR/zip-pelora.out" && fail "pelora.exe missed a file: $(cat "$E2E_DIR/zip-pelora.out")"
-grep -qx clipmiss "$PELORA_CLIP_LOG" && fail "pelora.exe missed a clip"
+send_keys b 6
+wait_for 10 grep -q ' FA000140[0-9]*;$' "$E2E_DIR/zip-sim.log" || fail "B 6 sent no 20 m frequency"
+close_zip_panel "$folder" Cyrillic
 
 # A copy in a folder named in Japanese starts from the memory file it holds:
-# the start-up tune is the radio's 20 m, not the default 40 m.
+# the start-up tune is 20 m, not the default 40 m.
 japanese="$E2E_DIR/unpacked/ペローラ"
 cp -a "$folder" "$japanese" || fail "could not copy the folder"
 sim_lines=$(wc -l <"$E2E_DIR/zip-sim.log")
-rm -f "$PELORA_CLIP_LOG"
-(cd "$japanese" && exec "$WINE64" pelora.exe) >"$E2E_DIR/zip-pelora-ja.out" 2>&1 &
-ZIP_PELORA_PID=$!
-E2E_PIDS+=($ZIP_PELORA_PID)
-wait_for 60 has_window || fail "pelora.exe from the Japanese folder opened no window"
-wait_for 60 clip_log_has connected || fail "pelora.exe from the Japanese folder did not connect"
+zip_panel "$japanese" Japanese
 first=$(tail -n +"$((sim_lines + 1))" "$E2E_DIR/zip-sim.log" | awk '{ print $2 }' | head -n 1)
 [[ $first == FA000140* ]] || fail "the Japanese folder's start-up tune: $first (its memory file was not read)"
-grep -qx clipmiss "$PELORA_CLIP_LOG" && fail "pelora.exe in the Japanese folder missed a clip"
-"$E2E_BUILD/x11_close" "$(pelora_window)" 2>/dev/null || send_keys alt+F4
-wait_exit "$ZIP_PELORA_PID" 30 || fail "pelora.exe from the Japanese folder did not end"
-[ "$EXIT_CODE" = 0 ] || fail "pelora.exe from the Japanese folder: exit code $EXIT_CODE"
+close_zip_panel "$japanese" Japanese
 [ "$japanese/savmem.dat" -nt "$folder/savmem.dat" ] || fail "no memory file written in the Japanese folder"
 kill "$ZIP_RADIO_PID" 2>/dev/null
 echo "zip: $((SECONDS - zip_start)) s, from folders named in Cyrillic and Japanese"
