@@ -76,7 +76,7 @@ TEST(MemoryFile, TheBandAtShutdownIsTheBandOfTheNextStart) {
         {"E 1 4 5 Enter", " <", 12, "FA00145000000;"},
         {"E 4 3 2 Enter", " =", 13, "FA00432000000;"},
         // Outside the plan the header names no band: the next start uses band 4.
-        {"E 1 0 0 Enter", "", 4, "FA00007100000;"},
+        {"E 1 5 0 Enter", "", 4, "FA00007100000;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -617,7 +617,9 @@ TEST(MemoryFile, SavesGoThroughALinkAndKeepThePermissions) {
         std::filesystem::create_directory(s.dir() / "store");
         s.write_file(c.file, memory_file(kHeader + " 4", records_with({})));
         chmod((s.dir() / c.file).c_str(), c.mode);
-        if (std::string(c.file) != "savmem.dat") ASSERT_EQ(symlink(c.file, (s.dir() / "savmem.dat").c_str()), 0);
+        if (std::string(c.file) != "savmem.dat") {
+            ASSERT_EQ(symlink(c.file, (s.dir() / "savmem.dat").c_str()), 0);
+        }
         s.start_connected();
         press(s, "C 1");
         EXPECT_EQ(s.words(), (Strings{"sch", "1", "ok"}));
