@@ -11,6 +11,7 @@ SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
+. "$SOURCE/tests/install/deb_checks.sh"
 [ "$(id -u)" = 0 ] || skip "debootstrap and chroot need root"
 for tool in debootstrap chroot git mount; do
     command -v "$tool" >/dev/null || skip "$tool is missing (tools/install-deps --test)"
@@ -60,12 +61,6 @@ debs=("$root"/src/pelora/build-deb/pelora_*.deb)
 [ -f "${debs[0]}" ] && [ ${#debs[@]} = 1 ] || fail "the recipe made no single pelora_*.deb"
 deb=${debs[0]}
 echo "package: ${deb##*/}, $(stat -c %s "$deb") bytes"
-depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libstdc++6 libc6; do
-    [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
-done
-for f in ./usr/bin/pelora ./usr/bin/koravin ./usr/bin/radiosim ./usr/share/doc/pelora/changelog.gz \
-         ./usr/share/icons/hicolor/48x48/apps/pelora.png; do
-    dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -qx -- "$f" || fail "the package lacks $f"
-done
+check_deb "$deb" ./usr/bin/pelora ./usr/bin/koravin ./usr/bin/radiosim ./usr/share/doc/pelora/changelog.gz \
+    ./usr/share/icons/hicolor/48x48/apps/pelora.png
 echo "PASS in $((SECONDS - started)) s"
