@@ -105,13 +105,18 @@ close_zip_panel() {
     grep -q '^PELORA v2.3c   2.9f 6' "$1/savmem.dat" || fail "the $2 folder's memory file does not hold 20 m"
 }
 
-# The panel from the same folder, with the configuration Koravin wrote; it
-# is sent to 20 m, which its memory file keeps.
+# The panel from the same folder, with the configuration Koravin wrote: it
+# starts on the default 40 m and is sent to 20 m, which its memory file
+# keeps.
 zip_panel "$folder" Cyrillic
 send_keys F1
 wait_for 10 grep -q ' PA1;$' "$E2E_DIR/zip-sim.log" || fail "F1 sent no PA1 from the zip's panel"
 send_keys b 6
-wait_for 10 grep -q ' FA000140[0-9]*;$' "$E2E_DIR/zip-sim.log" || fail "B 6 sent no 20 m frequency"
+wait_for 10 grep -q ' FA00014[0-9]*;$' "$E2E_DIR/zip-sim.log" || fail "B 6 sent no 20 m frequency"
+# The band saved is that of the radio's last answer: wait until a query
+# after the tune has been answered (a second one has been asked).
+polls_since_tune() { sed -n '/ FA00014[0-9]*;$/,$p' "$E2E_DIR/zip-sim.log" | grep -c ' FA;$'; }
+wait_for 10 eval '(( $(polls_since_tune) >= 2 ))' || fail "the panel did not ask the frequency after B 6"
 close_zip_panel "$folder" Cyrillic
 
 # A copy in a folder named in Japanese starts from the memory file it holds:
@@ -121,7 +126,7 @@ cp -a "$folder" "$japanese" || fail "could not copy the folder"
 sim_lines=$(wc -l <"$E2E_DIR/zip-sim.log")
 zip_panel "$japanese" Japanese
 first=$(tail -n +"$((sim_lines + 1))" "$E2E_DIR/zip-sim.log" | awk '{ print $2 }' | head -n 1)
-[[ $first == FA000140* ]] || fail "the Japanese folder's start-up tune: $first (its memory file was not read)"
+[[ $first == FA00014* ]] || fail "the Japanese folder's start-up tune: $first (its memory file was not read)"
 close_zip_panel "$japanese" Japanese
 [ "$japanese/savmem.dat" -nt "$folder/savmem.dat" ] || fail "no memory file written in the Japanese folder"
 kill "$ZIP_RADIO_PID" 2>/dev/null
