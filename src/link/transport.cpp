@@ -4,6 +4,7 @@
 #include "core/faults.h"
 #include "core/voice.h"
 #include "link/polling.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 
@@ -84,7 +85,14 @@ void say_radio_silent(Panel& p) {
         !p.services.port->is_open())
         return;
     p.link.no_answer_said = true;
-    report_fault(p, Fault::no_answer);
+    // Said with the port and speed tried, as it is printed.
+    write_fault_line(p, Fault::no_answer);
+    play_clip(p, "noanswer");
+    speak_digits(p, std::to_string(p.config.com_port));
+    play_clip(p, "atrate");
+    speak_digits(p, std::to_string(p.config.baud_rate));
+    play_clip(p, "baud");
+    play_clip(p, "chkradio");
 }
 
 namespace {
