@@ -36,10 +36,10 @@ struct Model {
 void PrintTo(const Model& m, std::ostream* os) { *os << m.name; }
 
 const Strings kHfQueries = {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;",
-                            "SM0;", "AG0;", "PR;", "NT;", "RL;", "SQ0;", "EX0310000;"};
+                            "SM0;", "AG0;", "PR;", "NT;", "RL;", "SQ0;", "EX0310000;", "IF;"};
 // The TS-480's F5 is its beat canceller.
 const Strings kTs480Queries = {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;",
-                               "SM0;", "AG0;", "PR;", "BC;", "RL;", "SQ0;", "EX0310000;"};
+                               "SM0;", "AG0;", "PR;", "BC;", "RL;", "SQ0;", "EX0310000;", "IF;"};
 
 const Model kModels[] = {
     {19, "TS-2000", "7",
@@ -64,7 +64,7 @@ const Model kModels[] = {
      {"RM21;", "AC110;", "AC111;"},
      "N 0 0 3 1 0 Enter Enter", {"EX00310;"},
      {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;", "SM;", "AG;", "PR0;", "NT;", "RL1;",
-      "SQ;", "EX00310;"}},
+      "SQ;", "EX00310;", "IF;"}},
 };
 
 class RadioModel : public ::testing::TestWithParam<Model> {

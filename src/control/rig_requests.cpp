@@ -1,7 +1,7 @@
 #include "control/rig_requests.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 #include "control/capabilities.h"
@@ -12,7 +12,6 @@
 #include "memory/band_memory.h"
 #include "radio/commands.h"
 #include "radio/radio_profile.h"
-#include "speech/announcements.h"
 
 namespace pelora {
 
@@ -24,38 +23,6 @@ using rigctl::Request;
 
 // The CW widths the panel's own width steps reach (send_filter_width).
 constexpr int kCwWidths[] = {50, 100, 200, 300, 400, 500, 600, 1000, 1500, 2000, 2500};
-
-// What Hamlib reports for the modes whose width the panel does not set.
-constexpr int kAmWidth = 6000;
-constexpr int kFmNarrowWidth = 6000;
-constexpr int kFmWidth = 12000;
-
-// Hamlib's STRENGTH is decibels relative to S9, by the model's calibration.
-int strength_db(const Panel& p) { return calibrate(profile(p).s_meter_db, p.radio.s_meter.value_or(0)); }
-
-// In SSB the high cut of the filter index, by the model's table.
-int width_of(const Panel& p) {
-    switch (p.radio.mode) {
-        case Mode::lsb:
-        case Mode::usb: {
-            const RadioProfile& model = profile(p);
-            int i = p.radio.ssb_filter_index < 0 ? 0 : std::min(p.radio.ssb_filter_index, model.ssb_max_index);
-            return model.ssb_high_cut_hz[i];
-        }
-        case Mode::cw: return in_fsk(p.radio) ? p.radio.fsk_filter_width : p.radio.cw_filter_width;
-        case Mode::am: return kAmWidth;
-        case Mode::fm_narrow: return kFmNarrowWidth;
-        case Mode::fm: return kFmWidth;
-    }
-    return kFmWidth;
-}
-
-// The radio's form of the mode when the network set one, else the mode.
-std::string mode_name(const Panel& p) {
-    if (!p.radio.mode_form.empty()) return p.radio.mode_form.str();
-    const RigMode* m = rig_mode_of(p.radio.mode);
-    return m ? std::string(m->name) : std::string();
-}
 
 // The index whose high cut lies nearest.
 int ssb_index(const Panel& p, long long hz) {
@@ -73,204 +40,248 @@ int nearest_cw_width(long long hz) {
     return best;
 }
 
-// The VFO the panel receives on: VFO A (split transmits on VFO B).
+// VFO names, as a set names them: the receive VFO (VFO A), or VFO B.
 bool receive_vfo(std::string_view vfo) {
-    return vfo == "VFOA" || vfo == "Main" || vfo == "MainA" || vfo == "currVFO" || vfo == "VFO" ||
-           vfo == "RX";
+    return vfo == "VFOA" || vfo == "Main" || vfo == "MainA" || vfo == "currVFO" || vfo == "VFO" || vfo == "RX";
 }
-bool transmit_vfo(std::string_view vfo) {
-    return vfo == "VFOB" || vfo == "Sub" || vfo == "MainB" || vfo == "TX";
-}
-
-void send(Panel& p, std::string_view command) {
-    p.link.command = command;
-    send_command(p);
+bool names_vfo_b(const Request& r) {
+    return r.vfo_mode && (r.vfo == "VFOB" || r.vfo == "Sub" || r.vfo == "MainB" || r.vfo == "TX");
 }
 
-Answer code(int c) {
-    Answer a;
-    a.code = c;
-    return a;
-}
-
-Answer values(std::vector<std::string> v) {
-    Answer a;
-    a.values = std::move(v);
-    return a;
-}
-
-Served set_frequency(Panel& p, long long hz) {
-    Served s;
-    if (hz < kLowestHz || hz > kHighestHz) {
-        s.answer = code(rigctl::kInvalid);
-        return s;
-    }
+// A frequency the client sets: outside the band plan, or in another band,
+// the panel goes there as a band key does (the old band keeps its last spot).
+Answer tune_receive(Panel& p, long long hz) {
     std::optional<Band> band = band_of_mhz(hz / 1000000);
+    if (split_on(p.radio.vfo_b) && band == p.bands.band) {
+        // VFO A, the receive VFO, while VFO B transmits.
+        p.bands.band_memory[*band].vfo_a_hz = hz;
+        send_now(p, radio::tune(hz));
+        return {};
+    }
+    if (split_on(p.radio.vfo_b)) end_split(p);
     if (band != p.bands.band) {
-        // As a band key does: the old band keeps its last spot.
         store_band_memory(p.bands, p.link, p.radio);
         p.bands.band = band;
-        s.announcement = Announcement::band;
+        p.control.unsaid.band = true;
     }
     p.radio.frequency_hz = static_cast<int>(hz);
     send_tuning_command(p);
-    return s;
-}
-
-Served set_mode_request(Panel& p, const Request& r) {
-    Served s;
-    const RigMode* named = rig_mode_named(r.mode);
-    // A mode the panel cannot hold, or the model does not have.
-    if (!named || !radio_has(p, *named) || r.passband < -1) {
-        s.answer = code(rigctl::kInvalid);
-        return s;
-    }
-    Mode mode = named->mode;
-    if (is_fm(mode) && !fm_allowed(p.bands.band, p.radio.frequency_hz)) {
-        s.answer = code(rigctl::kRejected);
-        return s;
-    }
-    // 0 asks for the mode's usual width, -1 for no change: either way the
-    // width the panel remembers for the mode.
-    if (r.passband > 0 && is_ssb(mode)) p.radio.ssb_filter_index = ssb_index(p, r.passband);
-    std::string_view form = named->form ? named->name : std::string_view();
-    bool fsk = form == "RTTY" || form == "RTTYR";
-    if (r.passband > 0 && mode == Mode::cw && !fsk) p.radio.cw_filter_width = nearest_cw_width(r.passband);
-    // set_mode takes the nearest FSK width.
-    if (r.passband > 0 && fsk) p.radio.fsk_filter_width = r.passband;
-    if (mode != p.radio.mode || form != p.radio.mode_form.str()) s.announcement = Announcement::mode;
-    p.radio.mode = mode;
-    set_mode(p, form);
-    return s;
-}
-
-Answer set_split(Panel& p, const Request& r) {
-    bool on = r.split == 1;
-    if (on && !transmit_vfo(r.vfo)) return code(rigctl::kInvalid);
-    if (on == split_on(p.radio.vfo_b)) return {};
-    if (!split_allowed(p.bands.band)) return code(rigctl::kRejected);
-    // VFO B takes the working frequency, as after the V key; the split is
-    // not announced.
-    switch_split(p, on);
-    if (on) p.radio.vfo_b = Split::on;
     return {};
+}
+
+Answer set_frequency(Panel& p, const Request& r) {
+    long long hz = 0;
+    if (!frequency_of(p, r.args[0], hz)) return answer_code(rigctl::kInvalid);
+    if (names_vfo_b(r)) {
+        Request split = r;
+        split.command = Command::set_split_freq;
+        return serve_split(p, split);
+    }
+    return tune_receive(p, hz);
+}
+
+Answer set_mode_request(Panel& p, const Request& r) {
+    if (r.args[0][0] == '?') {
+        Answer a;
+        a.text = rigctl::mode_names(model_modes(p)) + "\n";
+        return a;
+    }
+    return answer_code(set_mode_and_width(p, r.args[0], r.args[1]));
 }
 
 Answer set_ptt(Panel& p, const Request& r, int client) {
+    long value = 0;
+    if (!rigctl::scan_integer(r.args[0], value) || value < 0 || value > 3) return answer_code(rigctl::kInvalid);
     // Hamlib's Kenwood forms: on, on from the microphone, on with data audio.
     static constexpr std::string_view kTransmit[] = {"", "TX", "TX0", "TX1"};
-    if (r.ptt == 0) {
-        send(p, radio::receive);
+    if (value == 0) {
+        send_now(p, radio::receive);
         p.control.rigctl_transmitter.reset();
     } else {
-        send(p, kTransmit[r.ptt]);
+        send_now(p, kTransmit[value]);
         p.control.rigctl_transmitter = client;
     }
+    p.control.rigctl_ptt = static_cast<int>(value);
     return {};
 }
 
-Answer get_level(const Panel& p, const Request& r) {
-    if (r.level == "STRENGTH") return values({std::to_string(strength_db(p))});
-    if (r.level == "RFPOWER") {
-        char text[32];
-        double max = p.config.max_power_watts > 0 ? p.config.max_power_watts : 100;
-        std::snprintf(text, sizeof text, "%f", p.radio.power_watts / max);
-        return values({text});
+Answer set_vfo(const Request& r) {
+    if (r.args[0][0] == '?') {
+        Answer a;
+        a.text = "VFOA VFOB \n";
+        return a;
     }
-    return code(rigctl::kUnavailable);
+    if (!rigctl::is_vfo_name(r.args[0])) return answer_code(rigctl::kInvalid);
+    // The panel receives on VFO A only.
+    return answer_code(receive_vfo(r.args[0]) ? rigctl::kOk : rigctl::kUnavailable);
 }
 
 bool transmitting(const Panel& p) { return p.control.rigctl_transmitter || p.radio.swr_mode; }
 
-}  // namespace
-
-bool changes_radio(const Request& r) {
-    if (!r.well_formed) return false;
-    switch (r.command) {
-        case Command::set_freq:
-        case Command::set_mode:
-        case Command::set_ptt:
-        case Command::set_split_vfo:
+// Requests answered whether or not the radio answers.
+bool needs_no_radio(Command c) {
+    switch (c) {
+        case Command::none:
+        case Command::unserved:
+        case Command::dump_state:
+        case Command::dump_caps:
+        case Command::chk_vfo:
+        case Command::set_vfo_opt:
+        case Command::get_powerstat:
+        case Command::set_powerstat:
+        case Command::get_lock_mode:
+        case Command::get_modes:
+        case Command::get_vfo_list:
+        case Command::wait_morse:
+        case Command::quit:
             return true;
         default:
             return false;
     }
 }
 
-Served serve_request(Panel& p, const Request& r, int client) {
-    Served s;
-    if (!r.well_formed) return s;
+}  // namespace
+
+Answer answer_code(int code) {
+    Answer a;
+    a.code = code;
+    return a;
+}
+
+Answer answer_values(std::vector<std::string> values) {
+    Answer a;
+    a.values = std::move(values);
+    return a;
+}
+
+bool frequency_of(const Panel& p, std::string_view word, long long& hz) {
+    double value = 0;
+    if (!rigctl::scan_real(word, value)) return false;
+    value = std::round(value);
+    // Compared as a double first: a number past any long long is no frequency.
+    if (value < 0 || value > 1e12) return false;
+    hz = static_cast<long long>(value);
+    return tunes(profile(p), hz);
+}
+
+int mode_of(const Panel& p, std::string_view name, Mode& mode, std::string& form) {
+    const RigMode* m = rig_mode_of_bit(rigctl::mode_bit(name));
+    // A mode the panel cannot hold, or the model does not have.
+    if (!m || !radio_has(p, *m)) return rigctl::kInvalid;
+    if (is_fm(m->mode) && !fm_allowed(p.bands.band, p.radio.frequency_hz)) return rigctl::kRejected;
+    mode = m->mode;
+    form = m->form ? std::string(m->radio_name) : std::string();
+    return rigctl::kOk;
+}
+
+int set_mode_and_width(Panel& p, std::string_view name, std::string_view width) {
+    long passband = 0;
+    if (!rigctl::scan_integer(width, passband) || passband < -1) return rigctl::kInvalid;
+    Mode mode;
+    std::string form;
+    if (int refused = mode_of(p, name, mode, form)) return refused;
+    // 0 asks for the mode's usual width, -1 for no change: either way the
+    // width the panel remembers for the mode.
+    bool fsk = form == "RTTY" || form == "RTTYR";
+    if (passband > 0 && is_ssb(mode)) p.radio.ssb_filter_index = ssb_index(p, passband);
+    if (passband > 0 && mode == Mode::cw && !fsk) p.radio.cw_filter_width = nearest_cw_width(passband);
+    // set_mode takes the nearest FSK width.
+    if (passband > 0 && fsk) p.radio.fsk_filter_width = static_cast<int>(passband);
+    if (mode != p.radio.mode || form != p.radio.mode_form.str()) p.control.unsaid.mode = true;
+    p.radio.mode = mode;
+    set_mode(p, form);
+    return rigctl::kOk;
+}
+
+long long receive_hz(const Panel& p) { return split_on(p.radio.vfo_b) ? p.radio.vfo_a_hz : p.radio.frequency_hz; }
+
+long long vfo_b_hz(const Panel& p) { return split_on(p.radio.vfo_b) ? p.radio.frequency_hz : p.radio.vfo_b_hz; }
+
+RequestKind kind_of(const Request& r) {
     switch (r.command) {
-        case Command::dump_state:
-            s.answer.text = dump_state(p);
-            return s;
-        case Command::get_powerstat:
-            s.answer = values({p.link.connected ? "1" : "0"});
-            return s;
-        case Command::get_lock_mode:
-            // The panel never locks the radio's mode.
-            s.answer = values({"0"});
-            return s;
+        case Command::set_ptt:
+            return !r.args.empty() && r.args[0] == "0" ? RequestKind::release : RequestKind::ptt;
+        case Command::set_freq:
+        case Command::set_mode:
+        case Command::set_split_vfo:
+        case Command::set_split_freq:
+        case Command::set_split_mode:
+        case Command::set_split_freq_mode:
+        case Command::set_level:
+        case Command::send_morse:
+        case Command::stop_morse:
+        case Command::set_powerstat:
+            return RequestKind::set;
+        default:
+            return RequestKind::read;
+    }
+}
+
+Answer serve_request(Panel& p, const Request& r, RigctlClient& client) {
+    switch (r.command) {
         case Command::none:
-        case Command::unknown:
-        case Command::chk_vfo:
         case Command::quit:
-            return s;
+            return {};
+        case Command::unserved:
+            return answer_code(rigctl::kUnavailable);
+        case Command::chk_vfo:
+            return answer_values({client.session.vfo_mode ? "1" : "0"});
+        case Command::set_vfo_opt: {
+            long on = 0;
+            if (!rigctl::scan_integer(r.args[0], on)) return answer_code(rigctl::kInvalid);
+            client.session.vfo_mode = on != 0;
+            return {};
+        }
         default:
             break;
     }
     // The rest is about the radio: while it does not answer there is
     // nothing current to read, and the panel's keys send nothing either.
-    if (!p.link.connected) {
-        s.answer = code(rigctl::kTimeout);
-        return s;
-    }
+    if (!p.link.connected && !needs_no_radio(r.command)) return answer_code(rigctl::kTimeout);
     // While the tune key transmits, the keys are locked; so are the sets.
-    if (changes_radio(r) && p.radio.swr_mode) {
-        s.answer = code(rigctl::kRejected);
-        return s;
-    }
+    if (kind_of(r) != RequestKind::read && p.radio.swr_mode) return answer_code(rigctl::kRejected);
     switch (r.command) {
         case Command::get_freq:
-            s.answer = values({std::to_string(p.radio.frequency_hz)});
-            break;
+            return answer_values({std::to_string(names_vfo_b(r) ? vfo_b_hz(p) : receive_hz(p))});
         case Command::set_freq:
-            return set_frequency(p, r.hz);
+            return set_frequency(p, r);
         case Command::get_mode:
-            s.answer = values({mode_name(p), std::to_string(width_of(p))});
-            break;
+            return answer_values({std::string(rigctl::mode_name(current_rig_mode(p.radio).bit)),
+                                  std::to_string(passband_hz(p))});
         case Command::set_mode:
             return set_mode_request(p, r);
         case Command::get_vfo:
-            s.answer = values({"VFOA"});
-            break;
+            return answer_values({"VFOA"});
         case Command::set_vfo:
-            s.answer = code(receive_vfo(r.vfo) ? rigctl::kOk : rigctl::kUnavailable);
-            break;
+            return set_vfo(r);
         case Command::get_ptt:
-            s.answer = values({transmitting(p) ? "1" : "0"});
-            break;
+            // As rigctld: the form a client keyed it with (WSJT-X keys with 3 and reads 3 back).
+            if (p.control.rigctl_transmitter) return answer_values({std::to_string(p.control.rigctl_ptt)});
+            return answer_values({transmitting(p) ? "1" : "0"});
         case Command::set_ptt:
-            s.answer = set_ptt(p, r, client);
-            break;
+            return set_ptt(p, r, client.id);
         case Command::get_split_vfo:
-            s.answer = values({split_on(p.radio.vfo_b) ? "1" : "0", split_on(p.radio.vfo_b) ? "VFOB" : "VFOA"});
-            break;
         case Command::set_split_vfo:
-            s.answer = set_split(p, r);
-            break;
+        case Command::get_split_freq:
+        case Command::set_split_freq:
+        case Command::get_split_mode:
+        case Command::set_split_mode:
+        case Command::get_split_freq_mode:
+        case Command::set_split_freq_mode:
+            return serve_split(p, r);
         case Command::get_level:
-            s.answer = get_level(p, r);
-            break;
+        case Command::set_level:
+            return serve_level(p, r);
+        case Command::send_morse:
+        case Command::stop_morse:
+        case Command::wait_morse:
+            return serve_morse(p, r);
+        case Command::get_powerstat:
+        case Command::set_powerstat:
+            return serve_power(p, r);
         default:
-            break;
+            return serve_info(p, r);
     }
-    return s;
-}
-
-void make_announcement(Panel& p, Announcement announcement) {
-    if (announcement == Announcement::mode) speak_mode(p);
-    if (announcement == Announcement::band) speak_band(p);
 }
 
 }  // namespace pelora

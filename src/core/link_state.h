@@ -71,6 +71,7 @@ struct Link {
     bool skip_next_send = false;  // the next send_command sends nothing
     bool reply_pending = false;   // a poll query waits for its answer
     PollPhase poll_phase = PollPhase::frequency;
+    int meter_polls = 0;   // meter polls since the radio's status was read
     int tick_count = 0;    // timer ticks since the last reset, at most 20
     int silent_polls = 0;  // reads in a row that found nothing
     bool connected = false;       // first contact handled; lost after 20 silent reads

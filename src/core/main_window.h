@@ -14,6 +14,9 @@ struct MainWindow {
     FontSpec font;  // empty face: the system's default window font
     // The event loop runs while this holds; Q and the close box end it.
     bool running = false;
+    // An event is being handled: its operation is in progress, also while
+    // it waits for its speech or the radio's answer.
+    bool in_event = false;
 };
 
 }  // namespace pelora

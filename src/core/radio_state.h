@@ -38,6 +38,9 @@ struct RadioSettings {
     // The two digits of the last SWR reading, as the meter gave them;
     // empty before the first.
     Text swr_text;
+    // The meters' last raw readings, whoever asked for them; none before the
+    // first.
+    std::optional<int> swr_raw, alc_raw;
     AlcMode alc_mode = AlcMode::off;
     int alc_peak = 0;  // the highest ALC reading since metering began
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/status_poll.h"
+
 namespace pelora {
 
 namespace {
@@ -92,7 +94,10 @@ void note_set(Panel& p, std::string_view command) {
     for (Exchange& e : p.link.exchanges) {
         if (!is_query(e) || e.superseded_by != 0 || e.serial == set.serial) continue;
         std::string_view reads = without_terminator(e.command);
-        if (sets.size() > reads.size() && sets.substr(0, reads.size()) == reads) e.superseded_by = set.serial;
+        // The radio's status ("IF") tells of nearly every setting: any set supersedes it.
+        bool status = reads == kStatusQuery;
+        if (status || (sets.size() > reads.size() && sets.substr(0, reads.size()) == reads))
+            e.superseded_by = set.serial;
     }
 }
 

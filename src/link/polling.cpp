@@ -4,6 +4,7 @@
 #include "core/voice.h"
 #include "link/answers.h"
 #include "link/first_contact.h"
+#include "link/status_poll.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "radio/commands.h"
@@ -64,13 +65,24 @@ void take_s_meter_reading(Panel& p) {
     draw_s_meter(p);
 }
 
+// The SWR and ALC readings of a meters' answer, kept whoever asked.
+void take_meter_values(Panel& p) {
+    const RadioProfile& model = profile(p);
+    for (const Meter* meter : {&model.swr, &model.alc}) {
+        Reading r = read_value(p.link.reply, Query{meter->letters, meter->letters, meter->digits});
+        if (r.found) (meter == &model.swr ? p.radio.swr_raw : p.radio.alc_raw) = r.value;
+    }
+}
+
 // One answer of the radio, in `reply`.
 void handle_answer(Panel& p) {
+    take_meter_values(p);
     if (p.link.reply.starts_with(radio::answer_vfo_a)) handle_frequency_reply(p);
     if (p.link.reply.starts_with(radio::answer_vfo_b)) handle_frequency_reply(p);
     take_swr_reading(p);
     take_alc_reading(p);
     take_s_meter_reading(p);
+    if (p.link.reply.starts_with(kStatusQuery)) take_status_answer(p);
 }
 
 // Reads what waits and handles every answer it completes, in order: the
@@ -114,10 +126,13 @@ void send_next_query(Panel& p) {
         letters = split_on(p.radio.vfo_b) ? radio::answer_vfo_b : radio::answer_vfo_a;
     } else {
         const RadioProfile& model = profile(p);
-        bool meters = p.radio.swr_mode || alc_metering(p.radio.alc_mode);
+        // The meters while the tune key transmits, while the microphone is
+        // metered, and while a client transmits (its program reads the SWR).
+        bool meters = p.radio.swr_mode || alc_metering(p.radio.alc_mode) || p.control.rigctl_transmitter;
         p.link.command = meters ? model.meters_query : model.s_meter.command;
         letters = meters ? model.meters_query : model.s_meter.letters;
         if (meters) answers = Answers::several;
+        if (!meters && status_read_due(p)) p.link.command = letters = kStatusQuery;
     }
     p.link.poll_phase = p.link.poll_phase == PollPhase::frequency ? PollPhase::meter : PollPhase::frequency;
     send_query(p, letters, Setting::none, answers);

@@ -136,6 +136,15 @@ long long send_query(Panel& p, std::string_view letters, Setting reads, Answers 
     return last_sent(p.link);
 }
 
+void send_now(Panel& p, std::string_view command) {
+    if (command.size() >= Text::capacity) return;
+    take_frequency_sent(p, command);
+    std::string bytes = std::string(command) + ";";
+    if (p.services.port && p.services.port->is_open()) p.services.port->write(bytes);
+    write_debug_line(p, "TX=" + bytes);
+    note_set(p, bytes);
+}
+
 void read_reply(Panel& p) {
     p.link.reply = p.link.answer_tail;
     p.link.answer_tail.clear();

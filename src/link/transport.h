@@ -29,6 +29,10 @@ void say_radio_silent(Panel& p);
 // B), and notes it in the exchange log. A command that sets a frequency
 // makes it the panel's (take_frequency_sent).
 void send_command(Panel& p);
+// Sends a command exactly as given, with ";" appended: no VFO is swapped
+// and `command` is left as it is, so that it may be sent in the middle of
+// another operation (a transmitter released at once).
+void send_now(Panel& p, std::string_view command);
 // Sends `command` as a query whose answer begins with `letters`, and notes
 // it in the exchange log with the setting it reads back (none for the
 // panel's own reads) and how many answers it gets. Returns the query's

@@ -43,6 +43,8 @@ std::optional<Band> band_of_mhz(long long mhz) {
     return std::nullopt;
 }
 
+long long lowest_mhz_of_band(Band band) { return range_of(band).low_mhz; }
+
 long long highest_mhz_of_band(Band band) { return range_of(band).high_mhz; }
 
 bool record_fits_band(const BandRecord& record, Band band) {

@@ -13,7 +13,8 @@ namespace pelora {
 BandRecord default_band(Band band);
 // The band of a whole number of MHz; none outside the plan.
 std::optional<Band> band_of_mhz(long long mhz);
-// The highest whole MHz of a band.
+// The lowest and the highest whole MHz of a band.
+long long lowest_mhz_of_band(Band band);
 long long highest_mhz_of_band(Band band);
 // Whether a record may stand for the band: its VFO A tunes a frequency of
 // that band (a record one line out of place would tune another band).

@@ -42,6 +42,17 @@ void set_start_values(Panel& p) {
     p.radio.vfo_b_hz = p.bands.band_memory[Band::m40].vfo_b_hz;
 }
 
+bool start_up(Panel& p);
+
+// While the panel waits for its speech: the control port's clients are
+// served, and with interrupt=1 a key pressed ends the words.
+void install_speech_wait_hook(Panel& p) {
+    set_speech_wait_hook([&p](const WhileSpeaking& what) {
+        serve_while_speaking(p, what);
+        return while_speaking(p, what);
+    });
+}
+
 // The window's title as a screen reader reads it: words, no stars. Test
 // scripts find the window by "Kenwood TS Front Panel".
 std::string window_caption(const Panel& p) { return "Pelora, Kenwood TS Front Panel " + p.config.version.str(); }
@@ -81,8 +92,7 @@ Start start_panel(Panel& p) {
 Start configure_panel(Panel& p) {
     FileResult read = read_configuration(p);
     choose_voice(p);
-    if (p.config.interrupt)
-        set_speech_wait_hook([&p](const WhileSpeaking& what) { return while_speaking(p, what); });
+    install_speech_wait_hook(p);
     if (read.status == FileStatus::missing) {
         report_fault(p, Fault::no_configuration);
         return Start::no_configuration;
@@ -97,6 +107,15 @@ Start configure_panel(Panel& p) {
 }
 
 bool initialise_panel(Panel& p) {
+    p.main_window.in_event = true;
+    bool started = start_up(p);
+    p.main_window.in_event = false;
+    return started;
+}
+
+namespace {
+
+bool start_up(Panel& p) {
     draw_start_screen(p);
     if (p.config.debug_log) open_debug_log(p);
     log_early_faults(p);
@@ -109,6 +128,8 @@ bool initialise_panel(Panel& p) {
     }
     load_memory_file(p);
     open_control_port(p);
+    // The clients are served while the panel waits for its speech (the
+    // hook is in place); start-up is an operation in progress until its end.
     if (p.config.power_switching) {
         // Any text wakes a radio; one that is on already refuses it.
         send(p, radio::wake_up);
@@ -122,6 +143,8 @@ bool initialise_panel(Panel& p) {
     startup_tune(p);
     return true;
 }
+
+}  // namespace
 
 void run_event_loop(Panel& p) {
     Window* window = p.main_window.native;
@@ -137,6 +160,9 @@ void run_event_loop(Panel& p) {
 
 void shutdown_panel(Panel& p) {
     end_phrase(p);
+    // Nothing is served while the panel shuts down; a key still ends its words.
+    set_speech_wait_hook([&p](const WhileSpeaking& what) { return while_speaking(p, what); });
+    p.main_window.in_event = true;
     close_control_port(p);
     if (p.link.last_frequency_reply) store_band_memory(p.bands, p.link, p.radio);
     save_memory_file(p);
@@ -145,13 +171,14 @@ void shutdown_panel(Panel& p) {
     pause(p);
     close_port(p);
     close_debug_log(p);
-    if (p.config.interrupt) set_speech_wait_hook({});
+    set_speech_wait_hook({});
 }
 
 int run_panel(Panel& p) {
     Start start = start_panel(p);
     if (start == Start::no_configuration && p.services.offer_finder) start = run_first_start(p);
     if (start != Start::started) {
+        set_speech_wait_hook({});
         end_event(p);
         if (p.main_window.native) p.main_window.native->close();
         close_debug_log(p);

@@ -20,6 +20,40 @@ void end_dropping(Panel& p) {
     p.entry.keys_dropped = 0;
 }
 
+void handle_event(Panel& p, const WindowEvent& event) {
+    switch (event.kind) {
+        case EventKind::close_request:
+            // The window stays until the shutdown closes it. An end the
+            // operator did not ask for is said; the shutdown saves all the same.
+            if (p.main_window.running && event.reason == CloseReason::hangup) {
+                write_fault(p, "the terminal or session has closed (hangup): shutting down");
+                play_clip(p, "hangup");
+            }
+            if (p.main_window.running && event.reason == CloseReason::display_lost) {
+                write_fault(p, "the connection to the display was lost: shutting down");
+                play_clip(p, "displost");
+            }
+            p.main_window.running = false;
+            break;
+        case EventKind::key_down:
+            handle_key_down(p, event.key);
+            break;
+        case EventKind::key_up:
+            handle_key_up(p, event.key);
+            break;
+        case EventKind::timer:
+            handle_timer_tick(p);
+            tuning_rest_tick(p);
+            control_port_tick(p);
+            break;
+        case EventKind::network:
+            serve_control_port(p);
+            break;
+        case EventKind::other:
+            break;
+    }
+}
+
 }  // namespace
 
 void handle_window_events(Panel& p, const std::vector<WindowEvent>& events) {
@@ -52,38 +86,12 @@ void handle_window_event(Panel& p, const WindowEvent& event) {
     // After quit (Q or the close box) nothing more reaches the radio: keys
     // typed ahead and ticks already queued are dropped.
     if (!p.main_window.running && (event.kind == EventKind::key_down || event.kind == EventKind::timer)) return;
-    switch (event.kind) {
-        case EventKind::close_request:
-            // The window stays until the shutdown closes it. An end the
-            // operator did not ask for is said; the shutdown saves all the same.
-            if (p.main_window.running && event.reason == CloseReason::hangup) {
-                write_fault(p, "the terminal or session has closed (hangup): shutting down");
-                play_clip(p, "hangup");
-            }
-            if (p.main_window.running && event.reason == CloseReason::display_lost) {
-                write_fault(p, "the connection to the display was lost: shutting down");
-                play_clip(p, "displost");
-            }
-            p.main_window.running = false;
-            break;
-        case EventKind::key_down:
-            handle_key_down(p, event.key);
-            break;
-        case EventKind::key_up:
-            handle_key_up(p, event.key);
-            break;
-        case EventKind::timer:
-            handle_timer_tick(p);
-            tuning_rest_tick(p);
-            control_port_tick(p);
-            break;
-        case EventKind::network:
-            serve_control_port(p);
-            break;
-        case EventKind::other:
-            break;
-    }
+    p.main_window.in_event = true;
+    handle_event(p, event);
+    p.main_window.in_event = false;
     end_event(p);
+    // The clients' sets that waited for the operation to end.
+    serve_waiting_requests(p);
 }
 
 }  // namespace pelora

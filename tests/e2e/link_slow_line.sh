@@ -30,7 +30,7 @@ for latency in 0 30 60; do
     wait_for 30 clip_log_has connected || fail "$BAUD baud, $latency ms: no first contact"
     echo "first contact at $BAUD baud, $latency ms latency: $(($(ms_now) - start_ms)) ms from start"
     # Each settings query once, in order, and no default level sent.
-    got=$(sim_commands | grep -vx -e 'FA;' -e 'SM0;' -e 'FA00007100000;' -e 'MD1;' -e 'SH07;' | head -n 14 | tr '\n' ' ')
+    got=$(sim_commands | grep -vx -e 'FA;' -e 'SM0;' -e 'IF;' -e 'FA00007100000;' -e 'MD1;' -e 'SH07;' | head -n 14 | tr '\n' ' ')
     [ "$got" = "$settings " ] || fail "$BAUD baud, $latency ms: first contact sent $got"
     said=$(grep -vx delay "$PELORA_CLIP_LOG" | tr '\n' ' ')
     [ "$said" = "pel 2 point 9 lsb.wav 7 point 1 mhz connected " ] || fail "$BAUD baud, $latency ms: said $said"

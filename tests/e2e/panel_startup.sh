@@ -47,7 +47,7 @@ echo "$geometry" | grep -q 'Geometry: 950x500' || echo "note: $geometry"
 "$CLOSER" "$(pelora_window)"
 wait_exit "$PELORA_PID" 20 || fail "pelora did not end on the close request"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
-last=$(sim_commands | grep -v -e '^FA;$' -e '^SM0;$' | tail -n 1)
+last=$(sim_commands | grep -v -e '^FA;$' -e '^SM0;$' -e '^IF;$' | tail -n 1)
 [ "$last" = "PS9;" ] || fail "last command $last"
 grep -q '^PELORA v2.3c   2.9f 4' "$E2E_DIR/savmem.dat" || fail "memory file not written at exit"
 tail -n 1 "$PELORA_CLIP_LOG" | grep -qx delay || fail "no pause at exit"

@@ -2,8 +2,8 @@
 # The network control port of the real panel, against the simulated radio,
 # with Debian's Hamlib rigctl (model 2, NET rigctl) as the client: reads
 # from the panel, sets on the radio's line, two clients at once, and a
-# client that sends 100 KB without a line end dropped while the panel
-# keeps polling.
+# client that sends a 100 KB command dropped while the panel keeps polling;
+# a mode chosen on the radio seen by the panel and its clients.
 source "$(dirname "$0")/../support/e2e.sh"
 need rigctl python3
 
@@ -34,7 +34,7 @@ wait_for 10 eval '[ "$(rig f)" = 10120000 ]' || fail "f read $(rig f)"
 sims_before=$(sim_count)
 [ "$(rig f f f f f f f f f f | sort -u)" = 10120000 ] || fail "ten reads: $(rig f)"
 # Reads come from the panel: the line carries nothing but polls.
-if tail -n +"$((sims_before + 1))" "$E2E_DIR/sim.log" | awk '{print $2}' | grep -qvx -e 'FA;' -e 'SM0;'; then
+if tail -n +"$((sims_before + 1))" "$E2E_DIR/sim.log" | awk '{print $2}' | grep -qvx -e 'FA;' -e 'SM0;' -e 'IF;'; then
     fail "reads reached the radio: $(tail -n +"$((sims_before + 1))" "$E2E_DIR/sim.log" | awk '{print $2}' | sort -u | tr '\n' ' ')"
 fi
 
@@ -69,7 +69,7 @@ wait_for 10 sim_log_has "DA1;" || fail "M PKTUSB sent no DA1;"
 sims_before=$(sim_count)
 rig M RTTY 500 >/dev/null || fail "M RTTY 500 failed: $(cat "$E2E_DIR/rigctl.err")"
 wait_for 10 sim_log_has "FW0500;" || fail "M RTTY sent no FW0500;"
-fsk=$(tail -n +"$((sims_before + 1))" "$E2E_DIR/sim.log" | awk '{print $2}' | grep -vx -e 'FA;' -e 'SM0;' | tr '\n' ' ')
+fsk=$(tail -n +"$((sims_before + 1))" "$E2E_DIR/sim.log" | awk '{print $2}' | grep -vx -e 'FA;' -e 'SM0;' -e 'IF;' | tr '\n' ' ')
 [ "$fsk" = "DA0; MD6; FW0500; " ] || fail "M RTTY 500 sent: $fsk"
 [ "$(rig m | tr '\n' ' ')" = "RTTY 500 " ] || fail "m after RTTY read $(rig m)"
 
@@ -105,14 +105,23 @@ wait_for 10 first_reads_new || fail "the first client after the second: $(cat "$
 echo q >&9
 exec 9>&-
 
-# 100 KB without a line end: that client is dropped, polling goes on.
+# A mode chosen on the radio's own keys: read by the status poll, said
+# once, and what clients read.
+clips_before=$(clip_count)
+radio_control "front MD3;"
+wait_for 10 eval '[ "$(rig m | head -n 1)" = CW ]' || fail "m after the radio's MD3: $(rig m)"
+wait_for 10 eval 'clips_since $((clips_before + 1)) | grep -qx cw.wav' || fail "the radio's mode was not said"
+
+# A command name of 100 KB that never ends: that client is dropped,
+# polling goes on. (Bytes that are commands, "xxx...", are answered one by
+# one, as rigctld answers them.)
 rate=$(polls_per_second)
 echo "poll rate before the flood: $rate queries per second"
 python3 - "$PORT" >"$E2E_DIR/flood.out" 2>&1 <<'EOF' &
 import socket, sys, time
 s = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
 try:
-    s.sendall(b"x" * 102400)
+    s.sendall(b"\\" + b"x" * 102400)
     s.settimeout(10)
     print("closed" if s.recv(1) == b"" else "answered")
 except (BrokenPipeError, ConnectionResetError):
@@ -125,6 +134,8 @@ echo "poll rate during the flood: $rate queries per second"
 [ "$rate" -ge 10 ] || fail "the panel polls $rate queries a second during the flood"
 wait "$flood_pid"
 [ "$(cat "$E2E_DIR/flood.out")" = closed ] || fail "the flooding client: $(cat "$E2E_DIR/flood.out")"
-debug_has "dropped: a line longer than 1024 bytes" || fail "the drop is not in the debug log"
+debug_has "dropped: a command longer than 1024 bytes" || fail "the drop is not in the debug log"
 [ "$(rig f)" = 14076000 ] || fail "f after the flood"
+[ "$(clips_since $((clips_before + 1)) | grep -cx cw.wav)" = 1 ] ||
+    fail "the radio's mode was said $(clips_since $((clips_before + 1)) | grep -cx cw.wav) times"
 echo "PASS"

@@ -19,7 +19,7 @@ wait_for 20 has_window || fail "no window"
 wait_for 60 clip_log_has connected || fail "no first contact"
 
 settings="ID; PA0; RA00; NB0; FW1500; PC100; FR0; AC; AG0; RG255; VX; NR; PR;"
-got=$(sim_commands | grep -vx -e 'FA;' -e 'SM0;' -e 'FA00007100000;' -e 'MD1;' -e 'SH07;' | head -n 13 | tr '\n' ' ')
+got=$(sim_commands | grep -vx -e 'FA;' -e 'SM0;' -e 'IF;' -e 'FA00007100000;' -e 'MD1;' -e 'SH07;' | head -n 13 | tr '\n' ' ')
 [ "$got" = "$settings " ] || fail "first contact sent $got"
 grep -q '^RX=.*ID021;' "$E2E_DIR/debug.dat" || fail "the model's answer was not read"
 # The AF gain is read, never set (the power and RF gain that first contact

@@ -29,7 +29,7 @@ while [ $SECONDS -lt $end ]; do
 done
 radio_control "half off"
 # Only queries went out: nothing set the radio.
-set_commands=$(tail -n +"$from" "$E2E_DIR/sim.log" | awk '{print $2}' | grep -v -x -e 'FA;' -e 'FB;' -e 'SM0;' -e 'RM;' \
+set_commands=$(tail -n +"$from" "$E2E_DIR/sim.log" | awk '{print $2}' | grep -v -x -e 'FA;' -e 'FB;' -e 'SM0;' -e 'IF;' -e 'RM;' \
     -e 'ID;' -e 'AC;' -e 'AG0;' -e 'VX;' -e 'NR;' -e 'PR;' -e 'PA0;' -e 'RA00;' -e 'NB0;' -e 'FW1500;' -e 'PC100;' \
     -e 'FR0;' -e 'RG255;' | sort | uniq -c)
 # A lost and regained contact re-sends the receiver's start state: the

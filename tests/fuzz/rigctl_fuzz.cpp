@@ -13,16 +13,17 @@ using namespace pelora;
 namespace {
 
 void check_parser(std::string_view stream) {
-    std::size_t start = 0;
-    while (start < stream.size()) {
-        std::size_t end = stream.find('\n', start);
-        if (end == std::string_view::npos) end = stream.size();
-        std::string_view line = stream.substr(start, std::min(end - start, rigctl::kMaxLine));
-        start = end + 1;
-        rigctl::Request request = rigctl::parse_request(line);
-        std::string answer = rigctl::format_answer(request, rigctl::Answer{rigctl::kInvalid, {}, {}});
-        if (request.command != rigctl::Command::none && (answer.empty() || answer.back() != '\n'))
-            fuzz::failure("the error answer to \"" + std::string(line) + "\" does not end its line");
+    RigctlSession session;
+    while (!stream.empty()) {
+        rigctl::Parsed next = rigctl::parse_next(stream, session);
+        if (!next.complete) break;
+        if (next.length == 0 || next.length > stream.size()) fuzz::failure("a command took no byte or too many");
+        session = next.session;
+        std::string answer = rigctl::format_answer(next.request, rigctl::Answer{rigctl::kInvalid, {}, {}}, session);
+        if (next.request.command != rigctl::Command::none && (answer.empty() || answer.back() != '\n'))
+            fuzz::failure("the error answer to \"" + std::string(stream.substr(0, next.length)) +
+                          "\" does not end its line");
+        stream.remove_prefix(next.length);
     }
 }
 

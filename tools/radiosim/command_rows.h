@@ -116,6 +116,7 @@ Outcome run_information(std::string_view args, RadioState& s);
 Outcome run_power(std::string_view args, RadioState& s);
 Outcome run_transmit(std::string_view args, RadioState& s);
 Outcome run_receive(std::string_view args, RadioState& s);
+Outcome run_morse(std::string_view args, RadioState& s);
 // "RM1"/"RM2"/"RM3" choose the meter shown (SWR, COMP, ALC) and answer
 // nothing; "RM;" answers all three, "RM1" + 4 digits + ";RM2...;RM3...;".
 // SWR and ALC read 0 unless the radio transmits or tunes; COMP reads 0.

@@ -132,6 +132,17 @@ Outcome run_receive(std::string_view args, RadioState& s) {
   return kDone;
 }
 
+// "KY;": room in the keyer's buffer ("KY0;"); "KY" + a blank + up to 24
+// characters: keyed, in CW and CW-R only; "KY0;" empties the buffer.
+// Reference: Hamlib rigs/kenwood/kenwood.c (kenwood_send_morse,
+// kenwood_stop_morse).
+Outcome run_morse(std::string_view args, RadioState& s) {
+  if (args.empty()) return answer("KY0");
+  if (args == "0") return kDone;
+  if (args[0] != ' ' || args.size() > 25 || (s.mode != 3 && s.mode != 7)) return kRefused;
+  return kDone;
+}
+
 Outcome run_three_meters(std::string_view args, RadioState& s) {
   if (args.size() == 1 && args[0] >= '1' && args[0] <= '3') {
     s.meter = args[0] - '0';

@@ -154,8 +154,13 @@ bool PosixTcpListener::listen(const std::string& address, int port, std::string&
     int on = 1;
     // A restart may bind while connections of the last run linger.
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    // An IPv6 address means that address only, never IPv4 as well.
-    if (found->ai_family == AF_INET6) setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+    // An IPv6 address means that address only, never IPv4 as well; an
+    // IPv4 address written as IPv6 (::ffff:127.0.0.1) is that IPv4 address.
+    if (found->ai_family == AF_INET6) {
+        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(found->ai_addr);
+        int v6_only = IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr) ? 0 : 1;
+        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6_only, sizeof v6_only);
+    }
     bool ok = ::bind(fd, found->ai_addr, found->ai_addrlen) == 0 && ::listen(fd, kListenQueue) == 0;
     freeaddrinfo(found);
     if (!ok) {

@@ -134,8 +134,13 @@ bool Win32TcpListener::listen(const std::string& address, int port, std::string&
     // SO_REUSEADDR on Windows would let another program take the port
     // over; this asks for the opposite.
     setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on), sizeof on);
-    if (found->ai_family == AF_INET6)
-        setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char*>(&on), sizeof on);
+    // An IPv6 address means that address only, never IPv4 as well; an
+    // IPv4 address written as IPv6 (::ffff:127.0.0.1) is that IPv4 address.
+    if (found->ai_family == AF_INET6) {
+        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(found->ai_addr);
+        DWORD v6_only = IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr) ? 0 : 1;
+        setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char*>(&v6_only), sizeof v6_only);
+    }
     bool ok = bind(s, found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0 &&
               ::listen(s, kListenQueue) == 0 &&
               WSAEventSelect(s, network_event(), FD_ACCEPT) == 0;

@@ -86,6 +86,7 @@ Outcome meter(std::string_view args, RadioState& s) {
 const SpecialCommand kSpecials[] = {
     {"ID", run_id},       {"TY", type},           {"IF", run_information}, {"PS", run_power},
     {"RM", meter},        {"TX", run_transmit},   {"RX", run_receive},     {"EX", run_menu_three_digits},
+    {"KY", run_morse},
 };
 
 }  // namespace

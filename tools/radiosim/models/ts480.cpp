@@ -65,6 +65,7 @@ Outcome type(std::string_view args, RadioState&) {
 const SpecialCommand kSpecials[] = {
     {"ID", run_id},       {"TY", type},           {"IF", run_information}, {"PS", run_power},
     {"RM", run_three_meters}, {"TX", run_transmit},   {"RX", run_receive},     {"EX", run_menu_three_digits},
+    {"KY", run_morse},
 };
 
 }  // namespace

@@ -83,12 +83,14 @@ const SpecialCommand kSpecialsS[] = {
     {"ID", run_id},       {"FV", firmware},       {"TY", type_s},       {"IF", run_information},
     {"PS", run_power},    {"RM", run_three_meters}, {"TX", run_transmit}, {"RX", run_receive},
     {"EX", run_menu_three_digits},
+    {"KY", run_morse},
 };
 
 const SpecialCommand kSpecialsSG[] = {
     {"ID", run_id},       {"FV", firmware},       {"TY", type_sg},      {"IF", run_information},
     {"PS", run_power},    {"RM", run_three_meters}, {"TX", run_transmit}, {"RX", run_receive},
     {"EX", run_menu_three_digits},
+    {"KY", run_morse},
 };
 
 }  // namespace

@@ -132,6 +132,7 @@ Outcome menu(std::string_view args, RadioState& s) {
 const SpecialCommand kSpecials[] = {
     {"MD", mode},       {"ID", run_id},       {"FV", firmware},        {"IF", run_information}, {"PS", run_power},
     {"RM", meters},     {"TX", run_transmit}, {"RX", receive},         {"EX", menu},
+    {"KY", run_morse},
 };
 
 }  // namespace
