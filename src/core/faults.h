@@ -24,6 +24,12 @@ enum class Fault {
     no_display,
     no_configuration,
     already_running,
+    // The radio's port on another machine (line 1 "rfc2217://" or "tcp://").
+    host_not_found,
+    host_refused,
+    host_unreachable,
+    not_a_bridge,
+    bridge_closed,
 };
 
 // Says the fault: its line and its clip. `subject` is the clip of a
@@ -36,7 +42,8 @@ void write_fault_line(Panel& p, Fault fault, std::string_view subject = {});
 std::string fault_line(const Panel& p, Fault fault, std::string_view subject = {});
 // Writes a line that is not a fault where fault lines go, without "ERR=".
 void report_note(Panel& p, const std::string& line);
-// The radio's port as the user knows it: "COM3 (/dev/ttyUSB2)".
+// The radio's port as the user knows it: "COM3 (/dev/ttyUSB2)", or the
+// address of a port on another machine ("rfc2217://shack.lan:3001").
 std::string port_name(const Panel& p);
 // Called once the debug log is open, or known to stay off: the fault lines
 // said before then go into it.

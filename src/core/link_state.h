@@ -48,6 +48,9 @@ struct Link {
     bool port_wanted = false;  // once start-up has opened (or tried) the port
     int port_retry_ticks = 0;  // ticks until a closed port is tried again
     PortFault port_fault = PortFault::none;  // the port fault last said
+    // A port on another machine is connecting and having its line set:
+    // nothing is polled meanwhile.
+    bool port_coming_up = false;
 };
 
 }  // namespace pelora

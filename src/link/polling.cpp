@@ -107,6 +107,8 @@ void handle_timer_tick(Panel& p) {
     if (p.link.poll_suspended) return;
     if (++p.link.tick_count > kMaxTicks) p.link.tick_count = kMaxTicks;
     keep_port_open(p);
+    // Nothing to ask while a port on another machine is still coming up.
+    if (p.link.port_coming_up) return;
     if (p.link.reply_pending) {
         p.link.reply_pending = false;
         if (waiting_bytes(p) == 0) {

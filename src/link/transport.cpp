@@ -46,17 +46,31 @@ bool open_port(Panel& p) {
         say_port_fault(p);
         return true;
     }
-    if (p.link.port_fault != PortFault::none) report_note(p, "radio port " + port_name(p) + " is open.");
-    p.link.port_fault = PortFault::none;
+    // A port on another machine is open once its line is up.
+    p.link.port_coming_up = p.services.port->opening();
+    if (!p.link.port_coming_up) port_is_up(p);
     return true;
 }
 
+void port_is_up(Panel& p) {
+    if (p.link.port_fault != PortFault::none) report_note(p, "radio port " + port_name(p) + " is open.");
+    p.link.port_fault = PortFault::none;
+}
+
 void keep_port_open(Panel& p) {
-    if (!p.services.port || !p.link.port_wanted || p.services.port->is_open()) return;
+    if (!p.services.port || !p.link.port_wanted) return;
+    if (p.link.port_coming_up) {
+        p.link.port_coming_up = p.services.port->opening();
+        if (!p.link.port_coming_up && p.services.port->is_open()) port_is_up(p);
+    }
+    if (p.services.port->is_open()) return;
     if (p.services.port->fault() == PortFault::lost && p.link.port_fault != PortFault::lost) {
         p.link.port_fault = PortFault::lost;
         lose_contact(p);
         p.link.port_retry_ticks = kRetryTicks;
+    } else {
+        // A port on another machine that could not come up says why.
+        say_port_fault(p);
     }
     if (--p.link.port_retry_ticks > 0) return;
     open_port(p);
@@ -98,6 +112,7 @@ void pause(Panel& p) { play_clip(p, "delay"); }
 
 void close_port(Panel& p) {
     p.link.port_wanted = false;
+    p.link.port_coming_up = false;
     if (p.services.port) p.services.port->close();
 }
 

@@ -39,6 +39,13 @@ void set_start_values(Panel& p) {
     p.radio.vfo_b_hz = p.bands.band_memory[Band::m40].vfo_b_hz;
 }
 
+// Line 1 may name a port on another machine: the link then talks through it.
+void choose_radio_port(Panel& p) {
+    if (!p.config.network_port || !p.services.make_network_port) return;
+    p.services.network_port = p.services.make_network_port(*p.config.network_port);
+    p.services.port = p.services.network_port.get();
+}
+
 }  // namespace
 
 bool start_panel(Panel& p) {
@@ -76,6 +83,7 @@ bool initialise_panel(Panel& p) {
     if (p.config.debug_log) open_debug_log(p);
     log_early_faults(p);
     set_start_values(p);
+    choose_radio_port(p);
     // A port that another program holds is that program's radio: the
     // panel says so and ends, before its memory file is touched.
     if (!open_port(p) && p.services.port && p.services.port->fault() == PortFault::busy) {
