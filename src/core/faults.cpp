@@ -23,7 +23,7 @@ constexpr FaultClip kFaultClips[] = {
     {Fault::no_configuration, "cfgnf"},   {Fault::already_running, "running"},
     {Fault::host_not_found, "hostnf"},    {Fault::host_refused, "hostrefused"},
     {Fault::host_unreachable, "hostunreach"}, {Fault::not_a_bridge, "nobridge"},
-    {Fault::bridge_closed, "bridgeclosed"},
+    {Fault::bridge_closed, "bridgeclosed"}, {Fault::host_echoes, "hostecho"},
 };
 
 constexpr const char* kTryingAgain = " Trying again every 2 seconds.";
@@ -103,6 +103,10 @@ std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
                 port_detail(p) + ". Check that no other program uses the radio there and that its serial "
                 "device is plugged in." + kTryingAgain;
         break;
+    case Fault::host_echoes:
+        line += port + " sends back what it is sent" + port_detail(p) +
+                ": an echo, not a radio. Check the host and TCP port on line 1 of pelora.cfg." + kTryingAgain;
+        break;
     case Fault::connection_lost:
         line += "connection to the radio lost. Pelora connects again by itself when the radio answers.";
         break;
@@ -171,6 +175,7 @@ bool port_open_fault(PortFault reason, Fault& fault) {
     case PortFault::unreachable: fault = Fault::host_unreachable; return true;
     case PortFault::not_a_bridge: fault = Fault::not_a_bridge; return true;
     case PortFault::bridge_closed: fault = Fault::bridge_closed; return true;
+    case PortFault::echoes: fault = Fault::host_echoes; return true;
     case PortFault::none:
     case PortFault::lost: return false;
     }

@@ -30,6 +30,7 @@ enum class Fault {
     host_unreachable,
     not_a_bridge,
     bridge_closed,
+    host_echoes,
 };
 
 // Says the fault: its line and its clip. `subject` is the clip of a

@@ -75,6 +75,9 @@ bool NetworkPort::open(int) {
     received_.clear();
     bridge_words_.clear();
     radio_spoke_ = false;
+    sent_first_.clear();
+    first_answer_.clear();
+    echo_ruled_out_ = false;
     socket_->connect(address_.host, address_.port);
     state_ = State::connecting;
     step_started_ = now_();
@@ -160,17 +163,38 @@ void NetworkPort::take_incoming() {
             got.data = std::move(bytes);
         for (const telnet::OptionCommand& command : got.options) on_option(command);
         for (const std::string& sub : got.subnegotiations) on_answer(telnet::com_port_answer(sub));
-        if (got.data.empty()) continue;
-        bool radio_line = state_ == State::up;
-        // Until the radio has said something whole, these may be the
-        // bridge's words; before the line is up they can be nothing else.
-        if (!radio_spoke_ && bridge_words_.size() < kMaxBridgeWords)
-            bridge_words_ += got.data.substr(0, kMaxBridgeWords - bridge_words_.size());
-        if (!radio_line) continue;
-        if (got.data.find(';') != std::string::npos) radio_spoke_ = true;
-        std::size_t room = kMaxWaiting - std::min(kMaxWaiting, received_.size());
-        received_ += got.data.substr(0, room);
+        if (!got.data.empty()) take_data(got.data);
     }
+}
+
+void NetworkPort::take_data(const std::string& data) {
+    // Until the radio has said something whole, these may be the bridge's
+    // words; before the line is up they can be nothing else.
+    if (!radio_spoke_ && bridge_words_.size() < kMaxBridgeWords)
+        bridge_words_ += data.substr(0, kMaxBridgeWords - bridge_words_.size());
+    if (state_ != State::up) return;
+    std::string bytes = data;
+    if (!echo_ruled_out_) {
+        // The first answer waits for its ";": is it the first command back?
+        first_answer_ += data;
+        std::size_t end = first_answer_.find(';');
+        if (end == std::string::npos) {
+            if (first_answer_.size() < kMaxBridgeWords) return;
+        } else if (!sent_first_.empty() && sent_first_.compare(0, end + 1, first_answer_, 0, end + 1) == 0) {
+            fail(PortFault::echoes, "\"" + one_line(first_answer_.substr(0, end + 1)) + "\" came back");
+            return;
+        }
+        echo_ruled_out_ = true;
+        bytes = std::move(first_answer_);
+        first_answer_.clear();
+    }
+    if (bytes.find(';') != std::string::npos) radio_spoke_ = true;
+    std::size_t room = kMaxWaiting - std::min(kMaxWaiting, received_.size());
+    received_ += bytes.substr(0, room);
+}
+
+void NetworkPort::note_sent(std::string_view data) {
+    if (sent_first_.size() < kMaxBridgeWords) sent_first_ += data.substr(0, kMaxBridgeWords - sent_first_.size());
 }
 
 void NetworkPort::on_option(const telnet::OptionCommand& command) {
@@ -217,6 +241,7 @@ void NetworkPort::go_up() {
     state_ = State::up;
     std::string held = std::move(held_);
     held_.clear();
+    note_sent(held);
     if (!held.empty()) send(address_.bridge == Bridge::rfc2217 ? telnet::escape(held) : held);
 }
 
@@ -327,6 +352,7 @@ bool NetworkPort::write(std::string_view bytes) {
         held_ += bytes;
         return true;
     }
+    note_sent(bytes);
     send(address_.bridge == Bridge::rfc2217 ? telnet::escape(bytes) : std::string(bytes));
     return state_ != State::closed;
 }

@@ -8,7 +8,9 @@
 // set at the far end and each answer compared with what was asked (a value
 // the bridge refuses gets no answer at all, so the wait is bounded). Bytes
 // the bridge sends before the line is up are its own words ("Port already
-// in use"), never the radio's.
+// in use"), never the radio's. A far end whose first answer is the first
+// command sent back (an echo server, a loop-back plug) is no radio: the
+// port closes with the fault echoes before that answer is read.
 #pragma once
 
 #include <chrono>
@@ -71,6 +73,8 @@ private:
     // Takes the port as far as it goes now, without waiting.
     void advance();
     void take_incoming();
+    void take_data(const std::string& data);
+    void note_sent(std::string_view data);
     void on_option(const telnet::OptionCommand& command);
     void on_answer(const telnet::ComPortAnswer& answer);
     void send_line_settings();
@@ -102,6 +106,9 @@ private:
     std::string received_;        // the radio's bytes not yet read
     std::string bridge_words_;    // what the far end said before the radio did
     bool radio_spoke_ = false;    // a whole answer (";") came since the connect
+    std::string sent_first_;      // the first bytes sent once the line was up
+    std::string first_answer_;    // held until it is known not to be an echo
+    bool echo_ruled_out_ = false;
 };
 
 }  // namespace pelora

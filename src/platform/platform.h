@@ -103,6 +103,7 @@ enum class PortFault {
     unreachable,        // no answer from the host, or no route to it
     not_a_bridge,       // it does not speak RFC 2217 (no IAC DO COM-PORT-OPTION)
     bridge_closed,      // the bridge hung up before the radio said anything
+    echoes,             // what comes back is what was sent: no radio there
 };
 
 class SerialPort {

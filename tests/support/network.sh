@@ -7,8 +7,8 @@ listening() { ss -Hltn "sport = :$1" 2>/dev/null | grep -q LISTEN; }
 
 # start_ser2net: ser2net exporting the radio's pty (RADIO_LINK, as the
 # bridge's machine would have it) at 9600 8N2 as a raw port
-# (RAW_PORT) and as telnet with RFC 2217 (RFC_PORT), the ports kept when it
-# is started again. Its own configuration only: the system's would export
+# (RAW_PORT) and as telnet with RFC 2217 (RFC_PORT), and a device that is
+# not there (GONE_PORT, RFC 2217), the ports kept when it is started again. Its own configuration only: the system's would export
 # /dev/ttyS0, the kernel console here. chardelay off: it would hold every
 # answer up to 20 ms.
 start_ser2net() {
@@ -16,6 +16,7 @@ start_ser2net() {
     : "${RADIO_LINK:?the pty of the radio}"
     [ -n "${RAW_PORT:-}" ] || RAW_PORT=$(free_tcp_port)
     [ -n "${RFC_PORT:-}" ] || RFC_PORT=$(free_tcp_port)
+    [ -n "${GONE_PORT:-}" ] || GONE_PORT=$(free_tcp_port)
     cat >"$E2E_DIR/ser2net.yaml" <<YAML
 %YAML 1.1
 ---
@@ -29,12 +30,15 @@ connection: &rfc
     connector: serialdev,$RADIO_LINK,9600n82,local
     options:
         chardelay: false
+connection: &gone
+    accepter: telnet(rfc2217),tcp,127.0.0.1,$GONE_PORT
+    connector: serialdev,$E2E_DIR/no-device,9600n82,local
 YAML
     ser2net -d -u -c "$E2E_DIR/ser2net.yaml" -P "$E2E_DIR/ser2net.pid" >>"$E2E_DIR/ser2net.out" 2>&1 &
     SER2NET_PID=$!
     E2E_PIDS+=($SER2NET_PID)
     # A port still held by the last run leaves ser2net running without it.
-    wait_for 10 eval 'listening $RAW_PORT && listening $RFC_PORT' || fail "ser2net is not listening"
+    wait_for 10 eval 'listening $RAW_PORT && listening $RFC_PORT && listening $GONE_PORT' || fail "ser2net is not listening"
 }
 
 # stop_ser2net [KILL]: TERM, and KILL when it has not ended within 5 s.
