@@ -110,14 +110,19 @@ void handle_timer_tick(Panel& p) {
     // Nothing to ask while a port on another machine is still coming up.
     if (p.link.port_coming_up) return;
     if (p.link.reply_pending) {
-        p.link.reply_pending = false;
+        // Once the radio has answered, a poll query waits for its answer
+        // (a slow line, a network) before the next goes out, up to the
+        // silence that loses the contact: never two in flight.
+        p.link.reply_pending = p.link.connected;
         if (waiting_bytes(p) == 0) {
             if (++p.link.silent_polls > kSilentReadsBeforeLost - 1) {
                 lose_contact(p);
                 p.link.silent_polls = kSilentReadsBeforeLost - 1;
+                p.link.reply_pending = false;
             }
             return;
         }
+        p.link.reply_pending = false;
         read_and_handle(p);
     } else if (waiting_bytes(p) > 0) {
         // An answer that came later than the tick after its query.

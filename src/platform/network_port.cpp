@@ -175,22 +175,36 @@ void NetworkPort::take_data(const std::string& data) {
     if (state_ != State::up) return;
     std::string bytes = data;
     if (!echo_ruled_out_) {
-        // The first answer waits for its ";": is it the first command back?
         first_answer_ += data;
-        std::size_t end = first_answer_.find(';');
-        if (end == std::string::npos) {
-            if (first_answer_.size() < kMaxBridgeWords) return;
-        } else if (!sent_first_.empty() && sent_first_.compare(0, end + 1, first_answer_, 0, end + 1) == 0) {
-            fail(PortFault::echoes, "\"" + one_line(first_answer_.substr(0, end + 1)) + "\" came back");
-            return;
-        }
-        echo_ruled_out_ = true;
+        if (!echo_or_not()) return;
+        if (state_ == State::closed) return;
         bytes = std::move(first_answer_);
         first_answer_.clear();
     }
     if (bytes.find(';') != std::string::npos) radio_spoke_ = true;
     std::size_t room = kMaxWaiting - std::min(kMaxWaiting, received_.size());
     received_ += bytes.substr(0, room);
+}
+
+// The first bytes back are held until they tell an echo from a radio:
+// false while they cannot tell yet. A byte that differs from what was sent
+// rules the echo out. The echo must return the first command when that is
+// a bare query ("FA;": no radio answers with that), else the first two (a
+// radio may answer a query with the text of the command that set it).
+bool NetworkPort::echo_or_not() {
+    std::size_t n = first_answer_.size();
+    bool same = n <= sent_first_.size() && sent_first_.compare(0, n, first_answer_) == 0;
+    if (!same || n >= kMaxBridgeWords) {
+        echo_ruled_out_ = true;
+        return true;
+    }
+    std::size_t first_end = sent_first_.find(';');
+    if (first_end == std::string::npos) return false;
+    bool bare_query = sent_first_.find_first_of("0123456789") > first_end;
+    std::size_t span = bare_query ? first_end + 1 : sent_first_.find(';', first_end + 1) + 1;
+    if (span == 0 || n < span) return false;
+    fail(PortFault::echoes, "\"" + one_line(first_answer_.substr(0, span)) + "\" came back");
+    return true;
 }
 
 void NetworkPort::note_sent(std::string_view data) {

@@ -8,9 +8,9 @@
 // set at the far end and each answer compared with what was asked (a value
 // the bridge refuses gets no answer at all, so the wait is bounded). Bytes
 // the bridge sends before the line is up are its own words ("Port already
-// in use"), never the radio's. A far end whose first answer is the first
-// command sent back (an echo server, a loop-back plug) is no radio: the
-// port closes with the fault echoes before that answer is read.
+// in use"), never the radio's. A far end that sends back the first
+// commands it was sent (an echo server, a loop-back plug) is no radio: the
+// port closes with the fault echoes before those bytes are read.
 #pragma once
 
 #include <chrono>
@@ -75,6 +75,7 @@ private:
     void take_incoming();
     void take_data(const std::string& data);
     void note_sent(std::string_view data);
+    bool echo_or_not();
     void on_option(const telnet::OptionCommand& command);
     void on_answer(const telnet::ComPortAnswer& answer);
     void send_line_settings();
