@@ -43,6 +43,9 @@ struct Link {
     bool frequency_answer_stale = false;
     // An answer still arriving: the bytes after the last ";" read.
     std::string answer_tail;
+    // The letters of the answer to the last poll query while it has not
+    // come ("FA", "SM"); whoever reads that answer ends the wait.
+    std::string poll_answer_due;
 
     // ---- keeping the port open
     bool port_wanted = false;  // once start-up has opened (or tried) the port

@@ -14,6 +14,7 @@ std::vector<std::string> take_answers(Panel& p, std::string_view bytes) {
     for (char c : bytes) {
         p.link.answer_tail += c;
         if (c == ';') {
+            note_poll_answer(p.link, p.link.answer_tail);
             answers.push_back(std::move(p.link.answer_tail));
             p.link.answer_tail.clear();
         } else if (p.link.answer_tail.size() >= kMaxAnswerTail) {

@@ -88,6 +88,11 @@ void read_and_handle(Panel& p) {
 
 void send_next_query(Panel& p) {
     p.link.reply_pending = true;
+    // Once the radio has answered, the next query waits for the answer to
+    // the last (a slow line, a network): never two in flight, so no older
+    // answer overtakes a tuning step. The wait counts as silence, so a
+    // radio gone quiet still loses the contact.
+    if (p.link.connected && !p.link.poll_answer_due.empty()) return;
     // The meter query's form depends on the model, which the first contact
     // learns: until then both phases ask for the frequency.
     if (p.link.poll_phase == PollPhase::frequency || p.link.profile == nullptr) {
@@ -98,6 +103,7 @@ void send_next_query(Panel& p) {
         if (alc_metering(p.radio.alc_mode)) p.link.command = model.meters_query;
     }
     p.link.poll_phase = p.link.poll_phase == PollPhase::frequency ? PollPhase::meter : PollPhase::frequency;
+    p.link.poll_answer_due = p.link.command.str().substr(0, 2);
     send_command(p);
 }
 
@@ -110,19 +116,14 @@ void handle_timer_tick(Panel& p) {
     // Nothing to ask while a port on another machine is still coming up.
     if (p.link.port_coming_up) return;
     if (p.link.reply_pending) {
-        // Once the radio has answered, a poll query waits for its answer
-        // (a slow line, a network) before the next goes out, up to the
-        // silence that loses the contact: never two in flight.
-        p.link.reply_pending = p.link.connected;
+        p.link.reply_pending = false;
         if (waiting_bytes(p) == 0) {
             if (++p.link.silent_polls > kSilentReadsBeforeLost - 1) {
                 lose_contact(p);
                 p.link.silent_polls = kSilentReadsBeforeLost - 1;
-                p.link.reply_pending = false;
             }
             return;
         }
-        p.link.reply_pending = false;
         read_and_handle(p);
     } else if (waiting_bytes(p) > 0) {
         // An answer that came later than the tick after its query.

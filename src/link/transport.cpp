@@ -43,6 +43,7 @@ bool open_port(Panel& p) {
     p.link.port_wanted = true;
     p.link.port_retry_ticks = kRetryTicks;
     p.link.answer_tail.clear();
+    p.link.poll_answer_due.clear();
     if (!p.services.port->open(p.config.com_port)) {
         say_port_fault(p);
         return false;
@@ -95,6 +96,7 @@ void keep_port_open(Panel& p) {
 
 void lose_contact(Panel& p) {
     p.link.answer_tail.clear();
+    p.link.poll_answer_due.clear();
     if (!p.link.connected) return;
     p.link.connected = false;
     report_fault(p, Fault::connection_lost);
@@ -122,7 +124,13 @@ void read_reply(Panel& p) {
     std::string bytes = p.services.port->read(kMaxRead - static_cast<int>(p.link.reply.size()));
     if (bytes.empty()) return;
     p.link.reply += bytes;
+    note_poll_answer(p.link, bytes);
     write_debug_line(p, "RX=" + bytes);
+}
+
+void note_poll_answer(Link& link, std::string_view bytes) {
+    if (!link.poll_answer_due.empty() && bytes.find(link.poll_answer_due) != std::string_view::npos)
+        link.poll_answer_due.clear();
 }
 
 void pause(Panel& p) { play_clip(p, "delay"); }

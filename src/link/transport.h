@@ -34,5 +34,8 @@ void pause(Panel& p);
 void close_port(Panel& p);
 // Received bytes not yet read; 0 when the port is not open.
 int waiting_bytes(Panel& p);
+// Bytes read from the radio that hold the answer to the poll query in
+// flight end its wait, whichever operation read them.
+void note_poll_answer(Link& link, std::string_view bytes);
 
 }  // namespace pelora
