@@ -41,7 +41,7 @@ const Strings kHfQueries = {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS
 const Model kModels[] = {
     {19, "TS-2000", "7",
      {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;"},
-     20, 12, 15, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
+     20, 8, 10, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
      {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kHfQueries},
     {20, "TS-480", "6",
      {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG100;", "VX;", "NR;", "PR;"},

@@ -55,6 +55,72 @@ TEST(Profiles, EveryModelsTablesHoldTogether) {
     }
 }
 
+// What each model has: its frequencies and the bands of the plan among them.
+TEST(Profiles, EachModelTunesItsOwnRangesAndBands) {
+    struct Case {
+        int id;
+        long long hz;
+        bool tuned;
+    } cases[] = {{21, 30000, true},        {21, 59999999, true},    {21, 145000000, false},
+                 {23, 50150000, true},     {23, 432000000, false},  {20, 99999, false},
+                 {20, 100000, true},       {20, 70200000, false},   {19, 299999, false},
+                 {19, 60000000, true},     {19, 100000000, false},  {19, 145000000, true},
+                 {19, 432000000, true},    {19, 1296000000, true},  {24, 59999999, true},
+                 {24, 60000000, false},    {24, 70200000, true},    {24, 74800001, false}};
+    for (const Case& c : cases) EXPECT_EQ(tunes(profile_for(c.id), c.hz), c.tuned) << c.id << " " << c.hz;
+    for (int id : kModels) {
+        const RadioProfile& p = profile_for(id);
+        EXPECT_TRUE(p.bands.has(Band::m160)) << p.name;
+        EXPECT_TRUE(p.bands.has(Band::m6)) << p.name;
+        EXPECT_EQ(p.bands.has(Band::m2), id == 19) << p.name;
+        EXPECT_EQ(p.bands.has(Band::cm70), id == 19) << p.name;
+    }
+}
+
+// The tone numbers each model takes: the TS-2000 numbers from 01, the
+// others from 00; the last is the 1750 Hz burst, which the tone squelch
+// does not take.
+TEST(Profiles, ToneNumbersByEachModelsTable) {
+    struct Case {
+        int id, number;
+        int tenths_hz;  // 0: the model has no such tone
+        bool squelch;
+    } cases[] = {{21, 0, 670, true},    {21, 8, 885, true},    {21, 41, 2541, true}, {21, 42, 17500, false},
+                 {21, 43, 0, false},    {20, 42, 17500, false}, {19, 0, 0, false},   {19, 1, 670, true},
+                 {19, 8, 885, true},    {19, 38, 2503, true},  {19, 39, 17500, false}, {19, 40, 0, false},
+                 {24, 0, 670, true},    {24, 26, 1598, true},  {24, 42, 2107, true}, {24, 49, 2541, true},
+                 {24, 50, 17500, false}, {24, 51, 0, false},   {23, -1, 0, false}};
+    for (const Case& c : cases) {
+        const RadioProfile& p = profile_for(c.id);
+        EXPECT_EQ(tone_tenths_hz(p, c.number).value_or(0), c.tenths_hz) << c.id << " " << c.number;
+        EXPECT_EQ(squelch_tone(p, c.number), c.squelch) << c.id << " " << c.number;
+    }
+    EXPECT_EQ(tone_command(profile_for(19), 1), "TN01");
+    EXPECT_EQ(squelch_command(profile_for(24), 42), "CN42");
+}
+
+// A meter's reading: the model's digits, or four as Hamlib's drivers take.
+TEST(Profiles, MeterReadingsInTheModelsDigitsOrFour) {
+    struct Case {
+        int id;
+        const char* reply;
+        bool found;
+        int value;
+    } cases[] = {{24, "RM2023;", true, 23},  {24, "RM20023;", true, 23},  {24, "RM1005;RM2023;", true, 23},
+                 {24, "RM202;", false, 0},   {24, "RM2000023;", false, 0}, {24, "RM20x3;", false, 0},
+                 {24, "RM2023", false, 0},   {21, "RM10012;RM20000;RM30007;", true, 12},
+                 {21, "RM1012;", false, 0},  {19, "RM10008;", true, 8}};
+    for (const Case& c : cases) {
+        Reading r = read_meter(c.reply, profile_for(c.id).swr);
+        EXPECT_EQ(r.found, c.found) << c.id << " " << c.reply;
+        EXPECT_EQ(r.value, c.value) << c.id << " " << c.reply;
+    }
+    // The TS-2000's meters read 0-20 (Hamlib 4.6): 8 is 2:1, 12 is 3:1.
+    EXPECT_EQ(swr_ratio_tenths(profile_for(19), 8), 20);
+    EXPECT_EQ(swr_ratio_tenths(profile_for(19), 12), 30);
+    EXPECT_EQ(calibrate(profile_for(19).alc.cal, 20), 30);
+}
+
 TEST(Profiles, SMeterReadingsAtEachModelsMarks) {
     struct Case {
         int id, raw, s_units, db_over_s9;

@@ -108,7 +108,8 @@ TEST_F(Speech, SwrAsTheRatioWithPrefixAndSuffixOnce) {
                  {21, "99", {"gt6"}},
                  // No reading, or a garbled one: no number is made up.
                  {21, "", {"SWR", "noread"}},     {21, "x;", {"SWR", "noread"}},
-                 {19, "12", {"2", "point", "0"}}, {20, "04", {"1", "point", "5"}},
+                 {19, "08", {"2", "point", "0"}}, {19, "12", {"3", "point", "0"}},
+                 {19, "20", {"gt6"}},             {20, "04", {"1", "point", "5"}},
                  {20, "08", {"2", "point", "0"}}, {20, "12", {"3", "point", "0"}},
                  {24, "11", {"1", "point", "5"}}, {24, "23", {"2", "point", "0"}},
                  {24, "35", {"3", "point", "0"}}, {24, "70", {"gt6"}}};

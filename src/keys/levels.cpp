@@ -26,15 +26,6 @@ void query(Panel& p, std::string_view command) {
     read_reply(p);
 }
 
-// The number in the k characters after the letters' first occurrence;
-// with the letters absent the characters near the start of the reply are
-// read, which normally gives 0.
-int value_after(const Panel& p, std::string_view letters, int k) {
-    int at = find_text(p.link.reply, letters);
-    return text_to_number(mid(p.link.reply, at + static_cast<int>(letters.size()), k));
-}
-
-
 // The longest menu value the radios take; a longer one is a typing slip,
 // which the radio would refuse or take cut short.
 constexpr std::size_t kMaxMenuValueDigits = 8;
@@ -114,7 +105,7 @@ void start_mic_gain_metering(Panel& p) {
     // The ALC meter chosen, then the meters read: a meter choice has no answer.
     send(p, model.alc.choose);
     query(p, model.meters_query);
-    p.radio.alc_peak = calibrate(model.alc.cal, value_after(p, model.alc.letters, model.alc.digits));
+    p.radio.alc_peak = calibrate(model.alc.cal, read_meter(p.link.reply, model.alc).value);
     p.radio.alc_mode = AlcMode::level_only;
     speak_alc_level(p);
     pause(p);

@@ -30,27 +30,25 @@ void draw_s_meter(Panel& p) {
         draw_text(p, std::to_string(s.s_units) + "  ");
 }
 
-// The last two of the meter reading's digits (the readings run to 70 at most).
-std::string meter_digits(const Panel& p, int at, const Meter& meter) {
-    return mid(p.link.reply, at + static_cast<int>(meter.letters.size()) + meter.digits - 2, 2);
-}
+// The meter's reading as its two digits (the readings run to 70 at most;
+// past 99 is full scale on every model).
+std::string two_digits(int value) { return zero_padded(value > 99 ? 99 : value, 2); }
 
 void take_swr_reading(Panel& p) {
-    const Meter& swr = profile(p).swr;
-    int at = find_text(p.link.reply, swr.letters);
-    if (at == 0 || !p.radio.swr_reading) return;
-    // The meter's digits whole: a reading cut short or garbled is no reading.
-    std::string reading = mid(p.link.reply, at + static_cast<int>(swr.letters.size()), swr.digits);
-    if (static_cast<int>(reading.size()) != swr.digits || !all_digits(reading)) return;
-    p.radio.swr_text = meter_digits(p, at, swr);
+    if (!p.radio.swr_reading) return;
+    // A reading cut short or garbled is no reading.
+    Reading r = read_meter(p.link.reply, profile(p).swr);
+    if (!r.found) return;
+    p.radio.swr_text = two_digits(r.value);
     if (p.config.swr_speech) speak_swr(p);
 }
 
 void take_alc_reading(Panel& p) {
     const Meter& alc = profile(p).alc;
-    int at = find_text(p.link.reply, alc.letters);
-    if (at == 0 || !alc_metering(p.radio.alc_mode)) return;
-    int v = calibrate(alc.cal, text_to_number(meter_digits(p, at, alc)));
+    if (!alc_metering(p.radio.alc_mode)) return;
+    Reading r = read_meter(p.link.reply, alc);
+    if (!r.found) return;
+    int v = calibrate(alc.cal, r.value);
     if (v > p.radio.alc_peak) p.radio.alc_peak = v;
     if (p.link.tick_count > kTicksBetweenAlcWords) speak_alc_level(p);
 }

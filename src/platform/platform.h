@@ -5,6 +5,7 @@
 // view of the platform.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -208,6 +209,30 @@ public:
     // it was.
     virtual AudioFault fault() const = 0;
 };
+
+// ---------------------------------------------------------------- while speaking
+
+// Returns once every clip played synchronously so far has ended, or at once
+// when called from inside the hook below (platform/speech_wait.h tells how
+// the back ends wait).
+void wait_for_speech();
+
+// What has come since a wait for speech began; nothing at all when it begins.
+struct WhileSpeaking {
+    bool network = false;      // a TCP socket has something to do
+    bool key_pressed = false;  // a key press came (it stays queued for the window's wait)
+};
+
+// The hook's answer: go on waiting, or end the speech now (the clips still
+// to play are dropped, the one playing is cut off).
+enum class SpeechWaitAction { keep_waiting, end_speech };
+
+// The program's hook: called on the waiting thread when a wait with speech
+// to wait for begins, and each time something comes while it lasts. It may
+// act (serve a client, write to the radio: its writes go out at once) and
+// may end the speech. An empty function removes it.
+using SpeechWaitHook = std::function<SpeechWaitAction(const WhileSpeaking& what)>;
+void set_speech_wait_hook(SpeechWaitHook hook);
 
 // ---------------------------------------------------------------- clock
 

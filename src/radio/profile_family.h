@@ -10,15 +10,31 @@
 
 namespace pelora::ts590 {
 
-// Reference: Hamlib rigs/kenwood/kenwood.h, TS590_SM_CAL (0-30: S1 at 3, S9
-// at 15, S9+60 dB at 30).
-inline constexpr CalPoint kSMeter[] = {{0, -54}, {3, -48}, {6, -36}, {9, -24}, {12, -12},
+// Reference: Hamlib 4.6 rigs/kenwood/ts590.c, TS590_STR_CAL (0-30: S1 at 3,
+// S9 at 15, S9+60 dB at 30). 4.5.4's kenwood.h TS590_SM_CAL puts 0 at -54 dB
+// instead of -60; both read S0 there. The newer table is followed.
+inline constexpr CalPoint kSMeter[] = {{0, -60}, {3, -48}, {6, -36}, {9, -24}, {12, -12},
                                        {15, 0},  {20, 20}, {25, 40}, {30, 60}};
 // Reference: Hamlib rigs/kenwood/ts590.c, TS590_SWR_CAL (1.5:1 at 6, 2:1 at
 // 12, 3:1 at 18; 30 is full scale, shown as infinity).
 inline constexpr CalPoint kSwr[] = {{0, 10}, {6, 15}, {12, 20}, {18, 30}, {30, 100}};
-// The ALC meter reads 0-30, the steps the panel speaks.
+// The ALC meter reads 0-30 (Hamlib 4.6 ts590.c: ALC "raw / 6", COMP
+// "maximum value is 30"), the steps the panel speaks.
 inline constexpr CalPoint kAlc[] = {{0, 0}, {30, 30}};
+// Reference: Hamlib rigs/kenwood/ts590.c, receive range (30 kHz to
+// 59.999999 MHz; the same in 4.5.4 and 4.6 to master). The radio tunes the
+// plan's HF bands and 6 m, not 2 m or 70 cm.
+inline constexpr FrequencyRange kRanges[] = {{30000, 59999999}};
+inline constexpr BandSet kBands = {Band::m160, Band::m80, Band::m60, Band::m40, Band::m30, Band::m20,
+                                   Band::m17,  Band::m15, Band::m12, Band::m10, Band::m6};
+// Reference: TS-590S/SG PC control command reference: TN 00-42, 42 being the
+// 1750 Hz burst, CN 00-41; the 42 tones are Hamlib kenwood.c's
+// kenwood42_ctcss_list. Hamlib's TS-590 driver is not followed here: every
+// version gives it the 38-tone list and sets the tone through a TS-570 menu.
+inline constexpr int kTones[] = {670,  693,  719,  744,  770,  797,  825,  854,  885,  915,  948,
+                                 974,  1000, 1035, 1072, 1109, 1148, 1188, 1230, 1273, 1318, 1365,
+                                 1413, 1462, 1514, 1567, 1622, 1679, 1738, 1799, 1862, 1928, 2035,
+                                 2065, 2107, 2181, 2257, 2291, 2336, 2418, 2503, 2541, 17500};
 // Reference: Hamlib rigs/kenwood/ts590.c, SH high-cut table in SSB (00-13).
 inline constexpr int kSsbHighCut[] = {1000, 1200, 1400, 1600, 1800, 2000, 2200,
                                       2400, 2600, 2800, 3000, 3400, 4000, 5000};
@@ -33,7 +49,7 @@ inline constexpr ModeEntry kModes[] = {{"LSB", '1', 0},    {"USB", '2', 0},   {"
                                        {"PKTUSB", '2', 1}, {"PKTFM", '4', 1}};
 
 // Reference: TS-590S/SG PC control command reference; Hamlib 4.5.4
-// rigs/kenwood/ts590.c and kenwood.c.
+// rigs/kenwood/ts590.c and kenwood.c, with the tables named above.
 constexpr RadioProfile profile(int id, std::string_view name) {
     return RadioProfile{
         .id = id,
@@ -52,11 +68,18 @@ constexpr RadioProfile profile(int id, std::string_view name) {
         .nb_level = {{"NL", "NL", 3}, "NL", 3, 0, 10},
         .nr_level = {{"RL", "RL", 2}, "RL", 2, 0, 10},
         .default_af_gain = "AG0080",
+        .ranges = kRanges,
+        .range_count = static_cast<int>(std::size(kRanges)),
+        .bands = kBands,
+        .tones = {kTones, static_cast<int>(std::size(kTones)), 0, "TN", "CN"},
         .preamp = {"PA1", "PA0"},
         .attenuator = {"RA01", "RA00"},
         .noise_blanker = {"NB1", "NB0"},
         .noise_reduction = {"NR1", "NR0"},
+        // "NT" + off (0), auto (1) or manual (2), then normal or wide.
         .notch = {"NT10", "NT00"},
+        .notch_name = "notch",
+        .notch_query = {"NT", "NT", 1},
         .processor = {"PR1", "PR0"},
         .vox = {"VX1", "VX0"},
         .break_in = {"BI1", "BI0"},

@@ -21,6 +21,9 @@ constexpr CalPoint kAlc[] = {{0, 0}, {20, 30}};
 // CW widths of Hamlib ts480.c's filter width table: 50-600, 1000, 2000 Hz
 // (1500, which other models have, is taken as 2000).
 constexpr WidthRule kCwRules[] = {{1900, 1000}, {900, 600}, {150, 200}, {700, 1000}, {1100, 2000}, {1500, 2000}};
+// Reference: Hamlib rigs/kenwood/ts480.c, receive range (100 kHz to
+// 59.999999 MHz; the same in 4.5.4 and 4.6 to master): HF and 6 m.
+constexpr FrequencyRange kRanges[] = {{100000, 59999999}};
 // Reference: Hamlib rigs/kenwood/ts480.c, TS480_ALL_MODES.
 constexpr ModeEntry kModes[] = {{"LSB", '1', 0}, {"USB", '2', 0}, {"CW", '3', 0},   {"FM", '4', 0},
                                 {"AM", '5', 0},  {"RTTY", '6', 0}, {"CWR", '7', 0}, {"RTTYR", '9', 0}};
@@ -32,9 +35,15 @@ constexpr RadioProfile ts480() {
     p.alc.cal = calibration(kAlc);
     // Reference: Hamlib rigs/kenwood/ts480.c, RF gain 0-100.
     p.rf_gain.max = 100;
+    p.ranges = kRanges;
+    p.range_count = static_cast<int>(std::size(kRanges));
+    // The tones are the TS-590's (TS-480 PC control command reference: TN
+    // 00-42, CN 00-41); no Hamlib version has tone commands for this model.
     // No notch: the DSP's beat canceller takes out carriers (Hamlib ts480.c
-    // lists BC, not ANF).
+    // lists BC, not ANF, in 4.5.4 and 4.6): "BC" + 0 off, 1 BC1, 2 BC2.
     p.notch = {"BC1", "BC0"};
+    p.notch_name = "bc";
+    p.notch_query = {"BC", "BC", 1};
     p.cw_max_width = 2000;
     p.cw_rules = kCwRules;
     p.cw_rule_count = static_cast<int>(std::size(kCwRules));

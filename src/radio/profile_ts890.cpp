@@ -18,6 +18,19 @@ constexpr CalPoint kSMeter[] = {{0, -54}, {3, -48}, {11, -36}, {19, -24}, {27, -
 constexpr CalPoint kSwr[] = {{0, 10}, {11, 15}, {23, 20}, {35, 30}, {70, 150}};
 // The ALC meter reads 0-70 (Hamlib ts890s.c), spoken on the 0-30 steps.
 constexpr CalPoint kAlc[] = {{0, 0}, {70, 30}};
+// Reference: Hamlib rigs/kenwood/ts890s.c, receive range (100 kHz to
+// 59.999999 MHz; the same in 4.5.4 and 4.6 to master). 4 m is there only on
+// the E type, whose general coverage runs to 74.8 MHz (Hamlib's TS-890S
+// simulator, 4.6 on); the K type refuses it, as that simulator does.
+constexpr FrequencyRange kRanges[] = {{100000, 59999999}, {70000000, 74800000, true}};
+// Reference: Hamlib 4.6 rigs/kenwood/kenwood.c, kenwood51_ctcss_list and
+// ts890s.c "tone_table_base = 0": 00-49 the CTCSS tones, 50 the 1750 Hz
+// burst. Hamlib 4.5.4 has no tone list for this model (and sent every
+// number plus one), so 4.6 is followed.
+constexpr int kTones[] = {670,  693,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000,
+                          1035, 1072, 1109, 1148, 1188, 1230, 1273, 1318, 1365, 1413, 1462, 1514, 1567,
+                          1598, 1622, 1655, 1679, 1713, 1738, 1773, 1799, 1835, 1862, 1899, 1928, 1966,
+                          1995, 2035, 2065, 2107, 2181, 2257, 2291, 2336, 2418, 2503, 2541, 17500};
 // Reference: Hamlib rigs/kenwood/ts890s.c, TS890_ALL_MODES; the mode digits
 // are hexadecimal, the data modes having their own (Hamlib's TS-890S
 // simulator; Hamlib 4.5.4 sets PKTUSB with "MDD").
@@ -37,9 +50,13 @@ constexpr RadioProfile ts890s() {
     RadioProfile p = ts590::profile(24, "TS-890S");
     p.s_meter = {"SM", "SM", 4};
     p.s_meter_db = calibration(kSMeter);
-    // "RM;" answers every meter shown.
-    p.swr = {"RM21", "RM2", 4, calibration(kSwr)};
-    p.alc = {"RM11", "RM1", 4, calibration(kAlc)};
+    // "RM;" answers every meter shown, each with three digits (Hamlib 4.6
+    // simts890.c "RM%d%03d").
+    p.swr = {"RM21", "RM2", 3, calibration(kSwr)};
+    p.alc = {"RM11", "RM1", 3, calibration(kAlc)};
+    p.ranges = kRanges;
+    p.range_count = static_cast<int>(std::size(kRanges));
+    p.tones = {kTones, static_cast<int>(std::size(kTones)), 0, "TN", "CN"};
     p.af_gain = {{"AG", "AG", 3}, "AG", 3, 0, 255};
     p.squelch = {{"SQ", "SQ", 3}, "SQ", 3, 0, 255};
     p.nr_level = {{"RL1", "RL1", 2}, "RL1", 2, 0, 10};

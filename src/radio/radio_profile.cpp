@@ -65,12 +65,54 @@ const ModeEntry* find_mode(const RadioProfile& profile, std::string_view hamlib_
     return nullptr;
 }
 
+bool tunes(const RadioProfile& profile, long long hz) {
+    for (int i = 0; i < profile.range_count; ++i)
+        if (hz >= profile.ranges[i].low_hz && hz <= profile.ranges[i].high_hz) return true;
+    return false;
+}
+
+std::optional<int> tone_tenths_hz(const RadioProfile& profile, int number) {
+    int index = number - profile.tones.first_number;
+    if (index < 0 || index >= profile.tones.count) return std::nullopt;
+    return profile.tones.tenths_hz[index];
+}
+
+bool squelch_tone(const RadioProfile& profile, int number) {
+    constexpr int kBurstTenthsHz = 17500;
+    std::optional<int> tone = tone_tenths_hz(profile, number);
+    return tone && *tone != kBurstTenthsHz;
+}
+
+std::string tone_command(const RadioProfile& profile, int number) {
+    return std::string(profile.tones.tone_letters) + zero_padded(number, 2);
+}
+
+std::string squelch_command(const RadioProfile& profile, int number) {
+    return std::string(profile.tones.squelch_letters) + zero_padded(number, 2);
+}
+
 Reading read_value(std::string_view reply, const Query& query) {
     Reading r;
     int at = find_text(reply, query.letters);
     if (at == 0) return r;
     std::string digits = mid(reply, at + static_cast<int>(query.letters.size()), query.digits);
     if (static_cast<int>(digits.size()) != query.digits || !all_digits(digits)) return r;
+    r.found = true;
+    r.value = text_to_number(digits);
+    return r;
+}
+
+Reading read_meter(std::string_view reply, const Meter& meter) {
+    // Hamlib's drivers read a meter's field as "%4d".
+    constexpr int kMostDigits = 4;
+    Reading r;
+    int at = find_text(reply, meter.letters);
+    if (at == 0) return r;
+    std::string rest = from(reply, at + static_cast<int>(meter.letters.size()));
+    std::size_t end = rest.find(';');
+    std::string digits = rest.substr(0, end);
+    int n = static_cast<int>(digits.size());
+    if (end == std::string::npos || n < meter.digits || n > kMostDigits || !all_digits(digits)) return r;
     r.found = true;
     r.value = text_to_number(digits);
     return r;

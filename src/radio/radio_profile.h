@@ -7,8 +7,12 @@
 // number.
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/radio_types.h"
 
 namespace pelora {
 
@@ -57,13 +61,49 @@ struct Switch {
 };
 
 // A meter read while transmitting: the command that chooses (or shows) it,
-// the letters of its reading in the answer to the meters' query, and its
-// calibration.
+// the letters of its reading in the answer to the meters' query, the
+// digits the model answers with, and its calibration. A reading of the
+// model's digits or of four is taken: Hamlib's drivers read the field with
+// "%4d" and so take either.
 struct Meter {
     std::string_view choose;
     std::string_view letters;
     int digits;
     Calibration cal;
+};
+
+// A stretch of frequencies the radio tunes, both ends included. An
+// optional stretch is there only on the radios fitted for it (an option
+// board, a market's version): the panel offers it, and the radio's own
+// answer tells whether this one has it.
+struct FrequencyRange {
+    long long low_hz;
+    long long high_hz;
+    bool optional = false;
+};
+
+// The bands of the band plan a model has.
+class BandSet {
+public:
+    constexpr BandSet(std::initializer_list<Band> bands) {
+        for (Band b : bands) bits_ |= 1u << band_index(b);
+    }
+    constexpr bool has(Band band) const { return (bits_ >> band_index(band)) & 1u; }
+
+private:
+    unsigned bits_ = 0;
+};
+
+// The CTCSS tones of a model, in the radio's order, in tenths of a hertz
+// (885 is 88.5 Hz); the last is the 1750 Hz tone burst. The radio numbers
+// them from `first_number` in the tone command ("TN" + two digits); the
+// tone squelch command ("CN" + two digits) takes every tone but the burst.
+struct ToneTable {
+    const int* tenths_hz;
+    int count;
+    int first_number;
+    std::string_view tone_letters;     // "TN"
+    std::string_view squelch_letters;  // "CN"
 };
 
 // A CW width the arrows land on but the radio lacks, and the width taken
@@ -102,12 +142,21 @@ struct RadioProfile {
     Level nr_level;
     std::string_view default_af_gain;  // sent when the AF gain is not answered
 
+    // ---- what the model has: the frequencies it tunes, the bands of the
+    // plan among them, its tones
+    const FrequencyRange* ranges;
+    int range_count;
+    BandSet bands;
+    ToneTable tones;
+
     // ---- switches
     Switch preamp;
     Switch attenuator;
     Switch noise_blanker;
     Switch noise_reduction;
-    Switch notch;
+    Switch notch;           // a beat canceller where the model has no notch
+    std::string_view notch_name;  // the clip naming it: "notch", "bc"
+    Query notch_query;      // read at first contact; on when not 0
     Switch processor;
     Switch vox;        // also break-in in CW
     Switch break_in;
@@ -168,6 +217,18 @@ int swr_ratio_tenths(const RadioProfile& profile, int raw);
 // The mode of that name the radio has, or nullptr.
 const ModeEntry* find_mode(const RadioProfile& profile, std::string_view hamlib_name);
 
+// Whether the model tunes the frequency (an optional stretch counts: the
+// radio says itself when it is not fitted).
+bool tunes(const RadioProfile& profile, long long hz);
+// The tone a tone number of the model stands for, in tenths of a hertz;
+// none for a number the model does not have.
+std::optional<int> tone_tenths_hz(const RadioProfile& profile, int number);
+// Whether the tone squelch takes the tone (every tone but the 1750 Hz burst).
+bool squelch_tone(const RadioProfile& profile, int number);
+// The tone command and the tone squelch command of a tone number.
+std::string tone_command(const RadioProfile& profile, int number);
+std::string squelch_command(const RadioProfile& profile, int number);
+
 // The value read from a reply: the number in the digits right after the
 // first occurrence of the letters. found is false when they are absent or
 // the digits are not all there: a garbled answer is no reading.
@@ -176,6 +237,9 @@ struct Reading {
     int value = 0;
 };
 Reading read_value(std::string_view reply, const Query& query);
+// A meter's reading: the digits right after the meter's letters, the
+// model's number of them or four; not found otherwise.
+Reading read_meter(std::string_view reply, const Meter& meter);
 
 // Commands of a level: the set, with the value held to its digits.
 std::string set_command(const Level& level, int value);

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Runs make-clips into a scratch folder and checks the clip set it writes:
-# one playable mono 16-bit PCM file per table row, the pause clip's length,
-# trimmed ends, one loudness, that a second run only remakes what changed,
-# that the chosen voice is kept, and that a clip recorded by hand stays.
-# Exit 77 (skipped) when espeak-ng or sox is missing.
+# Checks the clip set make-clips writes: one playable mono 16-bit PCM file
+# per table row, the pause clip's length, trimmed ends, one loudness, that a
+# second run only remakes what changed, that the chosen voice is kept, and
+# that a clip recorded by hand stays.
+#   check-make-clips.sh PATH/TO/make-clips [BUILT_CLIP_FOLDER]
+# The whole set is the one the build made with make-clips (its folder given
+# as BUILT_CLIP_FOLDER), copied; without it, it is made here. A small table
+# is made into a fresh folder either way.
+# Exit 77 (skipped) when espeak-ng, sox or python3 is missing.
 set -uo pipefail
 
-make_clips=${1:?usage: check-make-clips.sh PATH/TO/make-clips}
+make_clips=${1:?usage: check-make-clips.sh PATH/TO/make-clips [BUILT_CLIP_FOLDER]}
+built=${2:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vocabulary=$(dirname "$make_clips")/clips/vocabulary.tsv
+python=${PYTHON:-python3}
 
-for tool in espeak-ng sox soxi; do
+for tool in espeak-ng sox soxi "$python"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -27,25 +34,10 @@ fail() {
 
 rate=22050
 gap_ms=30
-gap_samples=$((rate * gap_ms / 1000))
-one_ms=$((rate / 1000))
 
 # file_of NAME: the file a clip name plays.
 file_of() {
     if [[ $1 == *.wav ]]; then printf '%s' "$1"; else printf '%s.wav' "$1"; fi
-}
-
-# header FILE: the first 44 bytes as numbers, into the array h.
-header() { read -r -a h <<< "$(od -A n -t u1 -v -N 44 "$1" | tr -s ' \n' '  ')"; }
-le16() { echo $(( h[$1] + 256 * h[$1 + 1] )); }
-le32() { echo $(( h[$1] + 256 * h[$1 + 1] + 65536 * h[$1 + 2] + 16777216 * h[$1 + 3] )); }
-# RIFF, WAVE and "fmt " as bytes.
-riff="82 73 70 70" wave="87 65 86 69" fmt="102 109 116 32"
-
-# first_loud: index of the first sample of a sox .dat stream above -60 dB.
-first_loud() {
-    awk '!/^;/ { v = $2 < 0 ? -$2 : $2; if (v > 0.001) { print n + 0; found = 1; exit } n++ }
-         END { if (!found) print -1 }'
 }
 
 checksums() { (cd "$1/wave" && md5sum -- *.wav | LC_ALL=C sort -k2); }
@@ -58,88 +50,57 @@ run() {
     return $status
 }
 
-a="$scratch/a"
-if ! log=$(run "$a"); then
+# expected_files TABLE: the files its rows make, one a line; delay_ms of
+# TABLE: the length its delay row states.
+expected_files() {
+    awk -F'\t' '!/^#/ && NF { print ($1 ~ /\.wav$/ ? $1 : $1 ".wav") }' "$1" | LC_ALL=C sort -u
+}
+delay_ms_of() {
+    sed -n 's/^delay\t<silence \([0-9]*\) ms>$/\1/p' "$1"
+}
+
+# check_folder DIR TABLE: DIR/wave holds a file for every row of TABLE and
+# no other, each a sound file as clip_files.py checks it.
+check_folder() {
+    local dir=$1 table=$2 delay_ms line
+    delay_ms=$(delay_ms_of "$table")
+    [[ -n $delay_ms ]] || { fail "the delay row of $table does not state <silence N ms>"; return; }
+    while IFS= read -r line; do
+        [[ $line == '<'* ]] && fail "no file ${line#< } for its row"
+        [[ $line == '>'* ]] && fail "${line#> } is made but no row names it"
+    done < <(diff <(expected_files "$table") <(cd "$dir/wave" && ls -- *.wav | LC_ALL=C sort))
+    while IFS= read -r line; do
+        echo "$line"
+        [[ $line == FAIL:* ]] && failures=$((failures + 1))
+    done < <("$python" "$here/clip_files.py" "$dir/wave" "$rate" "$gap_ms" "$delay_ms" 2>&1 || echo "FAIL: clip_files.py could not check $dir/wave")
+}
+
+# --- a small table into a fresh folder
+small="$scratch/small.tsv"
+printf '%s\n' '# a table of four files' $'delay\t<silence 250 ms>' $'on\ton' $'on.wav\t<same file as on>' \
+    $'cfgnf\tconfiguration file not found' $'2\ttwo' >"$small"
+if ! log=$(run --vocabulary "$small" "$scratch/fresh"); then
     printf '%s\n' "$log"
     fail "make-clips failed on a fresh folder"
     exit 1
 fi
+[[ $log == *"made 4 of 4 clips"* ]] || fail "a fresh folder: $log"
+check_folder "$scratch/fresh" "$small"
 
-# Every row of the table has its file, and no file is there that no row makes.
-declare -A expected=()
-delay_ms=
-while IFS=$'\t' read -r name words; do
-    [[ -z $name || $name == \#* ]] && continue
-    expected[$(file_of "$name")]=1
-    if [[ $name == delay && $words =~ ^\<silence\ ([0-9]+)\ ms\>$ ]]; then
-        delay_ms=${BASH_REMATCH[1]}
-    fi
-done < "$vocabulary"
-(( ${#expected[@]} > 90 )) || fail "the table lists only ${#expected[@]} files"
-for file in "${!expected[@]}"; do
-    [[ -f $a/wave/$file ]] || fail "no file $file for its row"
-done
-for path in "$a"/wave/*.wav; do
-    file=${path##*/}
-    [[ -n ${expected[$file]+set} ]] || fail "$file is made but no row names it"
-done
-
-# Every file: a plain PCM WAV header, mono, 22050 Hz, 16 bits, with samples.
-for path in "$a"/wave/*.wav; do
-    file=${path##*/}
-    header "$path"
-    if (( ${#h[@]} < 44 )) || [[ "${h[*]:0:4}" != "$riff" || "${h[*]:8:4}" != "$wave" || "${h[*]:12:4}" != "$fmt" ]]; then
-        fail "$file is not a RIFF WAVE file with fmt first"
-        continue
-    fi
-    format=$(le16 20) channels=$(le16 22) sample_rate=$(le32 24) bits=$(le16 34)
-    [[ $format == 1 ]] || fail "$file has format tag $format, not 1 (PCM)"
-    [[ $channels == 1 ]] || fail "$file has $channels channels"
-    [[ $sample_rate == "$rate" ]] || fail "$file runs at $sample_rate Hz"
-    [[ $bits == 16 ]] || fail "$file has $bits bits a sample"
-    samples=$(soxi -s "$path" 2>/dev/null || echo 0)
-    (( samples > 0 )) || fail "$file has no samples"
-done
-
-# The pause clip: silence of the length the table states.
-if [[ -z $delay_ms ]]; then
-    fail "the delay row does not state <silence N ms>"
-else
-    samples=$(soxi -s "$a/wave/delay.wav")
-    want=$((rate * delay_ms / 1000))
-    (( samples >= want - one_ms && samples <= want + one_ms )) \
-        || fail "delay.wav has $samples samples, want $want (${delay_ms} ms)"
-    peak=$(sox "$a/wave/delay.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
-    [[ $peak == 0.000000 ]] || fail "delay.wav is not silent (peak $peak)"
+# --- the whole table: the build's set, brought up to date, or made here
+a="$scratch/a"
+if [[ -n $built && -f $built/wave/.make-clips.stamps ]]; then
+    cp -a "$built" "$a"
+    echo "the whole set: copied from $built"
 fi
-
-# Spoken clips start with sound and end with exactly the gap of silence.
-for path in "$a"/wave/*.wav; do
-    file=${path##*/}
-    [[ $file == delay.wav ]] && continue
-    lead=$(sox "$path" -t dat - trim 0 0.05 | first_loud)
-    (( lead >= 0 && lead <= one_ms )) \
-        || fail "$file starts with $lead quiet samples"
-    tail_quiet=$(sox "$path" -t dat - reverse trim 0 0.2 | first_loud)
-    if (( tail_quiet < 0 )); then
-        fail "$file ends with over 0.2 s of silence"
-    elif (( tail_quiet < gap_samples || tail_quiet > gap_samples + one_ms )); then
-        fail "$file ends with $tail_quiet quiet samples, want $gap_samples"
-    fi
-done
-
-# One loudness: every spoken clip, without its gap, within half a dB of
-# the others, and every peak below -1 dBFS.
-for path in "$a"/wave/*.wav; do
-    [[ ${path##*/} == delay.wav ]] && continue
-    sox "$path" -n trim 0 "-0.$(printf '%03d' "$gap_ms")" stats 2>&1 \
-        | awk -v f="${path##*/}" '/^RMS lev dB/ { r = $4 } /^Pk lev dB/ { p = $4 } END { print f, r, p }'
-done > "$scratch/loudness"
-read -r low high top < <(awk 'NR == 1 || $2 < lo { lo = $2 } NR == 1 || $2 > hi { hi = $2 }
-                              NR == 1 || $3 > pk { pk = $3 } END { print lo, hi, pk }' "$scratch/loudness")
-echo "loudness: RMS $low to $high dBFS, highest peak $top dBFS"
-awk -v lo="$low" -v hi="$high" 'BEGIN { exit !(hi - lo <= 0.5) }' || fail "loudness spread $low to $high dB"
-awk -v pk="$top" 'BEGIN { exit !(pk < -1) }' || fail "a peak reaches $top dBFS"
+if ! log=$(run "$a"); then
+    printf '%s\n' "$log"
+    fail "make-clips failed on the whole table"
+    exit 1
+fi
+echo "$log"
+(( $(expected_files "$vocabulary" | wc -l) > 90 )) || fail "the table lists only $(expected_files "$vocabulary" | wc -l) files"
+check_folder "$a" "$vocabulary"
 
 # The speaking rate reaches espeak-ng: a faster rate gives a shorter clip.
 run --rate 330 --only cfgnf "$scratch/fast" >/dev/null || fail "make-clips --rate 330 failed"

@@ -367,9 +367,9 @@ TEST(BandStepping, StoresTheOldBandThenRecallsAndAnnouncesTheNext) {
 }
 
 TEST(BandStepping, OutsideTheBandPlanSaysBandUnknown) {
-    Scenario s(19);  // the TS-2000 takes 100 MHz
+    Scenario s(19);  // the TS-2000 takes 150 MHz, outside the plan's 2 m
     s.start_connected();
-    press(s, "E 1 0 0 Enter");
+    press(s, "E 1 5 0 Enter");
     s.run_for(300);
     s.clear();
     press(s, "B Up Down");

@@ -61,11 +61,16 @@ quit_pelora "first panel"
 # --- a port another program holds
 # The holder locks the port as serial programs do; one process, so that
 # ending it frees the port.
-(exec 9<>"$E2E_DIR/COM3" && flock 9 && exec sleep 60) >/dev/null 2>&1 &
+(exec 9<>"$E2E_DIR/COM3" && flock 9 && exec sleep 600) >/dev/null 2>&1 &
 HOLDER_PID=$!
 E2E_PIDS+=($HOLDER_PID)
-sims=$(sim_count)
-sleep 0.5
+# The holder runs sleep once it has the lock; a busy machine may take a
+# while to get it there.
+wait_for 60 eval '[ "$(ps -o comm= -p "$HOLDER_PID")" = sleep ]' || fail "busy port: the holder did not lock the port"
+# What the radio logged of the first panel, once its log has stopped growing.
+sims=-1
+wait_for 30 eval '[ "$(sim_count)" = "$sims" ] || { sims=$(sim_count); sleep 0.3; false; }' ||
+    fail "busy port: the radio's log kept growing"
 rm -f "$PELORA_CLIP_LOG" "$E2E_DIR/savmem.dat"
 run_to_end "busy port"
 [ "$EXIT_CODE" = 1 ] || fail "busy port: exit code $EXIT_CODE"

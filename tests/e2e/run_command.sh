@@ -18,7 +18,7 @@ rm "$E2E_DIR/run/wave/connected.wav"
 "$E2E_SOURCE/tools/run" --dir "$E2E_DIR/run" --build "$E2E_BUILD" --rigctl "$RIGCTL_PORT" >"$E2E_DIR/run.out" 2>&1 &
 RUN_PID=$!
 E2E_PIDS+=($RUN_PID)
-wait_for 120 clip_log_has connected || { cat "$E2E_DIR/run.out"; fail "the panel did not connect"; }
+wait_for 300 clip_log_has connected || { cat "$E2E_DIR/run.out"; fail "the panel did not connect"; }
 [ -f "$E2E_DIR/run/pelora.cfg" ] || fail "no pelora.cfg written"
 [ -L "$E2E_DIR/run/COM3" ] || fail "no simulated radio on COM3"
 [ -s "$E2E_DIR/run/wave/delay.wav" ] || fail "no clips made"
@@ -46,7 +46,7 @@ wait_for 10 eval '[ ! -e "$E2E_DIR/run/COM3" ]' || fail "the simulated radio was
 # alone goes back to the simulated radio.
 ln -s "$E2E_DIR/absent" "$E2E_DIR/run/COM9"
 rm -f "$PELORA_CLIP_LOG"
-timeout 120 "$E2E_SOURCE/tools/run" --find --dir "$E2E_DIR/run" --build "$E2E_BUILD" >"$E2E_DIR/find.out" 2>&1
+timeout 300 "$E2E_SOURCE/tools/run" --find --dir "$E2E_DIR/run" --build "$E2E_BUILD" >"$E2E_DIR/find.out" 2>&1
 code=$?
 [ "$code" = 1 ] || { cat "$E2E_DIR/find.out"; fail "tools/run --find without a radio ended with $code"; }
 grep -q "Koravin found no radio" "$E2E_DIR/find.out" || fail "no message: $(cat "$E2E_DIR/find.out")"

@@ -207,14 +207,14 @@ TEST_F(VhfChannels, ASaveWhileAToneIsTypedStoresNoTone) {
 }
 
 TEST_F(VhfChannels, AChannelOutsideTheBandPlanWritesNoBandRecord) {
-    tune("1 0 0");
+    tune("1 5 0");
     press(s, "C 9");
-    EXPECT_EQ(channel(9), "0199A00100000000B00100000000999");
+    EXPECT_EQ(channel(9), "0199A00150000000B00150000000999");
     tune("1 4 . 2");
     auto records = s.panel.bands.band_memory;
     s.clear();
     press(s, "G 9");
-    EXPECT_EQ(s.sent(), (Strings{"FA00014200000;", "MD1;", "SH07;", "FA00100000000;", "CT0;", "RX0;", "FT0;", "FR0;",
+    EXPECT_EQ(s.sent(), (Strings{"FA00014200000;", "MD1;", "SH07;", "FA00150000000;", "CT0;", "RX0;", "FT0;", "FR0;",
                                  "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "9", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.bands.band, std::nullopt);

@@ -76,7 +76,7 @@ TEST(MemoryFile, TheBandAtShutdownIsTheBandOfTheNextStart) {
         {"E 1 4 5 Enter", " <", 12, "FA00145000000;"},
         {"E 4 3 2 Enter", " =", 13, "FA00432000000;"},
         // Outside the plan the header names no band: the next start uses band 4.
-        {"E 1 0 0 Enter", "", 4, "FA00007100000;"},
+        {"E 1 5 0 Enter", "", 4, "FA00007100000;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

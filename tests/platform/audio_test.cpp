@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,80 @@ TEST_F(AudioTest, EveryClipAskedForIsLoggedByName) {
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "on\nlsb.wav\nhelp.wav\ndelay\n");
+}
+
+// The speech wait's hook, with a watch standing in for the window's: one
+// network event comes 300 ms into two seconds of speech.
+class SpeechWaitHook : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        set_speech_watch([this](SpeechClock::time_point until) {
+            WhileSpeaking what;
+            auto event = started + milliseconds(300);
+            if (!told && until > event) {
+                std::this_thread::sleep_until(event);
+                told = true;
+                what.network = true;
+                return what;
+            }
+            std::this_thread::sleep_until(until);
+            return what;
+        });
+    }
+    void TearDown() override {
+        set_speech_watch({});
+        set_speech_wait_hook({});
+    }
+
+    steady_clock::time_point started;
+    bool told = false;
+    std::vector<WhileSpeaking> heard;
+};
+
+TEST_F(SpeechWaitHook, HearsTheWaitBeginAndWhatComesAndActsAtOnce) {
+    SdlAudioPlayer player(waits);
+    warm_up(player);
+    steady_clock::time_point written{};
+    set_speech_wait_hook([&](const WhileSpeaking& what) {
+        heard.push_back(what);
+        // A write the hook makes does not wait for the speech.
+        if (what.network) {
+            wait_for_speech();
+            written = steady_clock::now();
+        }
+        return SpeechWaitAction::keep_waiting;
+    });
+    started = steady_clock::now();
+    player.play(clip("long", "long.wav"));
+    auto speech_end = player.speech_end();
+    wait_for_speech();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FALSE(heard[0].network || heard[0].key_pressed);
+    EXPECT_TRUE(heard[1].network);
+    EXPECT_LT(written, speech_end);
+    // The speech was waited for to its end.
+    EXPECT_GE(steady_clock::now(), speech_end);
+}
+
+TEST_F(SpeechWaitHook, MayEndTheSpeech) {
+    SdlAudioPlayer player(waits);
+    warm_up(player);
+    set_speech_wait_hook([&](const WhileSpeaking& what) {
+        heard.push_back(what);
+        return what.network ? SpeechWaitAction::end_speech : SpeechWaitAction::keep_waiting;
+    });
+    started = steady_clock::now();
+    player.play(clip("long", "long.wav"));
+    player.play(clip("short", "short.wav"));
+    auto speech_end = player.speech_end();
+    wait_for_speech();
+    EXPECT_LT(steady_clock::now(), speech_end);
+    EXPECT_EQ(heard.size(), 2u);
+    // What was dropped is not waited for again.
+    auto after = steady_clock::now();
+    wait_for_speech();
+    EXPECT_LE(player.speech_end(), after);
 }
 
 }  // namespace

@@ -227,6 +227,58 @@ INSTANTIATE_TEST_SUITE_P(
         "SM00010", "ID1", "ID021", "FV1", "IF0", "PS5", "PS11", "RM4", "RM0", "RM11", "TX3",
         "TX11", "RX1"));
 
+// What each model has: the frequencies it tunes (FA and FB alike), its
+// tone numbers and tone squelch numbers. Outside them the radio answers
+// "?;" and keeps what it had.
+struct HasCase {
+  int model;
+  const char* command;
+  bool accepted;
+};
+
+void PrintTo(const HasCase& c, std::ostream* os) { *os << model_name(c.model) << " " << c.command; }
+
+class ModelHas : public testing::TestWithParam<HasCase> {};
+
+TEST_P(ModelHas, TakesWhatTheModelHasAndRefusesTheRest) {
+  const HasCase& c = GetParam();
+  RadioState state = distinct_state();
+  state.model_id = c.model;
+  const RadioState before = state;
+  const Outcome outcome = execute(c.command, state);
+  EXPECT_EQ(outcome.accepted, c.accepted);
+  if (!c.accepted) {
+    EXPECT_EQ(state.vfo_a_hz, before.vfo_a_hz);
+    EXPECT_EQ(state.vfo_b_hz, before.vfo_b_hz);
+    EXPECT_EQ(state.tone_number, before.tone_number);
+    EXPECT_EQ(state.ctcss_number, before.ctcss_number);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ModelHas,
+    testing::Values(
+        // TS-590S/SG: 30 kHz to 60 MHz; tones 00-42, 42 the burst.
+        HasCase{kTs590S, "FA00000030000", true}, HasCase{kTs590SG, "FA00059999999", true},
+        HasCase{kTs590S, "FA00145000000", false}, HasCase{kTs590SG, "FB00432000000", false},
+        HasCase{kTs590S, "TN42", true}, HasCase{kTs590S, "CN41", true}, HasCase{kTs590S, "CN42", false},
+        // TS-480: 100 kHz to 60 MHz.
+        HasCase{kTs480, "FA00000099999", false}, HasCase{kTs480, "FA00000100000", true},
+        HasCase{kTs480, "FA00070200000", false}, HasCase{kTs480, "NT1", false},
+        // TS-2000: HF and 6 m, 2 m, 70 cm (K type); none between, no 23 cm.
+        HasCase{kTs2000, "FA00000299999", false}, HasCase{kTs2000, "FA00060000000", true},
+        HasCase{kTs2000, "FA00100000000", false}, HasCase{kTs2000, "FA00145000000", true},
+        HasCase{kTs2000, "FB00152000001", false}, HasCase{kTs2000, "FA00432000000", true},
+        HasCase{kTs2000, "FA01296000000", false},
+        // TS-2000 tones 01-39 (39 the burst), CN 01-38.
+        HasCase{kTs2000, "TN00", false}, HasCase{kTs2000, "TN01", true}, HasCase{kTs2000, "TN39", true},
+        HasCase{kTs2000, "TN40", false}, HasCase{kTs2000, "CN00", false}, HasCase{kTs2000, "CN38", true},
+        HasCase{kTs2000, "CN39", false},
+        // TS-890S (K type): 100 kHz to 60 MHz, no 4 m; tones 00-50, CN 00-49.
+        HasCase{kTs890S, "FA00070200000", false}, HasCase{kTs890S, "FA00050150000", true},
+        HasCase{kTs890S, "TN50", true}, HasCase{kTs890S, "TN51", false}, HasCase{kTs890S, "CN42", true},
+        HasCase{kTs890S, "CN49", true}, HasCase{kTs890S, "CN50", false}));
+
 TEST(InformationAnswer, HasTheTs590LengthAndFieldsWhereHamlibReadsThem) {
   RadioState state;
   state.vfo_a_hz = 3573000;
@@ -309,8 +361,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MeterCase{kTs2000, "RM3", true, "RM30007;"},
                     MeterCase{kTs2000, "RM3", false, "RM30000;"},
                     // The TS-890S shows meters one by one: 1 ALC, 2 SWR.
-                    MeterCase{kTs890S, "RM21", true, "RM20012;"},
-                    MeterCase{kTs890S, "RM11", true, "RM10007;"}));
+                    // with three digits (Hamlib 4.6 simts890.c).
+                    MeterCase{kTs890S, "RM21", true, "RM2012;"},
+                    MeterCase{kTs890S, "RM11", true, "RM1007;"}));
 
 TEST(MeterReading, Ts890ReadsEveryMeterShownAndNothingWhenNoneIs) {
   RadioState state;
@@ -321,9 +374,9 @@ TEST(MeterReading, Ts890ReadsEveryMeterShownAndNothingWhenNoneIs) {
   EXPECT_FALSE(execute("RM", state).accepted);
   ASSERT_TRUE(execute("RM21", state).accepted);
   ASSERT_TRUE(execute("RM11", state).accepted);
-  EXPECT_EQ(execute("RM", state).answer, "RM10030;RM20020;");
+  EXPECT_EQ(execute("RM", state).answer, "RM1030;RM2020;");
   ASSERT_TRUE(execute("RM10", state).accepted);
-  EXPECT_EQ(execute("RM", state).answer, "RM20020;");
+  EXPECT_EQ(execute("RM", state).answer, "RM2020;");
 }
 
 TEST(Tuner, TuningDigitStartsAndStopsATuningRun) {

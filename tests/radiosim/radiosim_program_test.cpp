@@ -78,9 +78,12 @@ TEST(RadiosimProgram, APacedLineTakesTheTimeOfEachCharacter) {
   ASSERT_TRUE(port.open(sim.path("COM3"), 1200));
   const Clock::time_point sent = Clock::now();
   ASSERT_TRUE(port.send("FA;"));
-  EXPECT_EQ(port.read_until("F", kAnswerMs), "F");
+  // A busy machine may wake this reader only when more, or all, of the
+  // answer has come: the first read then holds it too.
+  std::string answer = port.read_until("F", kAnswerMs);
   const auto first = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
-  EXPECT_EQ(port.read_until(";", kAnswerMs), "A00014074000;");
+  if (answer.empty() || answer.back() != ';') answer += port.read_until(";", kAnswerMs);
+  EXPECT_EQ(answer, "FA00014074000;");
   const auto all = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
   EXPECT_GE(first.count(), 30);
   EXPECT_GE(all.count(), 150);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/speech_wait.h"
+
 namespace pelora::testing {
 
 namespace {
@@ -70,9 +72,37 @@ void RecordingAudio::play(const Clip& clip) {
     bool found = has_file(clip);
     note(found);
     bool heard = found && !no_device;
+    if (queues_speech) {
+        std::int64_t start = std::max(clock_.now_ms, speech_until_ms_);
+        played_.push_back({clip.name, heard, false, start});
+        if (found) speech_until_ms_ = start + length_of(clip);
+        return;
+    }
     played_.push_back({clip.name, heard, false, clock_.now_ms});
     // Without a device a clip still takes its playing time.
     if (found) clock_.advance(length_of(clip));
+}
+
+void RecordingAudio::wait_until_spoken() {
+    if (clock_.now_ms >= speech_until_ms_) return;
+    if (tell_speech_wait_hook({}) == SpeechWaitAction::end_speech) return end_speech();
+    while (clock_.now_ms < speech_until_ms_) {
+        std::optional<std::int64_t> next = next_happening ? next_happening() : std::nullopt;
+        if (!next || *next >= speech_until_ms_) {
+            clock_.now_ms = speech_until_ms_;
+            return;
+        }
+        clock_.now_ms = std::max(clock_.now_ms, *next);
+        WhileSpeaking what;
+        what.network = during_speech && during_speech(clock_.now_ms);
+        if (what.network && tell_speech_wait_hook(what) == SpeechWaitAction::end_speech) return end_speech();
+    }
+}
+
+void RecordingAudio::end_speech() {
+    for (PlayedClip& c : played_)
+        if (!c.background && c.at_ms >= clock_.now_ms) c.cut = true;
+    speech_until_ms_ = clock_.now_ms;
 }
 
 void RecordingAudio::play_async(const Clip& clip) {
@@ -84,7 +114,7 @@ void RecordingAudio::play_async(const Clip& clip) {
 std::vector<std::string> RecordingAudio::spoken() const {
     std::vector<std::string> names;
     for (const PlayedClip& c : played_)
-        if (c.heard) names.push_back(c.name);
+        if (c.heard && !c.cut) names.push_back(c.name);
     return names;
 }
 

@@ -3,7 +3,9 @@
 // is the real clip set: the vocabulary table in tools/clips.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ struct PlayedClip {
     bool heard = false;       // a file exists for it
     bool background = false;  // play_async
     std::int64_t at_ms = 0;
+    bool cut = false;  // the speech was ended before it began
 };
 
 class RecordingAudio : public AudioPlayer {
@@ -27,6 +30,22 @@ public:
     void play(const Clip& clip) override;
     void play_async(const Clip& clip) override;
     AudioFault fault() const override { return fault_; }
+
+    // Speech as the real back ends play it (platform/speech_wait.h): a
+    // clip is queued and the call returns; time passes when the program
+    // waits for the speech, and the program's hook hears of what happens
+    // meanwhile (the events of `during_speech`, due by simulated time).
+    // Off: every clip holds the thread to its end.
+    bool queues_speech = false;
+    // Runs the events due by then; true when one of them came from the
+    // network (the hook then hears of it).
+    std::function<bool(std::int64_t now_ms)> during_speech;
+    // The speech wait of the queued speech.
+    void wait_until_spoken();
+    // When the speech asked for so far ends.
+    std::int64_t speech_end_ms() const { return speech_until_ms_; }
+    // The next time an event of `during_speech` is due, if any.
+    std::function<std::optional<std::int64_t>()> next_happening;
 
     // Names of the clips heard, in order (missing clips left out).
     std::vector<std::string> spoken() const;
@@ -50,8 +69,11 @@ private:
 
     // Why the clip just asked for was not heard (when it was not).
     void note(bool found);
+    // Ends the queued speech now: the clips not yet begun are cut.
+    void end_speech();
 
     SimClock& clock_;
+    std::int64_t speech_until_ms_ = 0;
     std::vector<PlayedClip> played_;
     AudioFault fault_ = AudioFault::none;
 };

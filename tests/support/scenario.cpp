@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/speech_wait.h"
 #include "shell/startup.h"
 #include "shell/window_events.h"
 #include "support/memory_files.h"
@@ -48,6 +49,8 @@ Scenario::Scenario(int radio_model, FileStore store) : radio(radio_model), store
 }
 
 Scenario::~Scenario() {
+    set_speech_wait_hook({});
+    if (audio.queues_speech) set_speech_wait({});
     panel.debug.file.reset();
     if (answers_script_.begun()) {
         keys_script_.time_to(clock.now_ms);
@@ -125,12 +128,39 @@ void Scenario::record_event(const WindowEvent& event) {
     }
 }
 
+void Scenario::before_event() { wait_for_speech(); }
+
+void Scenario::queue_speech() {
+    audio.queues_speech = true;
+    set_speech_wait([this] { audio.wait_until_spoken(); });
+    audio.next_happening = [this]() -> std::optional<std::int64_t> {
+        if (happenings_.empty()) return std::nullopt;
+        return happenings_.begin()->first;
+    };
+    audio.during_speech = [this](std::int64_t now_ms) { return run_happenings(now_ms); };
+}
+
+void Scenario::at(std::int64_t ms, std::function<void()> happening) { happenings_.emplace(ms, std::move(happening)); }
+
+bool Scenario::run_happenings(std::int64_t now_ms) {
+    bool ran = false;
+    while (!happenings_.empty() && happenings_.begin()->first <= now_ms) {
+        auto happening = std::move(happenings_.begin()->second);
+        happenings_.erase(happenings_.begin());
+        happening();
+        ran = true;
+    }
+    return ran;
+}
+
 void Scenario::key_down(int code) {
+    before_event();
     record_event({EventKind::key_down, code});
     handle_window_event(panel, {EventKind::key_down, code});
 }
 
 void Scenario::key_up(int code) {
+    before_event();
     record_event({EventKind::key_up, code});
     handle_window_event(panel, {EventKind::key_up, code});
 }
@@ -155,18 +185,26 @@ std::vector<WindowEvent> typed(std::string_view letters) {
 }
 
 void Scenario::events(const std::vector<WindowEvent>& batch) {
+    before_event();
     for (const WindowEvent& event : batch) record_event(event);
     handle_window_events(panel, batch);
 }
 
 void Scenario::close_request() {
+    before_event();
     record_event({EventKind::close_request, 0});
     handle_window_event(panel, {EventKind::close_request, 0});
 }
 
-void Scenario::tick() { handle_window_event(panel, {EventKind::timer, 0}); }
+void Scenario::tick() {
+    before_event();
+    handle_window_event(panel, {EventKind::timer, 0});
+}
 
-void Scenario::network_event() { handle_window_event(panel, {EventKind::network, 0}); }
+void Scenario::network_event() {
+    before_event();
+    handle_window_event(panel, {EventKind::network, 0});
+}
 
 std::string Scenario::ask(FakeClient& client, std::string_view line) {
     client.send(std::string(line) + "\n");
@@ -177,6 +215,14 @@ std::string Scenario::ask(FakeClient& client, std::string_view line) {
 void Scenario::run_for(int ms) {
     std::int64_t end = clock.now_ms + ms;
     while (true) {
+        // The event loop's wait: the speech first, with what happens meanwhile.
+        before_event();
+        if (!happenings_.empty() && happenings_.begin()->first <= std::min(end, next_tick_ms_)) {
+            clock.now_ms = std::max(clock.now_ms, happenings_.begin()->first);
+            run_happenings(clock.now_ms);
+            network_event();
+            continue;
+        }
         if (next_tick_ms_ > end) {
             clock.now_ms = std::max(clock.now_ms, end);
             return;

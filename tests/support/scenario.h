@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -73,8 +75,18 @@ public:
     // Sends one request line and returns what the panel answered at once.
     std::string ask(FakeClient& client, std::string_view line);
     // Runs for ms of simulated time: a timer event every 50 ms; one that
-    // falls due while the panel is busy comes once, late.
+    // falls due while the panel is busy comes once, late. Happenings due
+    // meanwhile run at their time, each followed by a network event.
     void run_for(int ms);
+
+    // Speech as the real back ends play it: clips are queued, the radio's
+    // line and the next event wait for them, and the panel's speech-wait
+    // hook hears of the happenings due while it waits (platform/speech_wait.h).
+    void queue_speech();
+    // Something that happens at a simulated time, such as a client sending:
+    // while the panel waits for speech it is network activity for the hook,
+    // otherwise run_for runs it and hands the panel a network event.
+    void at(std::int64_t ms, std::function<void()> happening);
 
     // Commands the radio received, with their ";", since the last clear.
     std::vector<std::string> sent() const;
@@ -97,10 +109,14 @@ public:
 
 private:
     void record_event(const WindowEvent& event);
+    // As the window's wait does before it returns events.
+    void before_event();
+    bool run_happenings(std::int64_t now_ms);
 
     FileStore store_;
     std::filesystem::path dir_;
     std::int64_t next_tick_ms_ = 0;
+    std::multimap<std::int64_t, std::function<void()>> happenings_;
     // The session as fuzz scripts, while seeds are recorded: with the
     // radio's answers left to the radio, and with every byte written out.
     ScriptWriter keys_script_, answers_script_;

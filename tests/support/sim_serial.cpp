@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/speech_wait.h"
 #include "support/seed_recorder.h"
 
 namespace pelora::testing {
@@ -69,10 +70,14 @@ void SimSerial::bring_radio_time() {
     radio_time_ms_ = clock_.now_ms;
 }
 
+// Reads, writes and the count wait for the speech asked for before them,
+// as the real ports do (a no-op unless the speech is queued).
 bool SimSerial::write(std::string_view bytes) {
+    wait_for_speech();
     if (vanished() || !is_open()) return false;
     bring_radio_time();
     write_bauds.push_back(baud);
+    writes.push_back({clock_.now_ms, std::string(bytes)});
     const SimLine& line = lines_[open_port_];
     const std::int64_t latency_us = line.latency_ms * 1000LL;
     const std::int64_t char_us = line.paced ? character_us() : 0;
@@ -123,6 +128,7 @@ std::string SimSerial::take_due(std::size_t max) {
 }
 
 int SimSerial::waiting() {
+    wait_for_speech();
     if (vanished() || !is_open()) return 0;
     bring_radio_time();
     int n = 0;
@@ -138,6 +144,7 @@ std::string SimSerial::read(int max_bytes) {
 }
 
 std::string SimSerial::read_line(int max_bytes) {
+    wait_for_speech();
     if (vanished() || !is_open() || max_bytes <= 0) return {};
     std::size_t max = static_cast<std::size_t>(max_bytes);
     std::string out = take_due(max);

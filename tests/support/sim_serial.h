@@ -73,6 +73,12 @@ public:
     Parity parity = Parity::none;
     ReadTimeouts timeouts;
     std::vector<int> write_bauds;  // line speed of every write
+    // Every write, with the simulated time it went out at.
+    struct TimedWrite {
+        std::int64_t at_ms;
+        std::string bytes;
+    };
+    std::vector<TimedWrite> writes;
     // Told of every chunk of bytes that will arrive on the open line: when,
     // and whether the radio sent it.
     std::function<void(std::int64_t due_ms, std::string_view bytes, bool from_radio)> on_incoming;

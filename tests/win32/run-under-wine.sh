@@ -63,16 +63,8 @@ wine() { "$WINE64" "$@"; }
 wine wineboot -i >"$E2E_DIR/wineboot.log" 2>&1 &
 wineboot_pid=$!
 build_start=$SECONDS
-cross_build() {
-    local from=$1 to=$2
-    if [ ! -f "$to/CMakeCache.txt" ]; then
-        cmake -S "$from" -B "$to" -DCMAKE_TOOLCHAIN_FILE="$SOURCE/cmake/mingw-w64.cmake" \
-            -DCMAKE_BUILD_TYPE=Release >"$E2E_DIR/cross.log" 2>&1 || { tail -n 30 "$E2E_DIR/cross.log"; fail "cross configure of $from"; }
-    fi
-    cmake --build "$to" -j "$(nproc)" >"$E2E_DIR/cross.log" 2>&1 || { tail -n 30 "$E2E_DIR/cross.log"; fail "cross build of $from"; }
-}
-cross_build "$SOURCE" "$WIN32_BUILD"
-cross_build "$SOURCE/tests/win32/cross" "$WIN32_BUILD/tests"
+"$SOURCE/tests/win32/cross-build.sh" "$WIN32_BUILD" >"$E2E_DIR/cross.log" 2>&1 ||
+    { tail -n 30 "$E2E_DIR/cross.log"; fail "cross build"; }
 echo "cross build: $((SECONDS - build_start)) s"
 for exe in "$WIN32_BUILD/pelora.exe" "$WIN32_BUILD/koravin.exe" "$WIN32_BUILD/tests/win32_platform_test.exe"; do
     [ -f "$exe" ] || fail "$exe was not built"

@@ -59,7 +59,22 @@ struct SpecialCommand {
   Outcome (*run)(std::string_view args, RadioState& state);
 };
 
-// One model: its rows, how far its meters read, and its frequency range.
+// Frequencies a model tunes, both ends included.
+struct HzRange {
+  std::int64_t low;
+  std::int64_t high;
+};
+
+template <std::size_t N>
+constexpr bool in_ranges(const HzRange (&ranges)[N], std::int64_t hz) {
+  for (const HzRange& r : ranges) {
+    if (hz >= r.low && hz <= r.high) return true;
+  }
+  return false;
+}
+
+// One model: its rows, how far its meters read, and the frequencies it
+// tunes (lowest first).
 struct ModelTable {
   int id;
   const char* name;
@@ -68,14 +83,15 @@ struct ModelTable {
   const SpecialCommand* specials;
   std::size_t special_count;
   MeterScale scale;
-  std::int64_t max_hz;
+  const HzRange* ranges;
+  std::size_t range_count;
 };
 
-template <std::size_t N, std::size_t M>
+template <std::size_t N, std::size_t M, std::size_t R>
 constexpr ModelTable make_table(int id, const char* name, const NumberCommand (&numbers)[N],
                                 const SpecialCommand (&specials)[M], MeterScale scale,
-                                std::int64_t max_hz) {
-  return {id, name, numbers, N, specials, M, scale, max_hz};
+                                const HzRange (&ranges)[R]) {
+  return {id, name, numbers, N, specials, M, scale, ranges, R};
 }
 
 // ---- answers

@@ -187,7 +187,20 @@ void fit_to_model(RadioState& state) {
 
 const char* model_name(int model_id) { return table_of(model_id).name; }
 MeterScale meter_scale(int model_id) { return table_of(model_id).scale; }
-std::int64_t max_hz(int model_id) { return table_of(model_id).max_hz; }
+bool tunes(int model_id, std::int64_t hz) {
+  const ModelTable& model = table_of(model_id);
+  for (std::size_t i = 0; i < model.range_count; ++i) {
+    if (hz >= model.ranges[i].low && hz <= model.ranges[i].high) return true;
+  }
+  return false;
+}
+
+std::int64_t min_hz(int model_id) { return table_of(model_id).ranges[0].low; }
+
+std::int64_t max_hz(int model_id) {
+  const ModelTable& model = table_of(model_id);
+  return model.ranges[model.range_count - 1].high;
+}
 
 std::vector<std::string> command_letters(int model_id) {
   const ModelTable& model = table_of(model_id);

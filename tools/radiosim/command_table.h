@@ -33,10 +33,12 @@ Outcome execute(std::string_view command, RadioState& state);
 // a radio's own settings always are (a TS-480 never holds RF gain 255).
 void fit_to_model(RadioState& state);
 
-// The model's name ("TS-590S"), its meters' full scales and its highest
-// frequency.
+// The model's name ("TS-590S"), its meters' full scales, whether it tunes
+// a frequency, and its lowest and highest frequency.
 const char* model_name(int model_id);
 MeterScale meter_scale(int model_id);
+bool tunes(int model_id, std::int64_t hz);
+std::int64_t min_hz(int model_id);
 std::int64_t max_hz(int model_id);
 
 // The two letters of every command the model's table knows, in table order,

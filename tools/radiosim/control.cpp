@@ -154,7 +154,7 @@ ControlOutcome apply_control(std::string_view line, Radio& radio, LineSettings& 
       radio.move_dial(static_cast<int>(*hz));
       return {};
     }
-    if (*hz < kMinHz || *hz > max_hz(radio.state().model_id)) {
+    if (!tunes(radio.state().model_id, *hz)) {
       return refused("frequency outside the radio's range");
     }
     radio.state().vfo_a_hz = *hz;

@@ -69,7 +69,7 @@ void Radio::advance(int elapsed_ms) {
     dial_millihertz_ += static_cast<std::int64_t>(dial_rate_hz_) * elapsed_ms;
     const std::int64_t whole_hz = dial_millihertz_ / 1000;
     dial_millihertz_ -= whole_hz * 1000;
-    state_.vfo_a_hz = std::clamp(state_.vfo_a_hz + whole_hz, kMinHz, max_hz(state_.model_id));
+    state_.vfo_a_hz = std::clamp(state_.vfo_a_hz + whole_hz, min_hz(state_.model_id), max_hz(state_.model_id));
   }
   if (s_meter_drift_) {
     drift_ms_ += elapsed_ms;
@@ -106,7 +106,7 @@ void Radio::set_echo(bool on) { echo_ = on; }
 void Radio::set_answer_baud(int baud) { answer_baud_ = baud; }
 
 void Radio::move_dial(int delta_hz) {
-  state_.vfo_a_hz = std::clamp(state_.vfo_a_hz + delta_hz, kMinHz, max_hz(state_.model_id));
+  state_.vfo_a_hz = std::clamp(state_.vfo_a_hz + delta_hz, min_hz(state_.model_id), max_hz(state_.model_id));
 }
 
 void Radio::set_dial_rate(int hz_per_second) {

@@ -71,8 +71,8 @@ struct RadioState {
   std::map<int, std::string> menu;      // EX items by number; absent items read "0"
 };
 
-// Frequencies the radio accepts in FA/FB: 30 kHz to the top of the TS-2000's
-// 23 cm coverage, so every model of the family takes the same commands.
+// The lowest and highest frequencies of any model here; each model's own
+// ranges are in its table (FA and FB refuse what the model does not tune).
 constexpr std::int64_t kMinHz = 30000;
 constexpr std::int64_t kMaxHz = 1300000000;
 

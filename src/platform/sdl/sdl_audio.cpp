@@ -262,7 +262,31 @@ void SdlAudioPlayer::play_async(const Clip& clip) {
     keep_open_until(std::max(spoken_until_, Clock::now()) + sound.length);
 }
 
+// Drops the speech not yet heard and cuts the clip playing; background
+// clips play on.
+void SdlAudioPlayer::end_speech() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto cut = std::remove_if(queue_.begin(), queue_.end(), [](const Segment& s) { return !s.background; });
+        if (cut != queue_.end()) chained_ = false;
+        queue_.erase(cut, queue_.end());
+        speech_started_ = speech_queued_;
+    }
+    spoken_until_ = Clock::now();
+    if (close_alarm_ == 0) keep_open_until(spoken_until_);
+}
+
 void SdlAudioPlayer::wait_until_spoken() {
+    // Most of the speech passes with the window and the sockets watched
+    // (speech_wait.h): the program may act meanwhile, and may end it.
+    if (Clock::now() < spoken_until_) {
+        bool ended = tell_speech_wait_hook({}) == SpeechWaitAction::end_speech;
+        for (Clock::time_point target{}; !ended && target != spoken_until_;) {
+            target = spoken_until_;
+            ended = watch_through_speech(target);
+        }
+        if (ended) return end_speech();
+    }
     Clock::time_point end = spoken_until_;
     if (device_ != 0) {
         std::unique_lock<std::mutex> lock(mutex_);

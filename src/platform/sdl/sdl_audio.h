@@ -83,6 +83,7 @@ private:
     bool open_device();
     void close_device();
     void cut_background();
+    void end_speech();
     void keep_open_until(Clock::time_point end);
 
     WaitSet& waits_;

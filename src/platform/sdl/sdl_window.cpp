@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/posix/network_activity.h"
 #include "platform/speech_wait.h"
@@ -120,12 +121,37 @@ bool SdlWindow::open(const WindowSpec& request) {
     // other threads; the queue is looked at only when one came.
     sdl_queued_ = true;
     SDL_AddEventWatch(&SdlWindow::note_queued, this);
+    keys_told_ = keys_queued_;
+    set_speech_watch([this](SpeechClock::time_point until) { return watch_while_speaking(until); });
     return true;
 }
 
-int SdlWindow::note_queued(void* self, SDL_Event*) {
-    static_cast<SdlWindow*>(self)->sdl_queued_ = true;
+int SdlWindow::note_queued(void* self, SDL_Event* event) {
+    auto* window = static_cast<SdlWindow*>(self);
+    window->sdl_queued_ = true;
+    if (event->type == SDL_KEYDOWN) ++window->keys_queued_;
     return 0;
+}
+
+// The display is read as the event wait reads it; the keys it brings stay
+// in SDL's queue for the next wait_events.
+WhileSpeaking SdlWindow::watch_while_speaking(Ticker::Clock::time_point until) {
+    WhileSpeaking what;
+    while (!display_lost_) {
+        what.network = take_network_activity();
+        int keys = keys_queued_;
+        what.key_pressed = keys != keys_told_;
+        keys_told_ = keys;
+        if (what.network || what.key_pressed || Ticker::Clock::now() >= until) return what;
+        Wake wake = sleep_until_something(until);
+        if ((wake.display || x11_.fd < 0) && !display_lost_) {
+            SDL_PumpEvents();
+            unflushed_ = true;
+            xlib_read_ = true;
+        }
+    }
+    std::this_thread::sleep_until(until);
+    return what;
 }
 
 // The window's image: shared with the X server where it can be, else
@@ -141,6 +167,7 @@ void SdlWindow::make_image() {
 
 void SdlWindow::close() {
     if (!window_) return;
+    set_speech_watch({});
     stop_timer();
     SDL_DelEventWatch(&SdlWindow::note_queued, this);
     quit_signals_.remove();
@@ -317,6 +344,7 @@ std::vector<WindowEvent> SdlWindow::wait_events() {
 }
 
 void SdlWindow::take_queued(std::vector<WindowEvent>& out) {
+    keys_told_ = keys_queued_;
     SDL_Event events[16];
     int n;
     while ((n = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)

@@ -20,6 +20,7 @@
 #include "platform/sdl/text_cells.h"
 #include "platform/sdl/ticker.h"
 #include "platform/sdl/x11_link.h"
+#include "platform/speech_wait.h"
 
 namespace pelora {
 
@@ -84,6 +85,9 @@ private:
     bool translate(const SDL_Event& ev, std::vector<WindowEvent>& out);
     static void close_request(std::vector<WindowEvent>& out, CloseReason reason = CloseReason::close_box);
     static int note_queued(void* self, SDL_Event* event);
+    // While the program waits for speech (speech_wait.h): sleeps until
+    // `until`, a socket is ready or a key comes.
+    WhileSpeaking watch_while_speaking(Ticker::Clock::time_point until);
     // The window's image; when the system made a new one, paints it again.
     SDL_Surface* current_surface();
     void make_image();
@@ -109,6 +113,8 @@ private:
     bool unflushed_ = true;  // SDL may have X requests not yet sent
     bool xlib_read_ = true;  // Xlib may have read events from the connection
     std::atomic<bool> sdl_queued_{true};  // an event may wait in SDL's queue
+    std::atomic<int> keys_queued_{0};     // key presses that reached SDL's queue
+    int keys_told_ = 0;                   // of those, the ones handed out or told of
 };
 
 }  // namespace pelora

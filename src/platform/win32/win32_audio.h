@@ -62,6 +62,7 @@ private:
     bool queue(const Sound& sound, bool background);
     void cut_background();
     void release_done();
+    void end_speech();
 
     ClipLog log_;
     AudioFault fault_ = AudioFault::none;

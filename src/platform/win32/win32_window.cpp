@@ -5,6 +5,9 @@
 #include "platform/win32/win32_window.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include <mmsystem.h>
 
 #include "platform/speech_wait.h"
 #include "platform/win32/network_event.h"
@@ -65,6 +68,7 @@ bool Win32Window::open(const WindowSpec& spec) {
     RECT all{0, 0, width, height};
     FillRect(image_dc_, &all, GetSysColorBrush(COLOR_WINDOW));
 
+    set_speech_watch([this](SpeechClock::time_point until) { return watch_while_speaking(until); });
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     UpdateWindow(hwnd_);
     return true;
@@ -72,6 +76,7 @@ bool Win32Window::open(const WindowSpec& spec) {
 
 void Win32Window::close() {
     if (hwnd_) {
+        set_speech_watch({});
         KillTimer(hwnd_, timer_id);
         DestroyWindow(hwnd_);
         hwnd_ = nullptr;
@@ -170,6 +175,27 @@ void Win32Window::paint(HWND hwnd) {
 }
 
 // ---------------------------------------------------------------- events
+
+// Key presses stay in the queue for the next wait_events; a peek marks
+// them seen, so that the same press is told of once.
+WhileSpeaking Win32Window::watch_while_speaking(SpeechClock::time_point until) {
+    WhileSpeaking what;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(until - SpeechClock::now()).count();
+    if (left <= 0) return what;
+    HANDLE sockets = network_event();
+    DWORD count = sockets ? 1 : 0;
+    timeBeginPeriod(1);
+    DWORD woke = MsgWaitForMultipleObjectsEx(count, sockets ? &sockets : nullptr, static_cast<DWORD>(left), QS_KEY, 0);
+    timeEndPeriod(1);
+    if (sockets && woke == WAIT_OBJECT_0) {
+        ResetEvent(sockets);
+        what.network = true;
+    } else if (woke == WAIT_OBJECT_0 + count) {
+        MSG msg;
+        what.key_pressed = PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) != 0;
+    }
+    return what;
+}
 
 std::vector<WindowEvent> Win32Window::wait_events() {
     std::vector<WindowEvent> out;

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/speech_wait.h"
 #include "platform/drawn_cells.h"
 
 namespace pelora {
@@ -41,6 +42,9 @@ private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void paint(HWND hwnd);
+    // While the program waits for speech (speech_wait.h): sleeps until
+    // `until`, the sockets' event is set or a key comes.
+    WhileSpeaking watch_while_speaking(SpeechClock::time_point until);
 
     struct CachedFont {
         FontSpec spec;

@@ -1,10 +1,15 @@
-// The TS-2000 (ID 019): main and sub receivers, HF to 1.3 GHz.
+// The TS-2000 (ID 019): main and sub receivers, HF, 6 m, 2 m and 70 cm.
 #include "command_rows.h"
 
 namespace radiosim {
 namespace {
 
 bool known_mode(std::int64_t v) { return v != 0 && v != 8; }
+
+// The main receiver's coverage, the K type's (Hamlib ts2000.c, region 2
+// lists): no 23 cm, which needs the UT-20 option.
+constexpr HzRange kRanges[] = {{300000, 60000000}, {142000000, 152000000}, {420000000, 450000000}};
+bool tuned(std::int64_t hz) { return in_ranges(kRanges, hz); }
 
 // FW: the CW widths, the FSK widths, and 0000/0001 for FM narrow/wide.
 // Reference: Hamlib rigs/kenwood/ts2000.c, filter width table.
@@ -17,10 +22,12 @@ bool filter_width(std::int64_t v) {
 
 // Reference: TS-2000 PC control command reference; Hamlib 4.5.4
 // rigs/kenwood/ts2000.c (PA answers two digits, RA four, SM0 0-30, SH 00-11,
-// NT one digit) and kenwood.c.
+// NT one digit) and kenwood.c; Hamlib 4.6 ts2000.c for the meters (SWR, COMP
+// and ALC read 0-20; 4.5.4 reads none) and the tones (01-39, 39 the 1750 Hz
+// burst, which CN does not take).
 const NumberCommand kNumbers[] = {
-    {"FA", "", 11, 11, 0, &RadioState::vfo_a_hz, kMinHz, kMaxHz},
-    {"FB", "", 11, 11, 0, &RadioState::vfo_b_hz, kMinHz, kMaxHz},
+    {"FA", "", 11, 11, 0, &RadioState::vfo_a_hz, kMinHz, kMaxHz, Range::refuse, tuned},
+    {"FB", "", 11, 11, 0, &RadioState::vfo_b_hz, kMinHz, kMaxHz, Range::refuse, tuned},
     {"FR", "", 1, 1, 0, &RadioState::rx_vfo, 0, 1, Range::refuse, nullptr, receive_vfo_also_transmits},
     {"FT", "", 1, 1, 0, &RadioState::tx_vfo, 0, 1},
     {"MD", "", 1, 1, 0, &RadioState::mode, 1, 9, Range::refuse, known_mode},
@@ -64,7 +71,7 @@ Outcome type(std::string_view args, RadioState&) {
 }
 
 // "RM1"/"RM2"/"RM3" choose the meter (SWR, COMP, ALC); "RM;" answers the
-// chosen one: "RM" + meter + 4 digits, 0-30, read on the air only.
+// chosen one: "RM" + meter + 4 digits, 0-20, read on the air only.
 Outcome meter(std::string_view args, RadioState& s) {
   if (args.size() == 1 && args[0] >= '1' && args[0] <= '3') {
     s.meter = args[0] - '0';
@@ -83,6 +90,6 @@ const SpecialCommand kSpecials[] = {
 
 }  // namespace
 
-const ModelTable kTs2000Table = make_table(kTs2000, "TS-2000", kNumbers, kSpecials, {30, 30, 30}, kMaxHz);
+const ModelTable kTs2000Table = make_table(kTs2000, "TS-2000", kNumbers, kSpecials, {30, 20, 20}, kRanges);
 
 }  // namespace radiosim

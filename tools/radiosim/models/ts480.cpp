@@ -6,6 +6,9 @@ namespace {
 
 bool known_mode(std::int64_t v) { return v != 0 && v != 8; }
 
+// Hamlib ts480.c, receive range: HF and 6 m.
+constexpr HzRange kRanges[] = {{100000, 59999999}};
+
 // FW: the CW widths, the FSK widths, and 0000/0001 for FM.
 // Reference: Hamlib rigs/kenwood/ts480.c, filter width table.
 bool filter_width(std::int64_t v) {
@@ -19,8 +22,8 @@ bool filter_width(std::int64_t v) {
 // rigs/kenwood/ts480.c (SM0 0-20 by the display's bars, RG 0-100, RM; with
 // all three meters, no notch but a beat canceller, TY) and kenwood.c.
 const NumberCommand kNumbers[] = {
-    {"FA", "", 11, 11, 0, &RadioState::vfo_a_hz, kMinHz, 59999999},
-    {"FB", "", 11, 11, 0, &RadioState::vfo_b_hz, kMinHz, 59999999},
+    {"FA", "", 11, 11, 0, &RadioState::vfo_a_hz, 100000, 59999999},
+    {"FB", "", 11, 11, 0, &RadioState::vfo_b_hz, 100000, 59999999},
     {"FR", "", 1, 1, 0, &RadioState::rx_vfo, 0, 1, Range::refuse, nullptr, receive_vfo_also_transmits},
     {"FT", "", 1, 1, 0, &RadioState::tx_vfo, 0, 1},
     {"MD", "", 1, 1, 0, &RadioState::mode, 1, 9, Range::refuse, known_mode},
@@ -66,6 +69,6 @@ const SpecialCommand kSpecials[] = {
 
 }  // namespace
 
-const ModelTable kTs480Table = make_table(kTs480, "TS-480", kNumbers, kSpecials, {20, 20, 20}, 59999999);
+const ModelTable kTs480Table = make_table(kTs480, "TS-480", kNumbers, kSpecials, {20, 20, 20}, kRanges);
 
 }  // namespace radiosim

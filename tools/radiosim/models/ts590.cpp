@@ -5,6 +5,9 @@
 namespace radiosim {
 namespace {
 
+// Hamlib ts590.c, receive range: HF and 6 m.
+constexpr HzRange kRanges[] = {{30000, 59999999}};
+
 // MD0 and MD8 do not exist.
 bool known_mode(std::int64_t v) { return v != 0 && v != 8; }
 
@@ -90,7 +93,7 @@ const SpecialCommand kSpecialsSG[] = {
 
 }  // namespace
 
-const ModelTable kTs590STable = make_table(kTs590S, "TS-590S", kNumbers, kSpecialsS, {30, 30, 30}, 59999999);
-const ModelTable kTs590SGTable = make_table(kTs590SG, "TS-590SG", kNumbers, kSpecialsSG, {30, 30, 30}, 59999999);
+const ModelTable kTs590STable = make_table(kTs590S, "TS-590S", kNumbers, kSpecialsS, {30, 30, 30}, kRanges);
+const ModelTable kTs590SGTable = make_table(kTs590SG, "TS-590SG", kNumbers, kSpecialsSG, {30, 30, 30}, kRanges);
 
 }  // namespace radiosim

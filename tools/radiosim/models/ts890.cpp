@@ -9,6 +9,10 @@
 namespace radiosim {
 namespace {
 
+// Hamlib ts890s.c, receive range; the K type: no 4 m, as Hamlib's TS-890S
+// simulator refuses it in its K-type band table.
+constexpr HzRange kRanges[] = {{100000, 59999999}};
+
 bool filter_width(std::int64_t v) {
   for (std::int64_t w : {0, 1, 50, 80, 100, 150, 200, 250, 300, 400, 500, 600, 1000, 1500, 2000, 2500}) {
     if (v == w) return true;
@@ -23,8 +27,8 @@ bool filter_width(std::int64_t v) {
 // TS-890S simulator (RL1, NT, RX;). SH, SL, FW, NL, BI and CA keep the
 // family's forms: none of these references gives the TS-890S's own.
 const NumberCommand kNumbers[] = {
-    {"FA", "", 11, 11, 0, &RadioState::vfo_a_hz, kMinHz, 59999999},
-    {"FB", "", 11, 11, 0, &RadioState::vfo_b_hz, kMinHz, 59999999},
+    {"FA", "", 11, 11, 0, &RadioState::vfo_a_hz, 100000, 59999999},
+    {"FB", "", 11, 11, 0, &RadioState::vfo_b_hz, 100000, 59999999},
     {"FR", "", 1, 1, 0, &RadioState::rx_vfo, 0, 1, Range::refuse, nullptr, receive_vfo_also_transmits},
     {"FT", "", 1, 1, 0, &RadioState::tx_vfo, 0, 1},
     {"SH", "", 2, 2, 0, &RadioState::filter_high, 0, 13},
@@ -49,8 +53,10 @@ const NumberCommand kNumbers[] = {
     {"MG", "", 3, 3, 0, &RadioState::mic_gain, 0, 100, Range::clamp},
     {"KS", "", 3, 3, 0, &RadioState::keyer_speed, 4, 60, Range::clamp},
     {"SQ", "", 3, 3, 0, &RadioState::squelch, 0, 255, Range::clamp},
+    // Hamlib 4.6 kenwood51_ctcss_list: 00-49 the CTCSS tones, 50 the
+    // 1750 Hz burst, which the tone squelch does not take.
     {"TN", "", 2, 2, 0, &RadioState::tone_number, 0, 50},
-    {"CN", "", 2, 2, 0, &RadioState::ctcss_number, 0, 50},
+    {"CN", "", 2, 2, 0, &RadioState::ctcss_number, 0, 49},
     // Bit 1 the tone, bit 2 the tone squelch.
     {"TO", "", 1, 1, 0, &RadioState::tone_mode, 0, 3},
     {"AC", "", 3, 3, 0, &RadioState::tuner, 0, 111, Range::refuse, only_binary_digits, tuner_changed},
@@ -84,7 +90,8 @@ Outcome receive(std::string_view args, RadioState& s) {
 
 // "RM" + meter + "1" shows a meter, + "0" hides it (1 ALC, 2 SWR, 3 COMP,
 // 4 ID, 5 VD, 6 temperature); "RM;" answers each meter shown, "RM" + meter +
-// 4 digits, 0-70. With no meter shown there is nothing to read.
+// 3 digits, 0-70 (Hamlib 4.6 simts890.c, "RM%d%03d"). With no meter shown
+// there is nothing to read.
 Outcome meters(std::string_view args, RadioState& s) {
   if (args.size() == 2 && args[0] >= '1' && args[0] <= '6' && (args[1] == '0' || args[1] == '1')) {
     const int bit = 1 << (args[0] - '1');
@@ -99,7 +106,7 @@ Outcome meters(std::string_view args, RadioState& s) {
     int value = 0;
     if (air && m == 1) value = s.alc;
     if (air && m == 2) value = s.swr;
-    text += "RM" + std::to_string(m) + padded(value, 4) + ";";
+    text += "RM" + std::to_string(m) + padded(value, 3) + ";";
   }
   return {true, text};
 }
@@ -129,6 +136,6 @@ const SpecialCommand kSpecials[] = {
 
 }  // namespace
 
-const ModelTable kTs890STable = make_table(kTs890S, "TS-890S", kNumbers, kSpecials, {70, 70, 70}, 59999999);
+const ModelTable kTs890STable = make_table(kTs890S, "TS-890S", kNumbers, kSpecials, {70, 70, 70}, kRanges);
 
 }  // namespace radiosim
