@@ -3,6 +3,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -31,6 +34,8 @@ struct Finder {
     ReplyText reply_text;
     int config_choice = 0;  // 0 none, 1 damura.cfg, 2 sivena.cfg, 3 pelora.cfg
     std::array<Text, 20> config_lines;  // entries 1..19
+    // Makes the port on another machine that line 1 of pelora.cfg may name.
+    std::function<std::unique_ptr<SerialPort>(const NetworkAddress&)> make_network_port;
 };
 
 inline constexpr const char* kFinderVersion = "1.0d";
@@ -50,5 +55,15 @@ enum class ConfigWrite { none_found, written, not_written };
 // large) is left as it is, and so is one that cannot be replaced
 // (read-only, or the directory does not allow it).
 ConfigWrite update_configuration(Finder& f);
+
+// A radio on another machine (network_search.cpp): the address on line 1
+// of pelora.cfg, when it names one.
+std::optional<NetworkAddress> configured_network_port(Finder& f);
+// Tries the speeds on that one port (never another on the network) and
+// rewrites line 2 of pelora.cfg only. Returns the exit code, as run_finder.
+int run_network_finder(Finder& f, const NetworkAddress& address);
+// The configuration text with line 2 "speed=N", ended as line 1 is; every
+// other byte as it was.
+std::string with_speed_line(std::string_view text, int speed);
 
 }  // namespace pelora
