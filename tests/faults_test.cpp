@@ -135,6 +135,83 @@ TEST(PortFaults, ABusyPortEndsTheRunBeforeAnyCommand) {
     EXPECT_FALSE(s.file_exists("savmem.dat"));
 }
 
+// A radio that never answers (switched off, or at another speed than the
+// configuration's) is said once, after the 20 silent reads, with the port
+// and speed: on standard error, in the debug log, aloud.
+TEST(LinkFaults, ARadioThatNeverAnsweredIsSaidOnce) {
+    struct Case {
+        const char* what;
+        void (*silence)(radiosim::Radio&);
+    } cases[] = {
+        {"switched off", [](radiosim::Radio& r) { r.set_power(false); }},
+        {"at 4800 baud", [](radiosim::Radio& r) { r.set_answer_baud(4800); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario s;
+        auto config = default_config();
+        config[7] = "debug=1";
+        s.write_config(config);
+        c.silence(s.radio);
+        ASSERT_TRUE(s.start());
+        s.clear();
+        s.run_for(1900);
+        EXPECT_TRUE(s.words().empty());
+        s.run_for(200);
+        EXPECT_EQ(s.words(), (Strings{"noanswer"}));
+        ASSERT_EQ(s.error_lines().size(), 1u);
+        EXPECT_EQ(s.error_lines()[0],
+                  "pelora: no answer from the radio on COM3 (/dev/sim3) at 9600 baud. Check that it is switched on "
+                  "and its speed (line 2 of pelora.cfg). Pelora keeps asking.");
+        EXPECT_NE(s.read_file("debug.dat").find("ERR=" + s.error_lines()[0].substr(8) + "\r\n"), std::string::npos);
+        s.run_for(10000);
+        EXPECT_EQ(s.words(), (Strings{"noanswer"}));
+        EXPECT_EQ(s.error_lines().size(), 1u);
+        // The panel keeps asking: the radio is found when it answers.
+        s.radio.set_power(true);
+        s.radio.set_answer_baud(0);
+        s.clear();
+        s.run_for(1000);
+        EXPECT_EQ(s.words().back(), "connected");
+    }
+}
+
+// A port that gives back what it is sent (a USB cable with nothing behind
+// it, a loop-back) is no radio: no contact, nothing guessed is sent, and
+// the echo is said once; the panel keeps asking as for a silent radio.
+TEST(LinkFaults, AnEchoingPortIsNoRadio) {
+    Scenario s;
+    s.radio.set_echo(true);
+    ASSERT_TRUE(s.start());
+    s.clear();
+    s.run_for(5000);
+    EXPECT_EQ(s.panel.link.connected, 0);
+    EXPECT_EQ(s.words(), (Strings{"echo"}));
+    ASSERT_EQ(s.error_lines().size(), 1u);
+    EXPECT_EQ(s.error_lines()[0],
+              "pelora: the port COM3 (/dev/sim3) echoes what it is sent: no radio answers. Check that the radio is "
+              "connected to the cable and switched on. Pelora keeps asking.");
+    for (const std::string& c : s.sent()) EXPECT_TRUE(c == "FA;" || c == "ID;") << c;
+    s.clear();
+    s.key('F');
+    EXPECT_EQ(s.words(), (Strings{"nc"}));
+    // A radio behind it at last.
+    s.radio.set_echo(false);
+    s.clear();
+    s.run_for(1000);
+    EXPECT_EQ(s.words().back(), "connected");
+}
+
+// Contact lost to a port that starts echoing: the echoes are no answers.
+TEST(LinkFaults, ContactIsLostWhenThePortOnlyEchoes) {
+    Scenario s;
+    s.start_connected();
+    s.radio.set_echo(true);
+    s.run_for(2200);
+    EXPECT_EQ(s.panel.link.connected, 0);
+    EXPECT_EQ(s.words(), (Strings{"connlost"}));
+}
+
 TEST(StartFaults, NoDisplayEndsBeforeTheRadioOrAnyFileIsTouched) {
     Scenario s;
     auto config = default_config();

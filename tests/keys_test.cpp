@@ -141,32 +141,37 @@ TEST_F(Keys, BeforeContactOnlyEntryKeysAndQuitAct) {
 
 // Keys that go on down the table reach the end step, which re-sends the
 // tuning command in adjust states 0 and 2.
-TEST_F(Keys, FallThroughKeysEndInTheTuningCommand) {
+// Keys that do not tune send no frequency: the panel's may be older than
+// the radio's (the dial turned since the last answer taken), and sending it
+// would pull the radio back.
+TEST_F(Keys, KeysThatDoNotTuneSendNoFrequency) {
     struct Case {
         int key;
         Strings words;
         Strings sent;
     } cases[] = {
-        {'H', {"help.wav"}, {kTune}},
-        {'C', {"sch"}, {kTune}},
-        {'G', {"gch"}, {kTune}},
-        {'E', {"EF"}, {kTune}},
-        {vk::f7, {"spc", "on"}, {"PR1;", kTune}},
-        {'D', {}, {kTune}},
-        {' ', {}, {kTune}},
+        {'H', {"help.wav"}, {}},
+        {'C', {"sch"}, {}},
+        {'G', {"gch"}, {}},
+        {'E', {"EF"}, {}},
+        {vk::f7, {"spc", "on"}, {"PR1;"}},
+        {'D', {}, {}},
+        {' ', {}, {}},
         {vk::f6, {}, {}},
-        {vk::enter, {}, {kTune}},  // no entry since start
+        {vk::enter, {}, {}},  // no entry since start
     };
     for (const Case& c : cases) {
         Scenario t;
         t.start_connected();
+        t.radio.move_dial(5000);  // not yet answered to a poll
         t.key(c.key);
         EXPECT_EQ(t.words(), c.words) << c.key;
         EXPECT_EQ(t.sent(), c.sent) << c.key;
+        EXPECT_EQ(t.radio.state().vfo_a_hz, 7105000) << c.key;
     }
 }
 
-TEST_F(Keys, HelpPlaysInTheBackgroundThenTunes) {
+TEST_F(Keys, HelpPlaysInTheBackground) {
     s.key('H');
     ASSERT_FALSE(s.audio.played().empty());
     EXPECT_EQ(s.audio.played()[0].name, "help.wav");

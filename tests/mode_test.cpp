@@ -68,7 +68,7 @@ TEST_F(Mode, WidthStepsFromTheArrows) {
     s.key('W');
     s.clear();
     s.key(vk::up);  // 600 + 100 = 700, which the radio takes as 1000
-    EXPECT_EQ(s.sent(), (Strings{"FW1000;", "FA00007100000;"}));
+    EXPECT_EQ(s.sent(), (Strings{"FW1000;"}));
     s.clear();
     s.key(vk::down);
     EXPECT_EQ(s.sent().front(), "FW0600;");
@@ -102,13 +102,19 @@ TEST_F(Mode, FmNarrowReadsTheSquelchBack) {
     EXPECT_EQ(band_text(s.panel, 12).substr(0, 2), "07");
 }
 
-TEST_F(Mode, OnlyNarrowFmKeepsATone) {
+// The tone belongs to FM, narrow or wide: a move between the two keeps
+// it; any other mode switches it off.
+TEST_F(Mode, FmNarrowAndWideKeepTheTone) {
     s.panel.radio.ctcss_on = 1;
     s.panel.radio.ctcss_tone = 8;
     set(5);
     EXPECT_EQ(s.sent().front(), "MD4;");
     EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
     set(7);
+    EXPECT_EQ(s.sent().front(), "MD4;");
+    EXPECT_EQ(s.panel.radio.ctcss_on, 1);
+    EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
+    set(2);
     EXPECT_EQ(s.sent().front(), "CT0;");
     EXPECT_EQ(s.panel.radio.ctcss_on, 0);
     EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);

@@ -16,7 +16,7 @@ using Strings = std::vector<std::string>;
 
 // The model is asked first: every command after it is in the model's form.
 const Strings kFirstContactCommands = {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;",
-                                       "AC;",  "AG0;",  "RG255;", "VX;",  "NR;",  "PR;"};
+                                       "AC;",  "AG0;",  "RG255;", "VX;",  "NR;",  "PR;", "NT;"};
 
 TEST(FirstContact, ReadsTheSettingsThenSaysConnectedAndShowsNothing) {
     Scenario s;
@@ -33,7 +33,7 @@ TEST(FirstContact, ReadsTheSettingsThenSaysConnectedAndShowsNothing) {
     expected.push_back("SM0;");  // the same tick sends the next query
     EXPECT_EQ(s.sent(), expected);
     EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "connected"}));
-    EXPECT_EQ(s.audio.spoken().size(), s.words().size() + 6);  // six pauses, one per query
+    EXPECT_EQ(s.audio.spoken().size(), s.words().size() + 7);  // seven pauses, one per query
     EXPECT_EQ(s.panel.link.connected, 1);
     EXPECT_EQ(s.panel.link.radio_id, 21);
     EXPECT_EQ(s.panel.radio.af_gain, 120);
@@ -236,6 +236,51 @@ TEST(Polling, SMeterTextByTheModelsScale) {
         EXPECT_EQ(s.window.text_at(750, 45), c.shown) << c.model << " " << c.reading;
         EXPECT_EQ(s.panel.radio.s_meter, c.reading) << c.model << " " << c.reading;
     }
+}
+
+// The SWR while tuning, by each model's scale and the digits its meters
+// answer with: the TS-2000's read 0-20 (8 is 2:1), the TS-890S's 0-70 in
+// three digits.
+TEST(Meters, SwrWordsByEachModelsScaleAndDigits) {
+    struct Case {
+        int model, raw;
+        Strings words;
+    } cases[] = {
+        {19, 8, {"SWR", "2", "point", "0", "21"}},  {19, 12, {"SWR", "3", "point", "0", "21"}},
+        {19, 20, {"SWR", "gt6", "21"}},             {24, 23, {"SWR", "2", "point", "0", "21"}},
+        {24, 11, {"SWR", "1", "point", "5", "21"}}, {21, 12, {"SWR", "2", "point", "0", "21"}},
+        {20, 8, {"SWR", "2", "point", "0", "21"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + " " + std::to_string(c.raw));
+        Scenario s(c.model);
+        s.start_connected();
+        s.radio.set_swr(c.raw);
+        press(s, "T");
+        s.run_for(300);
+        s.clear();
+        press(s, "S");
+        EXPECT_EQ(s.words(), c.words);
+        press(s, "T");
+    }
+}
+
+// Before the radio has answered an S-meter query, S has no reading to say.
+TEST(Meters, NoSMeterAnswerYetIsNoReading) {
+    Scenario s;
+    s.port.answer_faults = {{"SM0;", "", 0, 1000}};
+    s.start_connected();
+    s.run_for(500);
+    s.clear();
+    press(s, "S");
+    EXPECT_EQ(s.words(), (Strings{"s", "noread"}));
+    EXPECT_EQ(s.window.text_at(750, 45), "");
+    s.port.answer_faults.clear();
+    s.radio.set_s_meter(15);
+    s.run_for(300);
+    s.clear();
+    press(s, "S");
+    EXPECT_EQ(s.words(), (Strings{"s", "9"}));
 }
 
 TEST(Polling, ContactIsLostAfterTwentySilentReadsAndRegained) {

@@ -36,31 +36,34 @@ struct Model {
 void PrintTo(const Model& m, std::ostream* os) { *os << m.name; }
 
 const Strings kHfQueries = {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;",
-                            "SM0;", "AG0;", "PR;", "RL;", "SQ0;", "EX0310000;"};
+                            "SM0;", "AG0;", "PR;", "NT;", "RL;", "SQ0;", "EX0310000;"};
+// The TS-480's F5 is its beat canceller.
+const Strings kTs480Queries = {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;",
+                               "SM0;", "AG0;", "PR;", "BC;", "RL;", "SQ0;", "EX0310000;"};
 
 const Model kModels[] = {
     {19, "TS-2000", "7",
-     {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;"},
+     {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;", "NT;"},
      20, 8, 10, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
      {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kHfQueries},
     {20, "TS-480", "6",
-     {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG100;", "VX;", "NR;", "PR;"},
+     {"ID;", "PA0;", "RA00;", "NB0;", "FW2000;", "PC100;", "FR0;", "AC;", "AG0;", "RG100;", "VX;", "NR;", "PR;", "BC;"},
      14, 8, 10, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
-     {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kHfQueries},
+     {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kTs480Queries},
     {21, "TS-590S", "6",
-     {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;"},
+     {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;", "NT;"},
      20, 12, 15, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
      {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kHfQueries},
     {23, "TS-590SG", "6",
-     {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;"},
+     {"ID;", "PA0;", "RA00;", "NB0;", "FW1500;", "PC100;", "FR0;", "AC;", "AG0;", "RG255;", "VX;", "NR;", "PR;", "NT;"},
      20, 12, 15, {"MG;", "RM3;", "RM;"}, {"RX0;", "FT0;", "FR0;", "FA00007100000;"}, {"NB1;", "NL;"},
      {"RM1;", "AC110;", "AC111;"}, "N 0 3 1 Enter Enter", {"EX0310000;"}, kHfQueries},
     {24, "TS-890S", "6",
-     {"ID;", "PA0;", "RA0;", "NB10;", "FW1500;", "PC100;", "FR0;", "AC;", "AG;", "RG255;", "VX;", "NR;", "PR0;"},
+     {"ID;", "PA0;", "RA0;", "NB10;", "FW1500;", "PC100;", "FR0;", "AC;", "AG;", "RG255;", "VX;", "NR;", "PR0;", "NT;"},
      48, 23, 35, {"MG;", "RM11;", "RM;"}, {"RX;", "FT0;", "FR0;", "FA00007100000;"}, {"NB11;", "NL;"},
      {"RM21;", "AC110;", "AC111;"},
      "N 0 0 3 1 0 Enter Enter", {"EX00310;"},
-     {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;", "SM;", "AG;", "PR0;", "RL1;",
+     {"FA;", "FB;", "ID;", "AC;", "VX;", "NR;", "NL;", "KS;", "MG;", "RM;", "SM;", "AG;", "PR0;", "NT;", "RL1;",
       "SQ;", "EX00310;"}},
 };
 
@@ -163,9 +166,37 @@ TEST_P(RadioModel, KeyTourInTheModelsBytesAndWords) {
     for (const std::string& answer : s.radio.answers()) EXPECT_NE(answer, "?;");
 }
 
+// What the panel believes against the radio's own state: the frequency it
+// receives on, the mode, the switches and the tone.
+void ExpectPanelFollowsRadio(const Scenario& s, int model, const std::string& after) {
+    SCOPED_TRACE("after " + after);
+    const radiosim::RadioState& r = s.radio.state();
+    const RadioSettings& p = s.panel.radio;
+    EXPECT_EQ(p.frequency_hz, r.rx_vfo == 0 ? r.vfo_a_hz : r.vfo_b_hz);
+    // The radio's MD digits: FM is one mode there, narrow or wide by FW.
+    struct ModeDigits {
+        Mode mode;
+        int digit;
+    };
+    constexpr ModeDigits kModes[] = {{Mode::lsb, 1}, {Mode::usb, 2}, {Mode::cw, 3},
+                                     {Mode::fm_narrow, 4}, {Mode::fm, 4}, {Mode::am, 5}};
+    for (const ModeDigits& m : kModes)
+        if (m.mode == p.mode) EXPECT_EQ(r.mode, m.digit);
+    EXPECT_EQ(p.preamp_on, r.preamp != 0);
+    EXPECT_EQ(p.attenuator_on, r.attenuator != 0);
+    EXPECT_EQ(p.noise_blanker_on, r.noise_blanker != 0);
+    EXPECT_EQ(p.noise_reduction_on, r.noise_reduction != 0);
+    EXPECT_EQ(p.notch_on, (model == 20 ? r.beat_cancel : r.notch) != 0);
+    EXPECT_EQ(p.processor_on, r.processor != 0);
+    EXPECT_EQ(p.vox_on, r.vox != 0);
+    EXPECT_EQ(p.break_in_on, r.break_in != 0);
+    EXPECT_EQ(p.ctcss_on, r.tone_mode != 0);
+}
+
 // Every row of the key map, for a minute: the model's table refuses nothing
 // the panel sends, answers every query the panel reads, and the panel reads
-// nothing it did not ask for.
+// nothing it did not ask for. After each row the panel's belief is the
+// radio's state.
 TEST_P(RadioModel, AMinuteOfTheKeyMapIsTakenAndEveryQueryAnswered) {
     const Model& m = GetParam();
     ASSERT_TRUE(s.start());
@@ -208,6 +239,7 @@ TEST_P(RadioModel, AMinuteOfTheKeyMapIsTakenAndEveryQueryAnswered) {
     for (const std::string& keys : tour) {
         press(s, keys);
         s.run_for(500);
+        ExpectPanelFollowsRadio(s, m.id, keys);
     }
     s.run_for(static_cast<int>(std::max<std::int64_t>(0, started + 60000 - s.clock.now_ms)));
     EXPECT_GE(s.clock.now_ms - started, 60000);

@@ -70,7 +70,6 @@ TEST(RadioSettings, AnswersAndTheirDefaults) {
         {"ID;", "", radio_id, 23},
         {"ID;", "ID2;", radio_id, 2},  // fewer digits: the digits present
         {"ID;", "ID021", radio_id, 23},  // an answer counts once its ";" is in
-        {"ID;", "ID;", radio_id, 0},
         {"AC;", "AC110;", tuner_on, 1},
         {"AC;", "AC100;", tuner_on, 0},
         {"AC;", "", tuner_on, 0},
@@ -114,11 +113,55 @@ TEST(RadioSettings, Ts890AnswersAreReadInItsOwnForms) {
     s.panel.bands.band = Band::m40;
     read_radio_settings(s.panel);
     EXPECT_EQ(port.written, (std::vector<std::string>{"ID;", "PA0;", "RA0;", "NB10;", "FW1500;", "PC100;",
-                                                      "FR0;", "AC;", "AG;", "RG255;", "VX;", "NR;", "PR0;"}));
+                                                      "FR0;", "AC;", "AG;", "RG255;", "VX;", "NR;", "PR0;",
+                                                      "NT;"}));
     EXPECT_EQ(s.panel.radio.af_gain, 120);
     EXPECT_EQ(s.panel.radio.processor_on, 1);
     EXPECT_EQ(s.panel.radio.noise_reduction_on, 1);
     EXPECT_EQ(profile(s.panel).name, "TS-890S");
+}
+
+// A port that gives back the ID query has no radio behind it: nothing is
+// sent after it, nothing is said but that, once.
+TEST(RadioSettings, AnIdQueryGivenBackEndsFirstContactAtOnce) {
+    Scenario s;
+    ScriptedPort port;
+    port.answers["ID;"] = "ID;";
+    s.panel.services.port = &port;
+    s.panel.config.clip_dir = "wave\\";
+    s.panel.radio.mode = Mode::lsb;
+    s.panel.bands.band = Band::m40;
+    EXPECT_FALSE(read_radio_settings(s.panel));
+    EXPECT_EQ(port.written, (std::vector<std::string>{"ID;"}));
+    EXPECT_EQ(s.words(), (std::vector<std::string>{"echo"}));
+    EXPECT_FALSE(read_radio_settings(s.panel));
+    EXPECT_EQ(s.words(), (std::vector<std::string>{"echo"}));
+}
+
+// The notch is read, in the model's form, and taken as on in any of its
+// kinds; unanswered it stays as the panel held it.
+TEST(RadioSettings, TheNotchIsReadInTheModelsForm) {
+    struct Case {
+        const char* id;
+        const char* query;
+        const char* answer;
+        bool held, expected;
+    } cases[] = {
+        {"ID021;", "NT;", "NT10;", false, true},  {"ID021;", "NT;", "NT20;", false, true},
+        {"ID021;", "NT;", "NT00;", true, false},  {"ID019;", "NT;", "NT1;", false, true},
+        {"ID024;", "NT;", "NT0;", true, false},   {"ID020;", "BC;", "BC2;", false, true},
+        {"ID020;", "BC;", "BC0;", true, false},   {"ID021;", "NT;", "", true, true},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        ScriptedPort port;
+        port.answers = {{"ID;", c.id}, {c.query, c.answer}};
+        s.panel.services.port = &port;
+        s.panel.radio.notch_on = c.held;
+        EXPECT_TRUE(read_radio_settings(s.panel));
+        EXPECT_EQ(port.written.back(), c.query) << c.id;
+        EXPECT_EQ(s.panel.radio.notch_on, c.expected) << c.id << " " << c.answer;
+    }
 }
 
 TEST(RadioSettings, VoxAnswerLeavesTheOtherStateInCw) {

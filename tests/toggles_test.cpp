@@ -46,6 +46,66 @@ TEST(Toggles, EachSpeaksSendsAndShows) {
     }
 }
 
+// The notch as the radio has it: read at every first contact, so O and F5
+// start from the radio's state; the TS-480's F5 is its beat canceller, by
+// that name.
+TEST(Toggles, TheNotchFollowsTheRadio) {
+    struct Case {
+        int model;
+        int radio_notch, radio_beat_cancel;  // as the radio starts
+        Strings options;                     // O's words
+        Strings words;                       // F5's
+        const char* command;
+        bool radio_on_after;
+    } cases[] = {
+        {21, 10, 0, {"options", "notch", "on", "tuner", "is", "off"}, {"notch", "off"}, "NT00;", false},
+        {21, 20, 0, {"options", "notch", "on", "tuner", "is", "off"}, {"notch", "off"}, "NT00;", false},
+        {21, 0, 0, {"options", "tuner", "is", "off"}, {"notch", "on"}, "NT10;", true},
+        {19, 1, 0, {"options", "notch", "on", "tuner", "is", "off"}, {"notch", "off"}, "NT0;", false},
+        {24, 1, 0, {"options", "notch", "on", "tuner", "is", "off"}, {"notch", "off"}, "NT0;", false},
+        {20, 0, 2, {"options", "bc", "on", "tuner", "is", "off"}, {"bc", "off"}, "BC0;", false},
+        {20, 0, 0, {"options", "tuner", "is", "off"}, {"bc", "on"}, "BC1;", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + " " + c.command);
+        Scenario s(c.model);
+        s.radio.state().notch = c.radio_notch;
+        s.radio.state().beat_cancel = c.radio_beat_cancel;
+        s.start_connected();
+        s.key('O');
+        EXPECT_EQ(s.words(), c.options);
+        s.clear();
+        s.key(vk::f5);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(s.sent(), (Strings{c.command}));
+        s.run_for(300);
+        bool radio_on = (c.model == 20 ? s.radio.state().beat_cancel : s.radio.state().notch) != 0;
+        EXPECT_EQ(radio_on, c.radio_on_after);
+        EXPECT_EQ(s.radio.refused(), 0u);
+    }
+}
+
+// Switched off and on again with the notch changed at the radio meanwhile:
+// the next contact reads it again.
+TEST(Toggles, ThePowerCycledRadiosNotchIsReadAgain) {
+    Scenario s;
+    s.radio.state().notch = 10;
+    s.start_connected();
+    s.radio.set_power(false);
+    s.run_for(3000);
+    s.radio.state().notch = 0;
+    s.radio.set_power(true);
+    s.run_for(1000);
+    ASSERT_EQ(s.panel.link.connected, 1);
+    s.clear();
+    s.key('O');
+    EXPECT_EQ(s.words(), (Strings{"options", "tuner", "is", "off"}));
+    s.clear();
+    s.key(vk::f5);
+    EXPECT_EQ(s.words(), (Strings{"notch", "on"}));
+    EXPECT_EQ(s.sent(), (Strings{"NT10;"}));
+}
+
 TEST(Toggles, WordsComeBeforeTheCommand) {
     Scenario s;
     s.start_connected();

@@ -31,7 +31,7 @@ constexpr int kFmNarrowWidth = 6000;
 constexpr int kFmWidth = 12000;
 
 // Hamlib's STRENGTH is decibels relative to S9, by the model's calibration.
-int strength_db(const Panel& p) { return calibrate(profile(p).s_meter_db, p.radio.s_meter); }
+int strength_db(const Panel& p) { return calibrate(profile(p).s_meter_db, p.radio.s_meter.value_or(0)); }
 
 // In SSB the high cut of the filter index, by the model's table.
 int width_of(const Panel& p) {
@@ -149,13 +149,10 @@ Answer set_split(Panel& p, const Request& r) {
     if (on && !transmit_vfo(r.vfo)) return code(rigctl::kInvalid);
     if (on == split_on(p.radio.vfo_b)) return {};
     if (!split_allowed(p.bands.band)) return code(rigctl::kRejected);
+    // VFO B takes the working frequency, as after the V key; the split is
+    // not announced.
     switch_split(p, on);
-    if (on) {
-        // VFO B takes the working frequency, as after the V key; the
-        // split is not announced.
-        send_tuning_command(p);
-        p.radio.vfo_b = Split::on;
-    }
+    if (on) p.radio.vfo_b = Split::on;
     return {};
 }
 

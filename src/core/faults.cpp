@@ -19,6 +19,7 @@ constexpr FaultClip kFaultClips[] = {
     {Fault::port_not_found, "portnf"},    {Fault::port_busy, "portbusy"},
     {Fault::port_no_permission, "portperm"}, {Fault::port_not_serial, "portnf"},
     {Fault::port_speed, "portspeed"},     {Fault::connection_lost, "connlost"},
+    {Fault::no_answer, "noanswer"},       {Fault::port_echoes, "echo"},
     {Fault::clip_missing, "clipmiss"},    {Fault::no_display, "nodisplay"},
     {Fault::no_configuration, "cfgnf"},   {Fault::already_running, "running"},
     {Fault::host_not_found, "hostnf"},    {Fault::host_refused, "hostrefused"},
@@ -109,6 +110,14 @@ std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
         break;
     case Fault::connection_lost:
         line += "connection to the radio lost. Pelora connects again by itself when the radio answers.";
+        break;
+    case Fault::no_answer:
+        line += "no answer from the radio on " + port + " at " + std::to_string(p.config.baud_rate) +
+                " baud. Check that it is switched on and its speed (line 2 of pelora.cfg). Pelora keeps asking.";
+        break;
+    case Fault::port_echoes:
+        line += "the port " + port + " echoes what it is sent: no radio answers. Check that the radio is "
+                "connected to the cable and switched on. Pelora keeps asking.";
         break;
     case Fault::no_audio_device:
         line += "no audio device can be opened: nothing can be heard. Check the sound card and "

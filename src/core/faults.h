@@ -18,6 +18,8 @@ enum class Fault {
     port_not_serial,
     port_speed,
     connection_lost,
+    no_answer,      // the radio has not answered since start
+    port_echoes,    // what is read is what was sent: no radio behind the port
     no_audio_device,
     no_clip_folder,
     clip_missing,

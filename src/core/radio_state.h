@@ -23,10 +23,6 @@ enum class AlcMode {
 
 constexpr bool alc_metering(AlcMode mode) { return mode == AlcMode::starting || mode == AlcMode::metering; }
 
-// The tone squelch's highest tone number; "CN" takes 00 to 41, 42 is set
-// by "TN" alone.
-inline constexpr int kHighestTone = 42;
-
 struct RadioSettings {
     // The VFO frequencies last sent or reported, in hertz.
     long long vfo_a_hz = 0, vfo_b_hz = 0;
@@ -36,7 +32,7 @@ struct RadioSettings {
     Split vfo_b = Split::off;
 
     // ---- meters
-    int s_meter = 0;
+    std::optional<int> s_meter;  // the raw reading; none before the first answer
     bool swr_mode = false;     // the tune key's SWR mode is on
     bool swr_reading = false;  // SWR readings are taken from the answers
     // The two digits of the last SWR reading, as the meter gave them;
@@ -69,8 +65,8 @@ struct RadioSettings {
     bool swr_said = false;
     LevelChoice level_select = LevelChoice::none;
     bool ctcss_on = false;  // the radio's tone is on
-    // The tone number (0 to 42 as typed; a record may hold up to 99), or
-    // none. It may be held while the radio's tone is off: it goes into the
+    // The radio's tone number (as typed, by the model's table; a record may
+    // hold up to 99), or none. It may be held while the radio's tone is off: it goes into the
     // band record all the same.
     std::optional<int> ctcss_tone;
     std::optional<int> saved_tone;  // the tone on when keyer practice began

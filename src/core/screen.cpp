@@ -55,6 +55,25 @@ void draw_start_screen(Panel& p) {
     draw_text(p, kHelpLine3);
 }
 
+void draw_mode(Panel& p) {
+    const RadioSettings& r = p.radio;
+    move_to(p, kModeAt);
+    switch (r.mode) {
+        case Mode::lsb: draw_text(p, "LSB "); break;
+        case Mode::usb: draw_text(p, "USB "); break;
+        case Mode::cw:
+            // FSK is held as CW in its own form.
+            if (r.mode_form == "RTTYR")
+                draw_text(p, "RTTYR");
+            else
+                draw_text(p, r.mode_form == "RTTY" ? "RTTY " : "CW   ");
+            break;
+        case Mode::am: draw_text(p, "AM   "); break;
+        case Mode::fm_narrow: draw_text(p, "FMN  "); break;
+        case Mode::fm: draw_text(p, "FM   "); break;
+    }
+}
+
 void draw_status_line(Panel& p) {
     select_status_font(p);
     const RadioSettings& r = p.radio;

@@ -27,6 +27,8 @@ void select_font(Panel& p, std::string_view face, int points, int weight);
 void select_display_font(Panel& p);  // 50 points bold: mode, S-meter, frequency
 void select_status_font(Panel& p);   // 20 points: the status line
 void draw_start_screen(Panel& p);    // title and help lines, default font
+// Draws the mode's name at kModeAt: "LSB ", "CW   ", "RTTY ", "FMN  "...
+void draw_mode(Panel& p);
 // Redraws the eight status fields at y = 250 in the 20-point font, then
 // selects the 50-point display font again.
 void draw_status_line(Panel& p);

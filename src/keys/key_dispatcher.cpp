@@ -148,6 +148,7 @@ void extended_command(Panel& p) {
 }
 
 void six_metre_key(Panel& p) {
+    if (!band_offered(p, Band::m6)) return play_clip(p, "invalid");
     store_band_memory(p.bands, p.link, p.radio);
     p.bands.band = Band::m6;
     recall_band_memory(p);
@@ -271,10 +272,11 @@ void walk_key_table(Panel& p) {
     if (key == 'X') return extended_command_key(p);
     if (p.entry.adjust_state == AdjustState::extended) return extended_command(p);
     if (key == 'M') return next_mode(p);
+    const int hz_before = p.radio.frequency_hz;
     if (key == vk::up) step_up(p);
     if (key == vk::down) step_down(p);
     if (p.entry.adjust_state == AdjustState::none || p.entry.adjust_state == AdjustState::filter_width)
-        tune_by_key(p);
+        tune_by_key(p, hz_before);
 }
 
 }  // namespace
@@ -293,6 +295,8 @@ void handle_key_down(Panel& p, int key_code) {
     if (p.radio.swr_mode && e.key != 'T' && e.key != 'S') return play_clip(p, "ton");
     e.key = normalise(e.key);
     p.link.command.clear();
+    p.link.refusal_invalid = false;
+    ++p.link.key_presses;
     if (e.key == vk::ctrl || e.key == vk::insert || e.key == vk::windows) return;
     if (e.adjust_state == AdjustState::keyer && e.key != 'K' && e.key != vk::up && e.key != vk::down)
         end_keyer_practice(p);
@@ -311,7 +315,10 @@ void handle_key_up(Panel& p, int key_code) {
 void switch_split(Panel& p, bool on) {
     p.radio.vfo_b = on ? Split::just_on : Split::off;
     if (on) {
+        // VFO B starts on the frequency VFO A is on.
+        const long long hz = p.radio.frequency_hz;
         send(p, radio::transmit_vfo_b);
+        send(p, radio::tune_vfo_b(hz));
         return;
     }
     send(p, profile(p).receive);
@@ -331,8 +338,6 @@ bool toggle_split(Panel& p) {
     bool on = !split_on(p.radio.vfo_b);
     switch_split(p, on);
     if (on) return true;
-    // The end step's tuning command would put VFO A back on VFO B's spot.
-    p.link.skip_next_send = true;
     play_clip(p, "split");
     play_clip(p, "off");
     return true;
@@ -372,12 +377,12 @@ void speak_options(Panel& p) {
     static constexpr std::pair<bool RadioSettings::*, ClipName> kFeatures[] = {
         {&RadioSettings::preamp_on, "preamp"},      {&RadioSettings::attenuator_on, "at"},
         {&RadioSettings::noise_blanker_on, "nb"},   {&RadioSettings::noise_reduction_on, "nr"},
-        {&RadioSettings::notch_on, "notch"},        {&RadioSettings::processor_on, "spc"},
+        {&RadioSettings::notch_on, ""},             {&RadioSettings::processor_on, "spc"},
         {&RadioSettings::break_in_on, "bkin"},      {&RadioSettings::vox_on, "vox"},
     };
     for (const auto& [state, clip] : kFeatures) {
         if (p.radio.*state) {
-            play_clip(p, clip);
+            play_clip(p, clip.empty() ? notch_name(p) : clip);
             play_clip(p, "on");
         }
     }

@@ -18,8 +18,9 @@ void handle_key_up(Panel& p, int key_code);
 bool toggle_split(Panel& p);
 // Split needs a band of the plan: its record keeps VFO A's spot.
 bool split_allowed(const std::optional<Band>& band);
-// VFO B and split on (FT1) or off (RX0, VFO A back to its spot from the
-// band record), without a word; the caller has checked split_allowed.
+// VFO B and split on (FT1, VFO B to the working frequency) or off (RX0,
+// VFO A back to its spot from the band record), without a word; the caller
+// has checked split_allowed.
 void switch_split(Panel& p, bool on);
 void next_mode(Panel& p);
 // True where the panel offers FM: the bands from 10 m up, and outside the

@@ -3,6 +3,7 @@
 #include "core/screen.h"
 #include "core/voice.h"
 #include "keys/mode.h"
+#include "link/answers.h"
 #include "link/queries.h"
 #include "link/switches.h"
 #include "link/transport.h"
@@ -18,12 +19,6 @@ namespace {
 void send(Panel& p, std::string_view command) {
     p.link.command = command;
     send_command(p);
-}
-
-void query(Panel& p, std::string_view command) {
-    send(p, command);
-    pause(p);
-    read_reply(p);
 }
 
 // The longest menu value the radios take; a longer one is a typing slip,
@@ -102,9 +97,11 @@ void start_mic_gain_metering(Panel& p) {
     const RadioProfile& model = profile(p);
     read_level(p, model.mic_gain, p.radio.mic_gain);
     p.radio.alc_peak = 0;
-    // The ALC meter chosen, then the meters read: a meter choice has no answer.
+    // The ALC meter chosen, then the meters read: a meter choice has no
+    // answer. No reading reads as 0.
     send(p, model.alc.choose);
-    query(p, model.meters_query);
+    bool silent = false;
+    await_answer(p, model.meters_query, model.alc.letters, silent);
     p.radio.alc_peak = calibrate(model.alc.cal, read_meter(p.link.reply, model.alc).value);
     p.radio.alc_mode = AlcMode::level_only;
     speak_alc_level(p);
@@ -156,11 +153,10 @@ void finish_menu_value(Panel& p) {
     std::string item = "EX" + p.entry.menu_number.str();
     if (p.entry.menu_value.empty()) {
         pause(p);
-        read_reply(p);  // whatever the polling left waiting
-        query(p, item + std::string(model.menu_read_filler));
+        read_answers(p);  // whatever the polling left waiting
+        bool silent = false;
+        await_answer(p, item + std::string(model.menu_read_filler), item, silent);
         std::string answer = p.link.reply.str();
-        int ex = find_text(answer, "EX");
-        if (ex > 0) answer = from(answer, ex);
         int end = find_text(answer, ";");
         int first = model.menu_value_position;
         int last = end > 0 ? end - 1 : static_cast<int>(answer.size());
@@ -173,6 +169,7 @@ void finish_menu_value(Panel& p) {
     } else if (p.entry.menu_value.size() > kMaxMenuValueDigits) {
         play_clip(p, "invalid");
     } else {
+        p.link.refusal_invalid = true;
         send(p, item + std::string(model.menu_set_filler) + p.entry.menu_value.str());
         play_clip(p, "ok");
     }
@@ -250,9 +247,13 @@ void tone_digit(Panel& p) {
 
 void finish_ctcss_entry(Panel& p) {
     p.entry.tone_entry = false;
+    // The radio's refusal of a typed tone is said as the panel's own.
+    p.link.refusal_invalid = true;
     int n = text_to_number(p.entry.tone_digits);
-    // A refused number sets nothing: no tone was on when the entry began.
-    if (p.entry.tone_digits.size() != 2 || !all_digits(p.entry.tone_digits) || n > kHighestTone) {
+    const RadioProfile& model = profile(p);
+    // A number the model has no tone for sets nothing: no tone was on when
+    // the entry began.
+    if (p.entry.tone_digits.size() != 2 || !all_digits(p.entry.tone_digits) || !tone_tenths_hz(model, n)) {
         play_clip(p, "invalid");
         return;
     }
@@ -260,26 +261,28 @@ void finish_ctcss_entry(Panel& p) {
     play_clip(p, "on");
     p.radio.ctcss_on = true;
     p.radio.ctcss_tone = n;
-    send(p, radio::tone_number(n));
-    if (n < kHighestTone) send(p, radio::ctcss_number(n));
-    send(p, profile(p).tone.on);
+    send(p, tone_command(model, n));
+    if (squelch_tone(model, n)) send(p, squelch_command(model, n));
+    send(p, model.tone.on);
     draw_status_line(p);
 }
 
 void switch_tone_on_again(Panel& p) {
-    // A tone field beyond the radio's tones (a memory file edited by hand)
-    // is no tone: nothing malformed reaches the radio.
-    if (!p.radio.ctcss_tone || *p.radio.ctcss_tone > kHighestTone) {
+    // A tone field the model has no tone for (a memory file edited by hand,
+    // or kept from another model) is no tone: nothing the radio would refuse
+    // is sent.
+    const RadioProfile& model = profile(p);
+    if (!p.radio.ctcss_tone || !tone_tenths_hz(model, *p.radio.ctcss_tone)) {
         p.radio.ctcss_on = false;
         p.radio.ctcss_tone.reset();
         return;
     }
     int n = *p.radio.ctcss_tone;
     p.radio.ctcss_on = true;
-    // "CN" takes the CTCSS numbers 00-41; tone 42 is set by "TN" alone, as
-    // its entry set it.
-    send(p, n < kHighestTone ? radio::ctcss_number(n) : radio::tone_number(n));
-    send(p, profile(p).tone.on);
+    // The tone squelch takes every tone but the 1750 Hz burst, which is set
+    // by the tone command alone, as its entry set it.
+    send(p, squelch_tone(model, n) ? squelch_command(model, n) : tone_command(model, n));
+    send(p, model.tone.on);
     play_clip(p, "ctcss");
     speak_digits(p, zero_padded(n, 2));
 }

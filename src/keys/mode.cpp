@@ -5,6 +5,8 @@
 
 #include "core/screen.h"
 #include "core/voice.h"
+#include "link/answers.h"
+#include "link/queries.h"
 #include "link/switches.h"
 #include "link/transport.h"
 #include "radio/commands.h"
@@ -109,51 +111,44 @@ void set_mode(Panel& p, std::string_view form_name) {
         send(p, form ? std::string("MD") + form->md : std::string(usual));
         if (form && form->data) send(p, radio::data_on);
     };
-    if ((p.radio.ctcss_on || p.entry.tone_entry) && p.radio.mode != Mode::fm_narrow) {
+    // The tone belongs to FM, narrow or wide.
+    if ((p.radio.ctcss_on || p.entry.tone_entry) && !is_fm(p.radio.mode)) {
         send(p, profile(p).tone.off);
         p.radio.ctcss_on = false;
         p.entry.tone_entry = false;
         p.radio.ctcss_tone.reset();
     }
-    move_to(p, kModeAt);
     switch (p.radio.mode) {
         case Mode::lsb:
         case Mode::usb:
             send_mode_command(p.radio.mode == Mode::lsb ? radio::mode_lsb : radio::mode_usb);
             p.radio.filter_width = p.radio.ssb_filter_index;
             send_filter_width(p);
-            draw_text(p, p.radio.mode == Mode::lsb ? "LSB " : "USB ");
             break;
         case Mode::cw:
             send_mode_command(radio::mode_cw);
             p.radio.filter_width = in_fsk(p.radio) ? p.radio.fsk_filter_width : p.radio.cw_filter_width;
             send_filter_width(p);
-            draw_text(p, in_fsk(p.radio) ? (form_name == "RTTYR" ? "RTTYR" : "RTTY ") : "CW   ");
             break;
         case Mode::am:
             send_mode_command(radio::mode_am);
             p.radio.filter_width = kAmFilter;
             send_filter_width(p);
-            draw_text(p, "AM   ");
             break;
         case Mode::fm_narrow:
         case Mode::fm:
             send_mode_command(radio::mode_fm);
-            draw_text(p, p.radio.mode == Mode::fm_narrow ? "FMN  " : "FM   ");
             break;
     }
+    draw_mode(p);
     if (is_fm(p.radio.mode)) {
         p.radio.filter_width = kFmFilter;
         send_filter_width(p);
-        read_reply(p);
+        read_answers(p);
         pause(p);
-        const Query& squelch = profile(p).squelch.query;
-        send(p, squelch.command);
-        pause(p);
-        read_reply(p);
-        // Read where the letters stand: a poll answer that was on its way may
-        // come first in the same read.
-        if (Reading r = read_value(p.link.reply, squelch); r.found) p.radio.squelch = r.value;
+        // One pause for the squelch's answer, as for the other FM commands.
+        bool one_pause = true;
+        if (Reading r = ask(p, profile(p).squelch.query, one_pause); r.found) p.radio.squelch = r.value;
         if (p.radio.squelch == 0) p.radio.squelch = kDefaultSquelch;
     }
     if (!p.bands.band) return;

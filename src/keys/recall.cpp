@@ -28,6 +28,13 @@ void send(Panel& p, std::string_view command) {
 
 }  // namespace
 
+bool band_offered(const Panel& p, Band band) {
+    if (p.config.top_band && band_index(band) > band_index(*p.config.top_band)) return false;
+    return !p.link.profile || p.link.profile->bands.has(band);
+}
+
+bool frequency_offered(const Panel& p, long long hz) { return !p.link.profile || tunes(*p.link.profile, hz); }
+
 void preamp_by_band(Panel& p, const std::optional<Band>& band) {
     p.radio.preamp_on = !(band && band_index(*band) >= band_index(Band::m20));
     toggle_preamp(p);
@@ -38,6 +45,12 @@ void recall_band_memory(Panel& p) {
     if (!p.bands.band) return;
     const Band band = *p.bands.band;
     const BandRecord record = p.bands.band_memory[band];
+    // A record the model cannot tune (a memory file kept from another
+    // radio) is not sent.
+    if (!frequency_offered(p, record.vfo_a_hz) || (split_on(record.split) && !frequency_offered(p, record.vfo_b_hz))) {
+        play_clip(p, "invalid");
+        return;
+    }
     if (split_on(p.radio.vfo_b) && record.split == Split::off) {
         play_clip(p, "split");
         play_clip(p, "off");
@@ -57,7 +70,7 @@ void recall_band_memory(Panel& p) {
         p.radio.vfo_b = Split::on;
     }
     p.radio.ctcss_tone = record.tone;
-    if (p.radio.mode == Mode::fm_narrow && p.radio.ctcss_tone) switch_tone_on_again(p);
+    if (is_fm(p.radio.mode) && p.radio.ctcss_tone) switch_tone_on_again(p);
     preamp_by_band(p, band);
     speak_band(p);
     set_mode(p);
@@ -70,7 +83,9 @@ void send_simplex(Panel& p) {
 
 void band_digit(Panel& p) {
     int d = p.entry.key - '0';
-    p.bands.band = band_of_index(d == 0 ? band_index(Band::m10) : d);
+    std::optional<Band> band = band_of_index(d == 0 ? band_index(Band::m10) : d);
+    if (!band || !band_offered(p, *band)) return play_clip(p, "invalid");
+    p.bands.band = band;
     recall_band_memory(p);
 }
 
@@ -163,6 +178,15 @@ void recall_channel(Panel& p, int slot) {
         return;
     }
     const ChannelRecord channel = *found;
+    // A channel the model cannot tune (saved with another radio) is refused
+    // as an empty one: nothing is sent.
+    if (!frequency_offered(p, channel.vfo_a_hz) || (channel.split && !frequency_offered(p, channel.vfo_b_hz))) {
+        play_clip(p, "invalid");
+        p.bands.browse_bank.reset();
+        return;
+    }
+    // The radio's refusal of a channel is said as the panel's own.
+    p.link.refusal_invalid = true;
     p.link.tick_count = 0;
     if (!channel.split && split_on(p.radio.vfo_b)) {
         play_clip(p, "split");
@@ -179,10 +203,11 @@ void recall_channel(Panel& p, int slot) {
         play_clip(p, "ctcss");
         play_clip(p, "off");
     }
-    if (p.radio.mode == Mode::fm_narrow && p.radio.ctcss_tone) {
-        switch_tone_on_again(p);
-    } else {
-        p.radio.ctcss_on = false;
+    // A tone the model has not is none: the radio's tone goes off as for a
+    // channel without one.
+    p.radio.ctcss_on = false;
+    if (is_fm(p.radio.mode) && p.radio.ctcss_tone) switch_tone_on_again(p);
+    if (!p.radio.ctcss_on) {
         p.radio.ctcss_tone.reset();
         send(p, profile(p).tone.off);
     }

@@ -29,17 +29,16 @@ constexpr std::size_t kTuneCommandLength = 13;
 // The noise blanker's and noise reduction's levels run 0 to 10.
 constexpr int kMaxNoiseLevel = 10;
 
-// The band the band keys wrap at: the configuration's top band, or the
-// highest band of the plan when it names none.
-int top_band_index(const Configuration& config) {
-    return config.top_band ? band_index(*config.top_band) : kBandCount;
-}
+constexpr long long kHzPerMhz = 1000000;
 
-// A typed MHz part within 1..439 and within the top band the radio covers:
-// above it the radio has no frequency to go to.
-bool entry_mhz_valid(const Configuration& config, const std::optional<int>& mhz) {
+// A typed MHz part within 1..439, within the top band the radio covers, and
+// holding a frequency the model tunes: elsewhere the radio has no frequency
+// to go to.
+bool entry_mhz_valid(const Panel& p, const std::optional<int>& mhz) {
+    const Configuration& config = p.config;
     long long highest = config.top_band ? highest_mhz_of_band(*config.top_band) : kMaxEntryMhz;
-    return mhz && *mhz >= kMinEntryMhz && *mhz <= std::min<long long>(highest, kMaxEntryMhz);
+    if (!mhz || *mhz < kMinEntryMhz || *mhz > std::min<long long>(highest, kMaxEntryMhz)) return false;
+    return !p.link.profile || tunes_any(*p.link.profile, *mhz * kHzPerMhz, (*mhz + 1) * kHzPerMhz - 1);
 }
 
 // Moves `frequency_hz` by delta, held within 0 and the largest integer:
@@ -64,12 +63,15 @@ void step_band(Panel& p, int direction) {
         if (direction > 0) p.bands.band = Band::m160;
         return recall_band_memory(p);
     }
-    int top = top_band_index(p.config);
-    int index = band_index(*p.bands.band) + direction;
-    // Without a known top band the wrap goes to the highest band, as
-    // stepping up wraps after it.
-    if (index > top) index = 1;
-    if (index < 1) index = top;
+    // The next band offered (within the top band, and the model's), round
+    // from the highest to the first.
+    int index = band_index(*p.bands.band);
+    for (int steps = 0; steps < kBandCount; ++steps) {
+        index += direction;
+        if (index > kBandCount) index = 1;
+        if (index < 1) index = kBandCount;
+        if (band_offered(p, *band_of_index(index))) break;
+    }
     p.bands.band = band_of_index(index);
     recall_band_memory(p);
 }
@@ -233,7 +235,7 @@ void frequency_digit(Panel& p) {
         e.entry_mhz = std::min(mhz * 10 + d, kMaxEntryMhz + 1);
     }
     play_clip(p, digit_clip(d));
-    if (!entry_mhz_valid(p.config, e.entry_mhz)) {
+    if (!entry_mhz_valid(p, e.entry_mhz)) {
         play_clip(p, "invalid");
         e.freq_entry = false;
     }
@@ -241,13 +243,25 @@ void frequency_digit(Panel& p) {
 
 void finish_frequency_entry(Panel& p) {
     p.entry.freq_entry = false;
+    // The radio's refusal of a typed frequency is said as the panel's own.
+    p.link.refusal_invalid = true;
     p.link.tick_count = 0;
     // E then Enter with no MHz typed: there is no frequency to tune to.
-    if (!entry_mhz_valid(p.config, p.entry.entry_mhz)) {
+    if (!entry_mhz_valid(p, p.entry.entry_mhz)) {
         play_clip(p, "invalid");
         return;
     }
     const int mhz = *p.entry.entry_mhz;
+    std::string digits = zero_padded(mhz, 5);
+    digits += p.entry.entry_zeros.str();
+    digits += p.entry.entry_fraction == 0 ? std::string("0") : std::to_string(p.entry.entry_fraction);
+    if (digits.size() > kTuneCommandLength - 2) digits.resize(kTuneCommandLength - 2);
+    while (digits.size() < kTuneCommandLength - 2) digits += '0';
+    // A frequency the model does not tune is not sent.
+    if (!frequency_offered(p, std::stoll(digits))) {
+        play_clip(p, "invalid");
+        return;
+    }
     Split split_before = p.radio.vfo_b;
     band_of_frequency(p.bands, p.radio.vfo_b, mhz);
     // Outside the band plan there is no record to take a mode from: the
@@ -263,19 +277,14 @@ void finish_frequency_entry(Panel& p) {
         play_clip(p, "off");
         send_simplex(p);
     }
-    std::string command = split_on(p.radio.vfo_b) ? "FB" : "FA";
-    command += zero_padded(mhz, 5);
-    command += p.entry.entry_zeros.str();
-    command += p.entry.entry_fraction == 0 ? std::string("0") : std::to_string(p.entry.entry_fraction);
-    if (command.size() > kTuneCommandLength) command.resize(kTuneCommandLength);
-    while (command.size() < kTuneCommandLength) command += '0';
+    std::string command = (split_on(p.radio.vfo_b) ? "FB" : "FA") + digits;
     p.link.command = command;
     send_command(p);
     preamp_by_band(p, p.bands.band);
     play_clip(p, "ok");
 }
 
-void tune_by_key(Panel& p) {
+void tune_by_key(Panel& p, int hz_before) {
     switch (p.entry.key) {
         case vk::plus:
         case vk::keypad_plus:
@@ -317,7 +326,7 @@ void tune_by_key(Panel& p) {
         default:
             break;
     }
-    send_tuning_command(p);
+    if (p.radio.frequency_hz != hz_before) send_tuning_command(p);
 }
 
 void zero_frequency(Panel& p) {

@@ -9,8 +9,10 @@ void start_frequency_entry(Panel& p);   // E
 void frequency_digit(Panel& p);         // a digit while an entry is open
 void finish_frequency_entry(Panel& p);  // Enter while an entry is open
 // The end step of the key table: the tuning keys change `frequency_hz`,
-// then the tuning command for it is sent, also when nothing changed.
-void tune_by_key(Panel& p);
+// and when the key (or the arrows' step before it) moved it from
+// `hz_before`, the tuning command for it is sent. Any other key sends
+// nothing: the panel's frequency may be older than the radio's.
+void tune_by_key(Panel& p, int hz_before);
 void zero_frequency(Panel& p);  // Z outside CW: to the whole kilohertz
 void step_up(Panel& p);
 void step_down(Panel& p);

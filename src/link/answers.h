@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/panel.h"
+#include "link/exchange.h"
 
 namespace pelora {
 
@@ -19,7 +20,12 @@ inline constexpr std::size_t kMaxAnswerTail = 64;
 // ";", in the order they came.
 std::vector<std::string> take_answers(Panel& p, std::string_view bytes);
 // Reads the bytes waiting (at most 255) and returns the answers they
-// complete; nothing when none were waiting.
-std::vector<std::string> read_answers(Panel& p);
+// complete, each matched to the command it answers (link/exchange); nothing
+// when none were waiting. Whoever reads, a refusal is heard and the panel's
+// belief put back (link/settings), a read-back is taken, and an echo is
+// noted: the caller takes the answers to its own queries.
+std::vector<RadioAnswer> read_answers(Panel& p);
+// Whether any of the answers is the radio's (not an echo).
+bool radio_heard(const std::vector<RadioAnswer>& answers);
 
 }  // namespace pelora

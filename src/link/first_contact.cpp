@@ -18,8 +18,9 @@ void send(Panel& p, std::string_view command) {
 }
 
 // The model number; the profile follows it. The ID is asked first, so that
-// every command after it is in the model's own form.
-void identify_radio(Panel& p, bool& radio_silent) {
+// every command after it is in the model's own form. False when the port
+// gave back the query instead.
+bool identify_radio(Panel& p, bool& radio_silent) {
     p.link.radio_id = 23;
     p.link.profile = &default_profile();
     if (int at = await_answer(p, radio::query_id, "ID", radio_silent)) {
@@ -29,16 +30,21 @@ void identify_radio(Panel& p, bool& radio_silent) {
         else
             p.link.radio_id = text_to_number(mid(p.link.reply, at + 2, 3));
         p.link.profile = &profile_for(p.link.radio_id);
+        return true;
     }
+    return !p.link.port_echoes;
 }
 
 }  // namespace
 
-void read_radio_settings(Panel& p) {
+bool read_radio_settings(Panel& p) {
+    bool silent = false;
+    if (!identify_radio(p, silent)) {
+        say_radio_silent(p);
+        return false;
+    }
     speak_mode(p);
     speak_frequency(p);
-    bool silent = false;
-    identify_radio(p, silent);
     const RadioProfile& model = profile(p);
     // The receiver put in a known state, and the panel's flags with it: the
     // preamplifier off, then on by band; the attenuator and blanker off.
@@ -77,19 +83,26 @@ void read_radio_settings(Panel& p) {
     send(p, set_command(model.rf_gain, model.rf_gain.max));
     p.radio.rf_gain = held_to(model.rf_gain, p.radio.rf_gain);
 
-    if (Reading vox = ask(p, model.vox_query, silent); vox.found) {
+    if (Reading vox = ask(p, model.vox.read, silent); vox.found) {
         (p.radio.mode == Mode::cw ? p.radio.break_in_on : p.radio.vox_on) = vox.value == 1;
     }
     draw_status_line(p);
 
-    if (Reading nr = ask(p, model.noise_reduction_query, silent); nr.found) {
+    if (Reading nr = ask(p, model.noise_reduction.read, silent); nr.found) {
         p.radio.noise_reduction_on = nr.value == 1;
         draw_status_line(p);
     }
-    if (Reading pr = ask(p, model.processor_query, silent); pr.found) {
+    if (Reading pr = ask(p, model.processor.read, silent); pr.found) {
         p.radio.processor_on = pr.value == 1;
         draw_status_line(p);
     }
+    // The notch (the beat canceller on the TS-480): off, or on in any of
+    // its kinds.
+    if (Reading notch = ask(p, model.notch.read, silent); notch.found) {
+        p.radio.notch_on = notch.value != 0;
+        draw_status_line(p);
+    }
+    return true;
 }
 
 }  // namespace pelora

@@ -6,6 +6,8 @@
 
 namespace pelora {
 
-void read_radio_settings(Panel& p);
+// False when what came back to the ID query was the query itself: the port
+// echoes what it is sent, and no radio is there to read (said once).
+bool read_radio_settings(Panel& p);
 
 }  // namespace pelora

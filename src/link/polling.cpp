@@ -16,12 +16,16 @@ namespace {
 
 constexpr int kMaxTicks = 20;
 constexpr int kSilentReadsBeforeLost = 20;
+// A poll query's answer is waited for up to 12 ticks (600 ms): a round
+// trip through a network with 200 ms each way, with room to spare.
+constexpr int kPollAnswerWaitTicks = 12;
 // The ALC peak is said at most every half second (ten 50 ms ticks).
 constexpr int kTicksBetweenAlcWords = 10;
 
 // The S-unit as the radio's meter marks it, or "9+" over S9.
 void draw_s_meter(Panel& p) {
-    SMeterReading s = s_meter_reading(profile(p), p.radio.s_meter);
+    if (!p.radio.s_meter) return;
+    SMeterReading s = s_meter_reading(profile(p), *p.radio.s_meter);
     move_to(p, kSMeterAt);
     draw_text(p, "S");
     if (s.db_over_s9 > 0)
@@ -72,37 +76,63 @@ void handle_answer(Panel& p) {
     take_s_meter_reading(p);
 }
 
-// Reads what waits and handles every answer it completes, in order. While
-// an answer is still arriving (its ";" not yet read) the cycle waits for
-// its end instead of sending the next query into it.
-void read_and_handle(Panel& p) {
+// Reads what waits and handles every answer it completes, in order: the
+// answers to the polls' own queries, unless a set of what they read went
+// out after them. While an answer is still arriving (its ";" not yet read)
+// the cycle waits for its end instead of sending the next query into it.
+// False when nothing of the radio's was read: no byte, or only echoes.
+bool read_and_handle(Panel& p) {
+    if (waiting_bytes(p) == 0) return false;
+    std::vector<RadioAnswer> answers = read_answers(p);
+    if (!radio_heard(answers) && (p.link.answer_tail.empty() || p.link.port_echoes)) return false;
     p.link.silent_polls = 0;
-    for (std::string& answer : read_answers(p)) {
-        p.link.reply = answer;
+    for (const RadioAnswer& a : answers) {
+        if (a.kind != RadioAnswer::Kind::reply || a.asked == 0 || a.stale || a.reads != Setting::none) continue;
+        p.link.reply = a.text;
         handle_answer(p);
     }
     if (!p.link.answer_tail.empty()) p.link.reply_pending = true;
+    return true;
+}
+
+// A read that found nothing of the radio's: after 20 in a row the contact
+// is lost, or, for a radio that has not answered at all, that is said.
+void count_silent_read(Panel& p) {
+    if (++p.link.silent_polls < kSilentReadsBeforeLost) return;
+    p.link.silent_polls = kSilentReadsBeforeLost - 1;
+    if (p.link.connected)
+        lose_contact(p);
+    else
+        say_radio_silent(p);
 }
 
 void send_next_query(Panel& p) {
     p.link.reply_pending = true;
     // Once the radio has answered, the next query waits for the answer to
-    // the last (a slow line, a network): never two in flight, so no older
-    // answer overtakes a tuning step. The wait counts as silence, so a
-    // radio gone quiet still loses the contact.
-    if (p.link.connected && !p.link.poll_answer_due.empty()) return;
+    // the last (a slow line, a network): never two in flight. An answer
+    // lost on the way is waited for a bounded time, so one missing answer
+    // never loses the contact; the wait counts as silence, so a radio gone
+    // quiet still does.
+    if (p.link.connected && awaiting_answer(p.link, p.link.poll_query) &&
+        p.link.ticks - p.link.poll_sent_tick < kPollAnswerWaitTicks)
+        return;
     // The meter query's form depends on the model, which the first contact
     // learns: until then both phases ask for the frequency.
+    std::string_view letters;
+    Answers answers = Answers::one;
     if (p.link.poll_phase == PollPhase::frequency || p.link.profile == nullptr) {
         p.link.command = split_on(p.radio.vfo_b) ? radio::query_vfo_b : radio::query_vfo_a;
+        letters = split_on(p.radio.vfo_b) ? radio::answer_vfo_b : radio::answer_vfo_a;
     } else {
         const RadioProfile& model = profile(p);
-        p.link.command = p.radio.swr_mode ? model.meters_query : model.s_meter.command;
-        if (alc_metering(p.radio.alc_mode)) p.link.command = model.meters_query;
+        bool meters = p.radio.swr_mode || alc_metering(p.radio.alc_mode);
+        p.link.command = meters ? model.meters_query : model.s_meter.command;
+        letters = meters ? model.meters_query : model.s_meter.letters;
+        if (meters) answers = Answers::several;
     }
     p.link.poll_phase = p.link.poll_phase == PollPhase::frequency ? PollPhase::meter : PollPhase::frequency;
-    p.link.poll_answer_due = p.link.command.str().substr(0, 2);
-    send_command(p);
+    p.link.poll_query = send_query(p, letters, Setting::none, answers);
+    p.link.poll_sent_tick = p.link.ticks;
 }
 
 }  // namespace
@@ -110,19 +140,16 @@ void send_next_query(Panel& p) {
 void handle_timer_tick(Panel& p) {
     if (p.link.poll_suspended) return;
     if (++p.link.tick_count > kMaxTicks) p.link.tick_count = kMaxTicks;
+    age_exchanges(p.link);
     keep_port_open(p);
     // Nothing to ask while a port on another machine is still coming up.
     if (p.link.port_coming_up) return;
     if (p.link.reply_pending) {
         p.link.reply_pending = false;
-        if (waiting_bytes(p) == 0) {
-            if (++p.link.silent_polls > kSilentReadsBeforeLost - 1) {
-                lose_contact(p);
-                p.link.silent_polls = kSilentReadsBeforeLost - 1;
-            }
+        if (!read_and_handle(p)) {
+            count_silent_read(p);
             return;
         }
-        read_and_handle(p);
     } else if (waiting_bytes(p) > 0) {
         // An answer that came later than the tick after its query.
         read_and_handle(p);
@@ -145,35 +172,37 @@ std::string frequency_display_text(std::string_view digits) {
 }
 
 void take_frequency_sent(Panel& p, std::string_view command) {
-    if (command.size() != 13 || (command.substr(0, 2) != "FA" && command.substr(0, 2) != "FB") ||
-        !all_digits(command.substr(2)))
-        return;
+    if (!frequency_answer(std::string(command) + ";")) return;
     std::string_view digits = command.substr(2);
     bool vfo_b = command[1] == 'B';
     (vfo_b ? p.radio.vfo_b_hz : p.radio.vfo_a_hz) = std::stoll(std::string(digits));
     if (vfo_b != split_on(p.radio.vfo_b)) return;
     p.radio.frequency_hz = text_to_number(digits);
     p.radio.frequency_text = frequency_display_text(digits);
-    // The answer to a frequency query that went out before this command
-    // tells of the frequency the radio is leaving.
-    // (The meter's turn next: the frequency query was the last one sent.)
-    if (p.link.reply_pending && p.link.poll_phase == PollPhase::meter) p.link.frequency_answer_stale = true;
+}
+
+void restore_frequency(Panel& p, bool vfo_b, long long hz) {
+    (vfo_b ? p.radio.vfo_b_hz : p.radio.vfo_a_hz) = hz;
+    if (vfo_b != split_on(p.radio.vfo_b)) return;
+    std::string digits = zero_padded(hz, 11);
+    p.radio.frequency_hz = static_cast<int>(hz);
+    p.radio.frequency_text = frequency_display_text(digits);
+    // The band keys start from the band the radio stayed on.
+    find_band(p.bands, hz, p.radio.mode);
+    move_to(p, kFrequencyAt);
+    draw_text(p, p.radio.frequency_text + std::string(13, ' '));
 }
 
 void handle_frequency_reply(Panel& p) {
     // "FA" or "FB", eleven digits of hertz, ";": anything else (line noise,
-    // half an answer, a device that echoes the query) is neither taken for
-    // the radio nor shown, stored or tuned to.
+    // half an answer) is neither taken for the radio nor shown, stored or
+    // tuned to.
     if (!frequency_answer(p.link.reply)) return;
     if (!p.link.connected) {
-        read_radio_settings(p);
+        // A port that echoes what it is sent has no radio behind it.
+        if (!read_radio_settings(p)) return;
         play_clip(p, "connected");
         p.link.connected = true;
-        p.link.frequency_answer_stale = false;
-        return;
-    }
-    if (p.link.frequency_answer_stale) {
-        p.link.frequency_answer_stale = false;
         return;
     }
     std::string digits = mid(p.link.reply, 3, 11);

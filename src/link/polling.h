@@ -24,5 +24,8 @@ std::string frequency_display_text(std::string_view digits);
 // as the frequency it tunes from and speaks, without waiting for the
 // radio's next answer.
 void take_frequency_sent(Panel& p, std::string_view command);
+// A VFO's frequency back as it was before a set the radio refused: shown,
+// and the band the band keys start from, without a word.
+void restore_frequency(Panel& p, bool vfo_b, long long hz);
 
 }  // namespace pelora

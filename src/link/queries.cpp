@@ -20,20 +20,30 @@ constexpr int kMaxPausesPerAnswer = 5;
 
 int await_answer(Panel& p, std::string_view command, std::string_view letters, bool& radio_silent) {
     p.link.command = command;
-    send_command(p);
+    long long asked = send_query(p, letters);
+    const std::string sent = p.link.command.str();
     bool heard = false;
     int pauses = radio_silent ? 1 : kMaxPausesPerAnswer;
     for (int i = 0; i < pauses; ++i) {
         pause(p);
-        std::vector<std::string> answers = read_answers(p);
-        heard = heard || !answers.empty() || !p.link.answer_tail.empty();
-        for (const std::string& answer : answers) {
-            if (int at = find_text(answer, letters)) {
-                p.link.reply = answer;
-                radio_silent = false;
-                return at;
-            }
+        std::vector<RadioAnswer> answers = read_answers(p);
+        heard = heard || radio_heard(answers) || (!p.link.answer_tail.empty() && !p.link.port_echoes);
+        bool given_back = false;
+        for (const RadioAnswer& answer : answers) {
+            given_back = given_back || (answer.kind == RadioAnswer::Kind::echo && answer.text == sent);
+            // Ours, or one to the same query sent before ours that went
+            // unanswered till now: it tells the same, unless a set came
+            // between.
+            bool same_query = answer.kind == RadioAnswer::Kind::reply && answer.query == sent && !answer.stale;
+            if (asked == 0 || (answer.asked != asked && !same_query)) continue;
+            radio_silent = false;
+            // Refused: the radio has no such reading.
+            if (answer.kind != RadioAnswer::Kind::reply) break;
+            p.link.reply = answer.text;
+            return find_text(answer.text, letters);
         }
+        // Settled without an answer (a later one came), or given back.
+        if (given_back || (asked != 0 && !owed(p.link, asked))) break;
     }
     radio_silent = !heard;
     p.link.reply.clear();

@@ -83,8 +83,14 @@ void toggle_processor(Panel& p) {
     draw_status_line(p);
 }
 
+std::string_view notch_name(const Panel& p) {
+    constexpr ClipName kNotch = "notch", kBeatCanceller = "bc";
+    return profile(p).notch_kind == NotchKind::beat_canceller ? kBeatCanceller : kNotch;
+}
+
 void toggle_notch(Panel& p) {
-    play_clip(p, "notch");
+    // The TS-480's beat canceller in the notch's place, by its own name.
+    play_clip(p, notch_name(p));
     play_clip(p, p.radio.notch_on ? "off" : "on");
     const Switch& notch = profile(p).notch;
     p.link.command = p.radio.notch_on ? notch.off : notch.on;

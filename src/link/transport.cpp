@@ -43,7 +43,7 @@ bool open_port(Panel& p) {
     p.link.port_wanted = true;
     p.link.port_retry_ticks = kRetryTicks;
     p.link.answer_tail.clear();
-    p.link.poll_answer_due.clear();
+    forget_exchanges(p.link);
     if (!p.services.port->open(p.config.com_port)) {
         say_port_fault(p);
         return false;
@@ -54,6 +54,7 @@ bool open_port(Panel& p) {
         say_port_fault(p);
         return true;
     }
+    p.link.silent_polls = 0;
     // A port on another machine is open once its line is up, and may
     // already have found that it cannot come up.
     p.link.port_coming_up = p.services.port->opening();
@@ -96,25 +97,64 @@ void keep_port_open(Panel& p) {
 
 void lose_contact(Panel& p) {
     p.link.answer_tail.clear();
-    p.link.poll_answer_due.clear();
+    forget_exchanges(p.link);
     if (!p.link.connected) return;
     p.link.connected = false;
     report_fault(p, Fault::connection_lost);
 }
+
+void say_radio_silent(Panel& p) {
+    if (p.link.port_echoes) {
+        if (p.link.echo_said) return;
+        p.link.echo_said = true;
+        report_fault(p, Fault::port_echoes);
+        return;
+    }
+    // A port that could not be opened, or not at the speed, is said already.
+    if (p.link.ever_answered || p.link.no_answer_said || p.link.port_fault != PortFault::none || !p.services.port ||
+        !p.services.port->is_open())
+        return;
+    p.link.no_answer_said = true;
+    report_fault(p, Fault::no_answer);
+}
+
+namespace {
+
+// Writes `command` with its ";"; false when nothing was sent.
+bool write_command(Panel& p) {
+    if (split_on(p.radio.vfo_b) && p.link.command.starts_with("FA")) p.link.command = "FB" + from(p.link.command, 3);
+    // A command that cannot hold its terminator would reach the radio cut
+    // short and run into the next one: it is not sent.
+    if (p.link.command.size() >= Text::capacity) return false;
+    p.link.command += ';';
+    bool open = p.services.port && p.services.port->is_open();
+    if (open) p.services.port->write(p.link.command.str());
+    write_debug_line(p, "TX=" + p.link.command);
+    return open;
+}
+
+}  // namespace
 
 void send_command(Panel& p) {
     if (p.link.skip_next_send) {
         p.link.skip_next_send = false;
         return;
     }
-    if (split_on(p.radio.vfo_b) && p.link.command.starts_with("FA")) p.link.command = "FB" + from(p.link.command, 3);
-    // A command that cannot hold its terminator would reach the radio cut
-    // short and run into the next one: it is not sent.
-    if (p.link.command.size() >= Text::capacity) return;
-    take_frequency_sent(p, p.link.command);
-    p.link.command += ';';
-    if (p.services.port && p.services.port->is_open()) p.services.port->write(p.link.command.str());
-    write_debug_line(p, "TX=" + p.link.command);
+    std::string_view letters = std::string_view(p.link.command).substr(0, 2);
+    bool vfo_b = letters == "FB" || (letters == "FA" && split_on(p.radio.vfo_b));
+    long long before = vfo_b ? p.radio.vfo_b_hz : p.radio.vfo_a_hz;
+    std::string command = split_on(p.radio.vfo_b) && letters == "FA" ? "FB" + from(p.link.command, 3)
+                                                                        : p.link.command.str();
+    if (command.size() < Text::capacity) take_frequency_sent(p, command);
+    if (!write_command(p)) return;
+    note_set(p, p.link.command);
+    if (frequency_answer(p.link.command)) p.link.exchanges.back().hz_before = before;
+}
+
+long long send_query(Panel& p, std::string_view letters, Setting reads, Answers answers) {
+    if (!write_command(p)) return 0;
+    note_query(p, p.link.command, letters, reads, answers);
+    return last_sent(p.link);
 }
 
 void read_reply(Panel& p) {
@@ -124,13 +164,7 @@ void read_reply(Panel& p) {
     std::string bytes = p.services.port->read(kMaxRead - static_cast<int>(p.link.reply.size()));
     if (bytes.empty()) return;
     p.link.reply += bytes;
-    note_poll_answer(p.link, bytes);
     write_debug_line(p, "RX=" + bytes);
-}
-
-void note_poll_answer(Link& link, std::string_view bytes) {
-    if (!link.poll_answer_due.empty() && bytes.find(link.poll_answer_due) != std::string_view::npos)
-        link.poll_answer_due.clear();
 }
 
 void pause(Panel& p) { play_clip(p, "delay"); }

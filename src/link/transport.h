@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/panel.h"
+#include "link/exchange.h"
 
 namespace pelora {
 
@@ -21,11 +22,22 @@ void keep_port_open(Panel& p);
 // The port is up: after a fault, a note says so.
 void port_is_up(Panel& p);
 // Contact with the radio is gone: "connection lost" is said when there was
-// contact, and the next answer is first contact again.
+// contact, and the next answer is first contact again; every command still
+// owed an answer is forgotten.
 void lose_contact(Panel& p);
-// Sends `command` with ";" appended in place (FA becomes FB on VFO B). A
-// command that sets a frequency makes it the panel's (take_frequency_sent).
+// A radio that has not answered since start after 20 silent reads: said
+// once a run, as no answer, or as a port that echoes what it is sent.
+void say_radio_silent(Panel& p);
+// Sends `command`, a set, with ";" appended in place (FA becomes FB on VFO
+// B), and notes it in the exchange log. A command that sets a frequency
+// makes it the panel's (take_frequency_sent).
 void send_command(Panel& p);
+// Sends `command` as a query whose answer begins with `letters`, and notes
+// it in the exchange log with the setting it reads back (none for the
+// panel's own reads) and how many answers it gets. Returns the query's
+// serial, 0 when nothing went out.
+long long send_query(Panel& p, std::string_view letters, Setting reads = Setting::none,
+                     Answers answers = Answers::one);
 // Empties `reply`, then puts into it an answer still arriving from an
 // earlier read and the at most 255 bytes waiting.
 void read_reply(Panel& p);
@@ -34,8 +46,5 @@ void pause(Panel& p);
 void close_port(Panel& p);
 // Received bytes not yet read; 0 when the port is not open.
 int waiting_bytes(Panel& p);
-// Bytes read from the radio that hold the answer to the poll query in
-// flight end its wait, whichever operation read them.
-void note_poll_answer(Link& link, std::string_view bytes);
 
 }  // namespace pelora

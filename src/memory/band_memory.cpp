@@ -68,7 +68,9 @@ void store_band_memory(Bands& bands, const Link& link, const RadioSettings& radi
     // Until the radio has answered a frequency query (first contact takes
     // the first answer) there is no frequency to store and no band to move to.
     if (!link.last_frequency_reply) return;
-    long long hz = link.last_frequency_reply->hz;
+    // The working VFO's frequency: the last the panel set, or the radio
+    // answered after it; never an answer asked for before the panel set one.
+    long long hz = split_on(radio.vfo_b) ? radio.vfo_b_hz : radio.vfo_a_hz;
     if (!find_band(bands, hz, radio.mode) || !bands.band) return;
     BandRecord& record = bands.band_memory[*bands.band];
     record.split = radio.vfo_b;

@@ -24,8 +24,9 @@ bool record_fits_band(const BandRecord& record, Band band);
 bool find_band(Bands& bands, long long reported_hz, Mode mode);
 // The band of a typed whole MHz; outside the plan split is left unsaid.
 void band_of_frequency(Bands& bands, Split& vfo_b, int mhz);
-// Writes the last frequency answer into the record of its band, with the
-// split, mode and tone the panel holds.
+// Writes the working VFO's frequency (the one the panel set, or the radio
+// answered after it) into the record of its band, with the split, mode and
+// tone the panel holds.
 void store_band_memory(Bands& bands, const Link& link, const RadioSettings& radio);
 
 }  // namespace pelora

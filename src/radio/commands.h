@@ -53,10 +53,6 @@ inline std::string with_digits(std::string_view letters, long long value, int wi
 inline std::string tune(long long hz) { return with_digits("FA", hz, 11); }
 // "FB" + 11 digits: VFO B whichever VFO is in use.
 inline std::string tune_vfo_b(long long hz) { return with_digits("FB", hz, 11); }
-// The CTCSS tone by number ("CN" takes 00 to 41), and the tone number
-// that "TN" sets.
-inline std::string ctcss_number(int tone) { return with_digits("CN", tone, 2); }
-inline std::string tone_number(int tone) { return with_digits("TN", tone, 2); }
 inline std::string power(int watts) { return with_digits("PC", watts, 3); }
 inline std::string ssb_filter(int index) { return with_digits("SH", index, 2); }
 inline std::string cw_filter(int hz) { return with_digits("FW", hz, 4); }

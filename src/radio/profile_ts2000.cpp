@@ -55,10 +55,10 @@ constexpr RadioProfile ts2000() {
     p.bands = kBands;
     p.tones = {kTones, static_cast<int>(std::size(kTones)), 1, "TN", "CN"};
     // Reference: Hamlib kenwood.c, the notch (ANF) as "NT" + one digit.
-    p.notch = {"NT1", "NT0"};
+    p.notch = {"NT1", "NT0", {"NT", "NT", 1}};
     // Reference: Hamlib ts2000.c filter width table: in FM, 0000 is 6 kHz
     // (narrow) and 0001 12 kHz.
-    p.fm_narrow = {"FW0000", "FW0001"};
+    p.fm_narrow = {"FW0000", "FW0001", {"", "", 0}};
     p.ssb_high_cut_hz = kSsbHighCut;
     p.ssb_max_index = 11;
     p.cw_max_width = 2000;

@@ -41,9 +41,8 @@ constexpr RadioProfile ts480() {
     // 00-42, CN 00-41); no Hamlib version has tone commands for this model.
     // No notch: the DSP's beat canceller takes out carriers (Hamlib ts480.c
     // lists BC, not ANF, in 4.5.4 and 4.6): "BC" + 0 off, 1 BC1, 2 BC2.
-    p.notch = {"BC1", "BC0"};
-    p.notch_name = "bc";
-    p.notch_query = {"BC", "BC", 1};
+    p.notch = {"BC1", "BC0", {"BC", "BC", 1}};
+    p.notch_kind = NotchKind::beat_canceller;
     p.cw_max_width = 2000;
     p.cw_rules = kCwRules;
     p.cw_rule_count = static_cast<int>(std::size(kCwRules));

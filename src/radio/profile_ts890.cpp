@@ -61,12 +61,12 @@ constexpr RadioProfile ts890s() {
     p.squelch = {{"SQ", "SQ", 3}, "SQ", 3, 0, 255};
     p.nr_level = {{"RL1", "RL1", 2}, "RL1", 2, 0, 10};
     p.default_af_gain = "AG080";
-    p.attenuator = {"RA1", "RA0"};
-    p.noise_blanker = {"NB11", "NB10"};
-    p.notch = {"NT1", "NT0"};
-    p.processor = {"PR01", "PR00"};
-    p.tone = {"TO2", "TO0"};
-    p.processor_query = {"PR0", "PR0", 1};
+    p.attenuator = {"RA1", "RA0", {"RA", "RA", 1}};
+    p.noise_blanker = {"NB11", "NB10", {"NB1", "NB1", 1}};
+    p.notch = {"NT1", "NT0", {"NT", "NT", 1}};
+    p.processor = {"PR01", "PR00", {"PR0", "PR0", 1}};
+    // "TO" + bits: 1 the tone, 2 the tone squelch (Hamlib 4.6 ts890s.c).
+    p.tone = {"TO2", "TO0", {"TO", "TO", 1}};
     p.menu_digits = 5;
     p.menu_read_filler = "";
     p.menu_set_filler = " ";

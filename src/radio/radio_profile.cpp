@@ -71,6 +71,12 @@ bool tunes(const RadioProfile& profile, long long hz) {
     return false;
 }
 
+bool tunes_any(const RadioProfile& profile, long long low_hz, long long high_hz) {
+    for (int i = 0; i < profile.range_count; ++i)
+        if (profile.ranges[i].low_hz <= high_hz && profile.ranges[i].high_hz >= low_hz) return true;
+    return false;
+}
+
 std::optional<int> tone_tenths_hz(const RadioProfile& profile, int number) {
     int index = number - profile.tones.first_number;
     if (index < 0 || index >= profile.tones.count) return std::nullopt;

@@ -54,10 +54,12 @@ struct Level {
     int max;
 };
 
-// A feature switched by one command on and another off.
+// A feature switched by one command on and another off, and read by a
+// query whose value is 0 while it is off (no query: an empty command).
 struct Switch {
     std::string_view on;
     std::string_view off;
+    Query read;
 };
 
 // A meter read while transmitting: the command that chooses (or shows) it,
@@ -71,6 +73,10 @@ struct Meter {
     int digits;
     Calibration cal;
 };
+
+// What F5 switches: the notch, or on a model without one its DSP's beat
+// canceller.
+enum class NotchKind { notch, beat_canceller };
 
 // A stretch of frequencies the radio tunes, both ends included. An
 // optional stretch is there only on the radios fitted for it (an option
@@ -155,19 +161,15 @@ struct RadioProfile {
     Switch noise_blanker;
     Switch noise_reduction;
     Switch notch;           // a beat canceller where the model has no notch
-    std::string_view notch_name;  // the clip naming it: "notch", "bc"
-    Query notch_query;      // read at first contact; on when not 0
+    NotchKind notch_kind;   // which of the two it is, for its name
     Switch processor;
     Switch vox;        // also break-in in CW
     Switch break_in;
     Switch tone;       // the CTCSS tone on and off
     Switch fm_narrow;  // on: narrow FM; off: normal (wide) FM
 
-    // ---- first contact: what is read
+    // ---- first contact reads the tuner, and the switches' states
     Query tuner_query;
-    Query vox_query;
-    Query noise_reduction_query;
-    Query processor_query;
 
     // ---- filters
     const int* ssb_high_cut_hz;  // "SH" index -> high cut in hertz
@@ -220,6 +222,8 @@ const ModeEntry* find_mode(const RadioProfile& profile, std::string_view hamlib_
 // Whether the model tunes the frequency (an optional stretch counts: the
 // radio says itself when it is not fitted).
 bool tunes(const RadioProfile& profile, long long hz);
+// Whether it tunes any frequency from low_hz to high_hz.
+bool tunes_any(const RadioProfile& profile, long long low_hz, long long high_hz);
 // The tone a tone number of the model stands for, in tenths of a hertz;
 // none for a number the model does not have.
 std::optional<int> tone_tenths_hz(const RadioProfile& profile, int number);

@@ -8,6 +8,7 @@
 #include "core/screen.h"
 #include "core/voice.h"
 #include "keys/recall.h"
+#include "link/exchange.h"
 #include "link/transport.h"
 #include "memory/band_memory.h"
 #include "memory/memory_file.h"
@@ -93,7 +94,9 @@ bool initialise_panel(Panel& p) {
     load_memory_file(p);
     open_control_port(p);
     if (p.config.power_switching) {
+        // Any text wakes a radio; one that is on already refuses it.
         send(p, radio::wake_up);
+        refusal_expected(p.link);
         pause(p);
         send(p, radio::power_on);
         for (int i = 0; i < kRadioStartPauses; ++i) pause(p);

@@ -28,8 +28,10 @@ void speak_number(Panel& p, long long n) { speak_digits(p, from(number_text(n), 
 // S0 to S9 as the radio's meter marks them; over S9 "9", "plus" and the
 // decibels in ten-dB steps, when there are ten or more.
 void speak_s_meter(Panel& p) {
-    SMeterReading s = s_meter_reading(profile(p), p.radio.s_meter);
     play_clip(p, "s");
+    // No reading has come yet: none is made up.
+    if (!p.radio.s_meter) return play_clip(p, "noread");
+    SMeterReading s = s_meter_reading(profile(p), *p.radio.s_meter);
     if (s.db_over_s9 <= 0) {
         play_clip(p, digit_clip(s.s_units));
     } else {

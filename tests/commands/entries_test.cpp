@@ -24,8 +24,8 @@ void on_two_metres(Scenario& s) {
 }
 
 const Strings kTone08 = {"TN08;", "CN08;", "CT1;"};
-// E's end step re-sends 145 MHz; the entry tunes 145.5 MHz in FM narrow.
-const Strings kTune1455 = {"FA00145000000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145500000;", "PA1;"};
+// The entry tunes 145.5 MHz in FM narrow.
+const Strings kTune1455 = {"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145500000;", "PA1;"};
 
 TEST(Entries, EscapeEndsTheOpenEntrySaysSoAndSendsNothing) {
     struct Case {
@@ -66,7 +66,7 @@ TEST(Entries, EscapeWithNoEntryOpenIsAKeyWithoutARow) {
     Scenario s(kTwoMetreRadio);
     on_two_metres(s);
     s.key(vk::escape);
-    EXPECT_EQ(s.sent(), (Strings{"FA00145000000;"}));
+    EXPECT_TRUE(s.sent().empty());
     EXPECT_TRUE(s.words().empty());
 }
 
@@ -77,16 +77,16 @@ TEST(Entries, AKeyOpeningAnotherKindEndsTheOpenEntryFirst) {
         Strings words;
     } cases[] = {
         // The digits after I are the tone's, not the frequency's.
-        {"E 1 I 0 8 Enter", {"FA00145000000;", "TN08;", "CN08;", "CT1;"}, {"EF", "1", "ec", "0", "8", "ctcss", "on"}},
+        {"E 1 I 0 8 Enter", {"TN08;", "CN08;", "CT1;"}, {"EF", "1", "ec", "0", "8", "ctcss", "on"}},
         // A tone begun, then a frequency: no tone is left half typed.
         {"I 0 E 1 4 5 . 5 Enter", kTune1455, {"ec", "0", "EF", "1", "4", "5", "point", "5", "preamp", "on", "ok"}},
         // The menu number is not the frequency's, and Enter ends the menu's.
-        {"E 1 N 0 3 1 Enter", {"FA00145000000;"}, {"EF", "1", "mn", "0", "3", "1", "mp"}},
+        {"E 1 N 0 3 1 Enter", {}, {"EF", "1", "mn", "0", "3", "1", "mp"}},
         {"I 0 N 1 2 3 Enter", {}, {"ec", "0", "mn", "1", "2", "3", "mp"}},
         // C ends the menu value: the digit saves, and the menu item is not set.
-        {"N 0 3 1 Enter C 5 Enter", {"FA00145000000;"}, {"mn", "0", "3", "1", "mp", "sch", "5", "ok"}},
+        {"N 0 3 1 Enter C 5 Enter", {}, {"mn", "0", "3", "1", "mp", "sch", "5", "ok"}},
         // The digit after the recall is no longer the frequency's.
-        {"E 1 G 5 4 Enter", {"FA00145000000;", "FA00145000000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145550000;", "CT0;",
+        {"E 1 G 5 4 Enter", {"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145550000;", "CT0;",
                      "RX0;", "FT0;", "FR0;", "PA1;"},
          {"EF", "1", "gch", "5", "preamp", "on", "ok"}},
     };

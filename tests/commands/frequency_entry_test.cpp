@@ -18,8 +18,8 @@ protected:
 
 TEST_F(FrequencyEntry, TunesTheTypedFrequencyInTheBandsModeAndSwitchesThePreamp) {
     press(s, "E 1 4 . 2 Enter");
-    // E itself ends in the end step, which re-sends the current frequency.
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD2;", "SH07;", "FA00014200000;", "PA1;"}));
+    // E itself sends nothing: only Enter tunes.
+    EXPECT_EQ(s.sent(), (Strings{"MD2;", "SH07;", "FA00014200000;", "PA1;"}));
     EXPECT_EQ(s.words(), (Strings{"EF", "1", "4", "point", "2", "preamp", "on", "ok"}));
     EXPECT_EQ(s.panel.bands.band, Band::m20);
     EXPECT_EQ(s.panel.radio.mode, Mode::usb);
@@ -27,7 +27,10 @@ TEST_F(FrequencyEntry, TunesTheTypedFrequencyInTheBandsModeAndSwitchesThePreamp)
     EXPECT_EQ(s.radio.state().vfo_a_hz, 14200000);
 }
 
-TEST_F(FrequencyEntry, BuildsElevenDigitsFromTheTypedDigits) {
+// The TS-2000 tunes up to 450 MHz: every digit the panel takes is tried.
+TEST(FrequencyEntryDigits, BuildsElevenDigitsFromTheTypedDigits) {
+    Scenario s(19);
+    s.start_connected();
     struct Case {
         const char* keys;
         const char* command;
@@ -52,9 +55,9 @@ TEST_F(FrequencyEntry, BuildsElevenDigitsFromTheTypedDigits) {
         Strings tunes;
         for (const std::string& command : s.sent())
             if (command.size() == 14 && command.compare(0, 2, "FA") == 0) tunes.push_back(command);
-        // The end step of E re-sends the old frequency; Enter sends the new one.
-        ASSERT_EQ(tunes.size(), 2u);
-        EXPECT_EQ(tunes[1], c.command);
+        // Enter sends the frequency; E sends nothing.
+        ASSERT_EQ(tunes.size(), 1u);
+        EXPECT_EQ(tunes[0], c.command);
         // Every digit typed is spoken, also those the command cannot carry.
         std::string digits;
         for (const std::string& w : s.words())
@@ -66,14 +69,20 @@ TEST_F(FrequencyEntry, BuildsElevenDigitsFromTheTypedDigits) {
     }
 }
 
-TEST_F(FrequencyEntry, AnMhzPartOutsideOneTo439IsRefusedAtTheDigitThatMakesIt) {
+// The TS-2000's MHz: 0.3 to 60, 142 to 152 and 420 to 450, of which the
+// panel takes up to 439.
+TEST(FrequencyEntryDigits, AnMhzPartOutsideOneTo439OrTheModelsRangesIsRefusedAtTheDigitThatMakesIt) {
+    Scenario s(19);
+    s.start_connected();
     struct Case {
         const char* keys;
         Strings words;
     } cases[] = {
         {"E 4 4 0 Enter", {"EF", "4", "4", "0", "invalid"}},
         {"E 0 7 Enter", {"EF", "0", "invalid"}},
-        {"E 9 9 9 9 9 9 Enter", {"EF", "9", "9", "9", "invalid"}},
+        {"E 9 9 9 9 9 9 Enter", {"EF", "9", "9", "invalid"}},
+        {"E 1 0 0 Enter", {"EF", "1", "0", "0", "invalid"}},
+        {"E 6 1 Enter", {"EF", "6", "1", "invalid"}},
         // The point does not help: the MHz part is still 0.
         {"E . 5 Enter", {"EF", "point", "5", "invalid"}},
         // Nothing typed at all: Enter would tune to 0 Hz.
@@ -84,8 +93,7 @@ TEST_F(FrequencyEntry, AnMhzPartOutsideOneTo439IsRefusedAtTheDigitThatMakesIt) {
         s.clear();
         press(s, c.keys);
         EXPECT_EQ(s.words(), c.words);
-        // Only the end step of E went out: the old frequency again.
-        EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
+        EXPECT_TRUE(s.sent().empty());
         EXPECT_EQ(s.panel.entry.freq_entry, 0);
         EXPECT_EQ(s.panel.bands.band, Band::m40);
     }
@@ -112,7 +120,7 @@ TEST(FrequencyEntryTopBand, AboveTheTopBandIsRefusedUpToItTuned) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("topband=") + c.top_band_code + ", " + c.keys);
-        Scenario s;
+        Scenario s(19);  // the TS-2000 has every band of the plan
         auto config = default_config();
         config[5] = std::string("topband=") + c.top_band_code;
         s.write_config(config);
@@ -120,13 +128,10 @@ TEST(FrequencyEntryTopBand, AboveTheTopBandIsRefusedUpToItTuned) {
         press(s, c.keys);
         EXPECT_EQ(s.words(), c.words);
         Strings sent = s.sent();
-        ASSERT_FALSE(sent.empty());
-        // E's end step re-sends 7.1 MHz; a refused entry sends nothing more.
-        EXPECT_EQ(sent.front(), "FA00007100000;");
         if (c.tuned) {
             EXPECT_NE(std::find(sent.begin(), sent.end(), c.tuned), sent.end());
         } else {
-            EXPECT_EQ(sent.size(), 1u);
+            EXPECT_TRUE(sent.empty());
             EXPECT_EQ(s.radio.state().vfo_a_hz, 7100000);
             EXPECT_EQ(s.panel.bands.band, Band::m40);
         }
@@ -139,14 +144,13 @@ TEST_F(FrequencyEntry, BelowTwentyFiveMhzOnAnFmBandRecordTheModeIsAm) {
     set_band_text(s.panel, 10, "05A00028500000B00028500000999");
     press(s, "E 2 4 . 9 Enter");
     EXPECT_EQ(s.panel.radio.mode, Mode::am);
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD5;", "SH02;", "FA00024900000;", "PA1;"}));
+    EXPECT_EQ(s.sent(), (Strings{"MD5;", "SH02;", "FA00024900000;", "PA1;"}));
     EXPECT_EQ(band_text(s.panel, 9), "04A00024890000B00024890000999");
 
     s.clear();
     press(s, "E 2 8 . 5 Enter");
     EXPECT_EQ(s.panel.radio.mode, Mode::fm_narrow);
-    // E's end step re-sends the frequency the last entry set.
-    EXPECT_EQ(s.sent(), (Strings{"FA00024900000;", "MD4;", "SH08;", "FW0001;", "SQ0;", "FA00028500000;", "PA1;"}));
+    EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0001;", "SQ0;", "FA00028500000;", "PA1;"}));
 }
 
 TEST_F(FrequencyEntry, PreampEndsOnFromTwentyMetresUpAndOffBelowWhateverItWas) {
@@ -163,7 +167,7 @@ TEST_F(FrequencyEntry, PreampEndsOnFromTwentyMetresUpAndOffBelowWhateverItWas) {
         {"E 3 . 6 Enter", false, "PA0;", "off"},
         {"E 1 0 . 1 Enter", true, "PA0;", "off"},
         // Outside the band plan the preamplifier is switched off.
-        {"E 1 0 0 Enter", true, "PA0;", "off"},
+        {"E 1 2 Enter", true, "PA0;", "off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -184,11 +188,11 @@ TEST_F(FrequencyEntry, OutsideTheBandPlanKeepsTheModeAndLeavesSplit) {
     s.run_for(300);  // the FB answer announces split
     ASSERT_EQ(s.panel.radio.vfo_b, Split::on);
     s.clear();
-    press(s, "E 1 0 0 . 5 Enter");
+    press(s, "E 1 2 . 5 Enter");
     // Outside the plan there is no split: the radio back to simplex, then
     // VFO A is tuned, not VFO B.
-    EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FT0;", "FR0;", "FA00100500000;", "PA0;"}));
-    EXPECT_EQ(s.words(), (Strings{"EF", "1", "0", "0", "point", "5", "split", "off", "preamp", "off", "ok"}));
+    EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH07;", "FT0;", "FR0;", "FA00012500000;", "PA0;"}));
+    EXPECT_EQ(s.words(), (Strings{"EF", "1", "2", "point", "5", "split", "off", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.bands.band, std::nullopt);
     EXPECT_EQ(s.panel.radio.mode, Mode::lsb);
     EXPECT_EQ(s.panel.radio.vfo_b, Split::off);
@@ -200,15 +204,16 @@ TEST_F(FrequencyEntry, WithSplitOnTheTypedFrequencyGoesToVfoB) {
     s.run_for(300);
     s.clear();
     press(s, "E 7 . 0 2 Enter");
-    EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FB00007020000;", "PA0;"}));
+    EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH07;", "FB00007020000;", "PA0;"}));
     EXPECT_EQ(s.radio.state().vfo_b_hz, 7020000);
     EXPECT_EQ(s.radio.state().vfo_a_hz, 7100000);
 }
 
 TEST_F(FrequencyEntry, EnterWithoutAnOpenEntryDoesNothingOnceEWasPressed) {
-    // Before any E, Enter falls through to the end step.
+    // Before any E, Enter falls through to the end step, which sends
+    // nothing for a key that does not tune.
     press(s, "Enter");
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
+    EXPECT_TRUE(s.sent().empty());
     press(s, "E 1 4 Enter");
     s.clear();
     press(s, "Enter");

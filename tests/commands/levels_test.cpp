@@ -400,7 +400,8 @@ protected:
     Scenario s{kTwoMetreRadio};
 };
 
-TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
+// The TS-2000 numbers its 38 tones from 01; 39 is the 1750 Hz burst.
+TEST_F(ToneEntry, TwoDigitsOfTheModelsTonesSetTheTone) {
     struct Case {
         const char* keys;
         Strings sent;
@@ -409,10 +410,11 @@ TEST_F(ToneEntry, TwoDigitsUpTo42SetTheTone) {
         const char* tone;
     } cases[] = {
         {"I 0 8 Enter", {"TN08;", "CN08;", "CT1;"}, {"ec", "0", "8", "ctcss", "on"}, 1, "008"},
-        {"I 4 1 Enter", {"TN41;", "CN41;", "CT1;"}, {"ec", "4", "1", "ctcss", "on"}, 1, "041"},
-        // Tone 42 has no CTCSS number: only the tone command.
-        {"I 4 2 Enter", {"TN42;", "CT1;"}, {"ec", "4", "2", "ctcss", "on"}, 1, "042"},
-        {"I 4 3 Enter", {}, {"ec", "4", "3", "invalid"}, 0, nullptr},
+        {"I 3 8 Enter", {"TN38;", "CN38;", "CT1;"}, {"ec", "3", "8", "ctcss", "on"}, 1, "038"},
+        // The burst is no tone squelch: only the tone command.
+        {"I 3 9 Enter", {"TN39;", "CT1;"}, {"ec", "3", "9", "ctcss", "on"}, 1, "039"},
+        {"I 4 0 Enter", {}, {"ec", "4", "0", "invalid"}, 0, nullptr},
+        {"I 0 0 Enter", {}, {"ec", "0", "0", "invalid"}, 0, nullptr},
         {"I 8 Enter", {}, {"ec", "8", "invalid"}, 0, nullptr},
         {"I 1 2 3 Enter", {}, {"ec", "1", "2", "3", "invalid"}, 0, nullptr},
         {"I Enter", {}, {"ec", "invalid"}, 0, nullptr},
@@ -493,6 +495,75 @@ TEST_F(ToneEntry, OnlyASettledToneIsShownOrStored) {
     }
 }
 
+// Each model's tone numbers, commands and switch: the number typed is the
+// radio's own, sent only when the model has it; the tone squelch takes
+// every tone but the 1750 Hz burst. On 29.6 MHz FM narrow.
+TEST(ToneNumbers, FollowEachModelsTable) {
+    struct Case {
+        int model;
+        const char* digits;
+        Strings sent;
+        int tone_number, ctcss_number;  // the radio's after; -1: unchanged
+    } cases[] = {
+        {21, "4 1", {"TN41;", "CN41;", "CT1;"}, 41, 41},
+        {21, "4 2", {"TN42;", "CT1;"}, 42, -1},
+        {21, "4 3", {}, -1, -1},
+        {20, "4 2", {"TN42;", "CT1;"}, 42, -1},
+        {19, "0 0", {}, -1, -1},
+        {19, "0 1", {"TN01;", "CN01;", "CT1;"}, 1, 1},
+        {19, "3 8", {"TN38;", "CN38;", "CT1;"}, 38, 38},
+        {19, "3 9", {"TN39;", "CT1;"}, 39, -1},
+        {19, "4 2", {}, -1, -1},
+        {24, "4 2", {"TN42;", "CN42;", "TO2;"}, 42, 42},
+        {24, "4 5", {"TN45;", "CN45;", "TO2;"}, 45, 45},
+        {24, "4 9", {"TN49;", "CN49;", "TO2;"}, 49, 49},
+        {24, "5 0", {"TN50;", "TO2;"}, 50, -1},
+        {24, "5 1", {}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + ": " + c.digits);
+        Scenario s(c.model);
+        s.start_connected();
+        press(s, "E 2 9 . 6 Enter M M M");
+        s.run_for(300);
+        const radiosim::RadioState before = s.radio.state();
+        s.clear();
+        press(s, std::string("I ") + c.digits + " Enter");
+        EXPECT_EQ(s.sent(), c.sent);
+        Strings words = s.words();
+        ASSERT_GE(words.size(), 2u);
+        EXPECT_EQ((Strings{words.end() - 2, words.end()}),
+                  c.sent.empty() ? (Strings{c.digits + 2, "invalid"}) : (Strings{"ctcss", "on"}));
+        EXPECT_EQ(s.radio.state().tone_number, c.tone_number < 0 ? before.tone_number : c.tone_number);
+        EXPECT_EQ(s.radio.state().ctcss_number, c.ctcss_number < 0 ? before.ctcss_number : c.ctcss_number);
+        EXPECT_EQ(s.panel.radio.ctcss_on, !c.sent.empty());
+        s.run_for(300);
+        EXPECT_EQ(s.radio.refused(), 0u);
+    }
+}
+
+// X M between FM narrow and FM wide keeps the tone: the radio's, the
+// panel's, and F's words.
+TEST_F(ToneEntry, XMKeepsTheToneBetweenNarrowAndWideFm) {
+    press(s, "I 0 8 Enter");
+    s.run_for(300);
+    s.clear();
+    press(s, "X M");
+    EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0001;", "SQ0;"}));
+    EXPECT_EQ(s.words(), (Strings{"extcm", "on", "fm.wav"}));
+    s.run_for(300);
+    EXPECT_EQ(s.radio.state().tone_mode, 1);
+    s.clear();
+    press(s, "X M F");
+    EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;"}));
+    EXPECT_EQ(s.words(), (Strings{"extcm", "on", "fm.wav", "nar.wav", "fm.wav", "nar.wav", "1", "4", "5", "mhz",
+                                  "ctcss", "0", "8"}));
+    EXPECT_EQ(s.radio.state().tone_mode, 1);
+    EXPECT_EQ(s.radio.state().tone_number, 8);
+    EXPECT_EQ(s.panel.radio.ctcss_on, 1);
+    EXPECT_EQ(s.window.text_at(680, 250).substr(0, 8), "ctcss=08");
+}
+
 TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {
     press(s, "X M I 1 0 Enter");
     EXPECT_EQ(s.panel.radio.mode, Mode::fm);
@@ -502,8 +573,8 @@ TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {
     Scenario ssb;
     ssb.start_connected();
     press(ssb, "I");
-    // In LSB, I has no row: only the end step's tuning command.
-    EXPECT_EQ(ssb.sent(), (Strings{"FA00007100000;"}));
+    // In LSB, I has no row: nothing is sent.
+    EXPECT_TRUE(ssb.sent().empty());
     EXPECT_TRUE(ssb.words().empty());
     EXPECT_EQ(ssb.panel.radio.ctcss_on, 0);
 }

@@ -51,8 +51,6 @@ TEST(TuningKeys, MoveTheFrequencyByModeAndBandThenSendIt) {
         {kLsb7, "Left", "FA00007099900;"},
         {kLsb7, "Up", "FA00007101000;"},
         {kLsb7, "Down", "FA00007099000;"},
-        // Keys without a row of their own re-send the frequency.
-        {kLsb7, "D", "FA00007100000;"},
         {kCw7, "Right", "FA00007100010;"},
         {kCw7, "Left", "FA00007099990;"},
         {kCw7, "Up", "FA00007100500;"},
@@ -156,7 +154,7 @@ TEST(TuningKeys, SideArrowsSetTheSquelchInFmNarrowAndSendNoFrequency) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.radio_squelch) + " " + c.key);
-        Scenario s;
+        Scenario s(kFmNarrow2m.model);
         s.start_connected();
         s.radio.state().squelch = c.radio_squelch;
         settle(s, kFmNarrow2m);
@@ -222,11 +220,12 @@ void power(Scenario& s, int watts) {
 }
 
 const StepCase kSteps[] = {
-    // Filter width in LSB: index 7, one index a step; the tuning command follows.
-    {"filter up", nothing, "W", "Up", {"SH08;", "FA00007100000;"}, {}},
-    {"filter down", nothing, "W", "Down", {"SH06;", "FA00007100000;"}, {}},
-    {"filter at its top", nothing, "W Up Up Up Up", "Up", {"SH12;", "FA00007100000;"}, {"max"}},
-    {"filter at its bottom", nothing, "W Down Down Down Down Down Down", "Down", {"SH00;", "FA00007100000;"}, {"min"}},
+    // Filter width in LSB: index 7, one index a step; the frequency is not
+    // sent, as the step did not change it.
+    {"filter up", nothing, "W", "Up", {"SH08;"}, {}},
+    {"filter down", nothing, "W", "Down", {"SH06;"}, {}},
+    {"filter at its top", nothing, "W Up Up Up Up", "Up", {"SH12;"}, {"max"}},
+    {"filter at its bottom", nothing, "W Down Down Down Down Down Down", "Down", {"SH00;"}, {"min"}},
     // Power: 10 W a step; 5 W goes to 10 W, not 15 W.
     {"power down", nothing, "P", "Down", {"PC090;"}, {"9", "0", "watts"}},
     {"power at the maximum", nothing, "P", "Up", {"PC100;"}, {"max", "1", "0", "0", "watts"}},

@@ -37,7 +37,8 @@ clips=$(($(clip_count) + 1))
 xdotool key --delay 30 e 1 Escape i 0 8 Return
 wait_for 10 sim_log_has "CT1;" || fail "no tone after Escape: $(sent_since "$sims" | tr '\n' ' ')"
 sent_since "$sims" | grep -q "^FA00108" && fail "the abandoned entry tuned 108 MHz"
-[ "$(sent_since "$sims" | grep -v -e '^FA;$' -e '^SM0;$' | tr '\n' ' ')" = "FA00145000000; TN08; CN08; CT1; " ] ||
+# Escape tunes nothing, so nothing but the tone goes out.
+[ "$(sent_since "$sims" | grep -v -e '^FA;$' -e '^SM0;$' | tr '\n' ' ')" = "TN08; CN08; CT1; " ] ||
     fail "E 1 Escape I 0 8 Enter sent: $(sent_since "$sims" | tr '\n' ' ')"
 wait_for 10 eval '[ "$(said_since '"$clips"')" = "EF 1 entcan ec 0 8 ctcss on " ]' || fail "Escape said: $(said_since "$clips")"
 

@@ -46,6 +46,42 @@ TEST(BandPlan, TheRadiosFrequencyPutsThePanelOnItsBand) {
     }
 }
 
+// Band keys typed right after a typed frequency or a channel recall, before
+// the radio has answered: the band memory takes the frequency just tuned,
+// never the poll answer from before it, and the band keys start from the
+// band just tuned.
+TEST(BandStore, BandKeysTypedAheadStartFromTheFrequencyJustTuned) {
+    struct Case {
+        const char* tune;
+        Strings sent;   // by B Up
+        Strings words;  // by B Up
+    } cases[] = {
+        {"E 1 4 . 2 5 Enter", {"FA00018100000;", "PA1;", "MD2;", "SH07;"},
+         {"band", "20", "metres", "preamp", "on", "17", "metres"}},
+        {"G 3", {"FA00018100000;", "PA1;", "MD2;", "SH07;"}, {"band", "20", "metres", "preamp", "on", "17", "metres"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tune);
+        Scenario s;
+        s.start_connected();
+        set_channel_text(s.panel, 3, "0206A00014250000B00014250000999");
+        press(s, c.tune);
+        s.clear();
+        press(s, "B Up");
+        EXPECT_EQ(s.sent(), c.sent);
+        EXPECT_EQ(s.words(), c.words);
+        EXPECT_EQ(record(s, 6), "02A00014250000B00014200000999");
+        EXPECT_EQ(record(s, 4), default_band_record(4));
+        // Back to 20 m: the frequency typed or recalled there.
+        s.run_for(300);
+        s.clear();
+        press(s, "B 6");
+        ASSERT_FALSE(s.sent().empty());
+        EXPECT_EQ(s.sent().front(), "FA00014250000;");
+        EXPECT_EQ(s.radio.state().vfo_a_hz, 14250000);
+    }
+}
+
 TEST(BandStore, TheFirstAnswerFromANewBandOnlyMovesTheBand) {
     Scenario s;
     s.start_connected();
@@ -176,7 +212,7 @@ TEST(BandRecall, SimplexRecordEndsSplitFirst) {
     EXPECT_EQ(s.radio.state().tx_vfo, 0);
 }
 
-TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
+TEST(BandRecall, RestoresTheToneInFmByTheModelsTones) {
     struct Case {
         const char* record;
         Strings sent;
@@ -190,14 +226,32 @@ TEST(BandRecall, RestoresTheToneOnlyInFmNarrow) {
          {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
          1,
          "012"},
-        // Tone 42 has no CTCSS number: "TN", as its entry sent it.
-        {"05A00145000000B00145000000042",
-         {"FA00145000000;", "TN42;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
-         {"ctcss", "4", "2", "preamp", "on", "2", "metres"},
+        // The TS-2000's tone 39, the 1750 Hz burst, has no CTCSS number:
+        // "TN", as its entry sent it.
+        {"05A00145000000B00145000000039",
+         {"FA00145000000;", "TN39;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
+         {"ctcss", "3", "9", "preamp", "on", "2", "metres"},
          1,
-         "042"},
-        // A tone beyond the radio's (a file edited by hand) is no tone.
+         "039"},
+        // In FM wide the tone comes back too.
+        {"07A00145000000B00145000000012",
+         {"FA00145000000;", "CN12;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0001;", "SQ0;"},
+         {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
+         1,
+         "012"},
+        // A tone beyond the model's (a file edited by hand, or kept from a
+        // TS-590, whose tones run to 42) is no tone.
         {"05A00145000000B00145000000077",
+         {"FA00145000000;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
+         {"preamp", "on", "2", "metres"},
+         0,
+         "999"},
+        {"05A00145000000B00145000000042",
+         {"FA00145000000;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
+         {"preamp", "on", "2", "metres"},
+         0,
+         "999"},
+        {"05A00145000000B00145000000000",
          {"FA00145000000;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
          {"preamp", "on", "2", "metres"},
          0,

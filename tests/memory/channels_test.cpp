@@ -35,8 +35,8 @@ protected:
 TEST_F(Channels, SaveWritesTheRecordTheMemoryFileAndTheReport) {
     press(s, "C 3");
     EXPECT_EQ(s.words(), (Strings{"sch", "3", "ok"}));
-    // C goes on to the end step; the save itself sends nothing.
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
+    // The save sends nothing, and C, which does not tune, neither.
+    EXPECT_TRUE(s.sent().empty());
     EXPECT_EQ(channel(3), "0104A00007100000B00007100000999");
     auto lines = file_lines("savmem.dat");
     ASSERT_EQ(lines.size(), 114u);
@@ -100,7 +100,7 @@ TEST_F(Channels, RecallTunesFromAnyBankAndGAlwaysStartsAtBankZero) {
 TEST_F(Channels, EmptySlotIsRefusedAndLeavesNothingToBrowse) {
     press(s, "G 5");
     EXPECT_EQ(s.words(), (Strings{"gch", "5", "invalid"}));
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
+    EXPECT_TRUE(s.sent().empty());
     s.clear();
     press(s, "U");
     EXPECT_TRUE(s.sent().empty());
@@ -150,8 +150,7 @@ TEST_F(Channels, ASplitChannelIsRecalledInItsOrder) {
     std::string left_behind = band_text(s.panel, 6);
     s.clear();
     press(s, "G 5");
-    EXPECT_EQ(s.sent(), (Strings{"FA00014200000;", "MD1;", "SH07;", "FA00007100000;", "CT0;", "FB00007150000;",
-                                 "FT1;", "PA0;"}));
+    EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH07;", "FA00007100000;", "CT0;", "FB00007150000;", "FT1;", "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "5", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.radio.vfo_b, Split::just_on);
     EXPECT_EQ(s.panel.bands.band, Band::m40);
@@ -168,8 +167,7 @@ TEST_F(Channels, ASimplexChannelEndsSplitAndNeverSendsVfoB) {
     s.clear();
     press(s, "G 1");
     // The receive command, then the radio back to simplex.
-    EXPECT_EQ(s.sent(), (Strings{"FB00007100000;", "MD1;", "SH07;", "FA00007100000;", "CT0;", "RX0;", "FT0;", "FR0;",
-                                 "PA0;"}));
+    EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH07;", "FA00007100000;", "CT0;", "RX0;", "FT0;", "FR0;", "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "1", "split", "off", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.radio.vfo_b, Split::off);
     EXPECT_EQ(s.radio.state().tx_vfo, 0);
@@ -183,8 +181,8 @@ TEST_F(VhfChannels, AToneChannelKeepsItsToneNumber) {
     tune("7 . 1");  // LSB switches the tone off
     s.clear();
     press(s, "G 6");
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CN08;",
-                                 "CT1;", "RX0;", "FT0;", "FR0;", "PA1;"}));
+    EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CN08;", "CT1;", "RX0;",
+                                 "FT0;", "FR0;", "PA1;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "6", "ctcss", "0", "8", "preamp", "on", "ok"}));
     EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
     EXPECT_EQ(s.panel.radio.ctcss_on, 1);
@@ -193,8 +191,8 @@ TEST_F(VhfChannels, AToneChannelKeepsItsToneNumber) {
     s.run_for(300);
     s.clear();
     press(s, "G 7");
-    EXPECT_EQ(s.sent(), (Strings{"FA00145000000;", "MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CT0;",
-                                 "RX0;", "FT0;", "FR0;", "PA1;"}));
+    EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CT0;", "RX0;", "FT0;", "FR0;",
+                                 "PA1;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "7", "ctcss", "off", "preamp", "on", "ok"}));
     EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
     EXPECT_EQ(s.radio.state().tone_mode, 0);
@@ -206,6 +204,25 @@ TEST_F(VhfChannels, ASaveWhileAToneIsTypedStoresNoTone) {
     EXPECT_EQ(channel(4), "0512A00145000000B00145000000999");
 }
 
+// A tone field the TS-2000 has no tone for (its tones are 01-39; a field
+// edited by hand, or saved with a TS-590) is no tone: the channel is
+// recalled without one, and nothing the radio would refuse is sent.
+TEST_F(VhfChannels, AToneTheModelDoesNotHaveIsNoTone) {
+    for (const char* tone : {"0000", "0042", "0099"}) {
+        SCOPED_TRACE(tone);
+        set_channel_text(s.panel, 8, std::string("0512A00145000000B00145000000") + tone);
+        s.clear();
+        press(s, "G 8");
+        EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CT0;", "RX0;", "FT0;",
+                                     "FR0;", "PA1;"}));
+        EXPECT_EQ(s.words(), (Strings{"gch", "8", "preamp", "on", "ok"}));
+        EXPECT_EQ(s.panel.radio.ctcss_on, 0);
+        EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
+        s.run_for(300);
+        EXPECT_EQ(s.radio.refused(), 0u);
+    }
+}
+
 TEST_F(VhfChannels, AChannelOutsideTheBandPlanWritesNoBandRecord) {
     tune("1 5 0");
     press(s, "C 9");
@@ -214,7 +231,7 @@ TEST_F(VhfChannels, AChannelOutsideTheBandPlanWritesNoBandRecord) {
     auto records = s.panel.bands.band_memory;
     s.clear();
     press(s, "G 9");
-    EXPECT_EQ(s.sent(), (Strings{"FA00014200000;", "MD1;", "SH07;", "FA00150000000;", "CT0;", "RX0;", "FT0;", "FR0;",
+    EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH07;", "FA00150000000;", "CT0;", "RX0;", "FT0;", "FR0;",
                                  "PA0;"}));
     EXPECT_EQ(s.words(), (Strings{"gch", "9", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.bands.band, std::nullopt);
@@ -246,7 +263,7 @@ TEST_F(Channels, ADamagedRecordIsRefusedAndNothingIsSent) {
         s.clear();
         press(s, "G 0");
         EXPECT_EQ(s.words(), (Strings{"gch", "0", "invalid"}));
-        EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
+        EXPECT_TRUE(s.sent().empty());
         EXPECT_EQ(s.panel.bands.browse_bank, std::nullopt);
         EXPECT_EQ(channel(0), record);  // kept as it was
     }
@@ -258,9 +275,10 @@ TEST_F(Channels, CEndsAMenuValueEntryAndItsDigitOnlySaves) {
     press(s, "5");
     EXPECT_EQ(s.words(), (Strings{"5", "ok"}));
     EXPECT_NE(channel(5), "9");
-    // No menu entry is open: before any E, Enter only re-sends the frequency.
+    // No menu entry is open: Enter sends nothing.
+    s.clear();
     press(s, "Enter");
-    EXPECT_EQ(s.sent(), (Strings{"FA00007100000;"}));
+    EXPECT_TRUE(s.sent().empty());
 }
 
 }  // namespace

@@ -409,6 +409,10 @@ TEST(MemoryFile, DamagedChannelsArePassedOverByUMarkedInTheReportAndKept) {
     Scenario s;
     s.write_file("savmem.dat", memory_file(kHeader + " 4", lines));
     s.start_connected();
+    // A damaged slot is not tuned: nothing at all is sent.
+    press(s, "G 2");
+    EXPECT_EQ(s.words(), (Strings{"gch", "2", "invalid"}));
+    EXPECT_TRUE(s.sent().empty());
     press(s, "G 1");
     s.clear();
     press(s, "U");

@@ -8,7 +8,11 @@
 #include <chrono>
 #include <thread>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -227,6 +231,32 @@ TEST_F(SerialPortTest, ASecondOpenOfABusyPortFails) {
     port.close();
     EXPECT_TRUE(other.open(5));
     EXPECT_EQ(other.fault(), PortFault::none);
+}
+
+// A program that holds the device without a lock (Hamlib's rigctld, a
+// terminal program) is found: the port is busy, not opened beside it.
+TEST_F(SerialPortTest, APortAnotherProgramHoldsWithoutALockIsBusy) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = ::open(pty.slave_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        char c = fd >= 0 ? '1' : '0';
+        if (::write(ready[1], &c, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    EXPECT_FALSE(port.open(5));
+    EXPECT_EQ(port.fault(), PortFault::busy);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(port.open(5));
+    EXPECT_EQ(port.fault(), PortFault::none);
 }
 
 TEST(OpenFault, EachErrorHasItsReason) {

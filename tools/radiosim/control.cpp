@@ -167,6 +167,7 @@ ControlOutcome apply_control(std::string_view line, Radio& radio, LineSettings& 
   if (const auto on = parse_switch(value)) {
     if (verb == "power") radio.set_power(*on);
     else if (verb == "echo") radio.set_echo(*on);
+    else if (verb == "menu") radio.set_menu_open(*on);
     else if (verb == "half") radio.set_half_answers(*on);
     else if (verb == "tx") radio.set_transmitting(*on);
     else if (verb == "paced") line_settings.paced = *on;
@@ -213,10 +214,12 @@ const char* control_help() {
          "  smeter N             fixed S-meter reading, 0 to the model's full scale:\n"
          "                       30 (TS-2000, TS-590S/SG), 20 (TS-480), 70 (TS-890S)\n"
          "  smeter drift         S-meter wandering by a few steps every 200 ms\n"
-         "  swr N | alc N        SWR and ALC meter readings while on the air, on the\n"
-         "                       same scale\n"
+         "  swr N | alc N        SWR and ALC meter readings while on the air, 0 to\n"
+         "                       20 (TS-2000, TS-480), 30 (TS-590S/SG), 70 (TS-890S)\n"
          "  tx on | off          transmit (as with the PTT) or receive\n"
          "  echo on | off        echo every byte back, like a device that is not a radio\n"
+         "  menu on | off        a menu open on the radio's front panel: every set is\n"
+         "                       refused (\"?;\"), queries are answered\n"
          "  half on | off        cut every answer to its first half\n"
          "  garbage TEXT         send TEXT ahead of the next answer, once; escapes:\n"
          "                       \\r \\n \\t \\\\ \\xHH\n"

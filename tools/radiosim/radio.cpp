@@ -54,8 +54,13 @@ std::string Radio::handle(const std::string& command, bool overlong, int line_ba
   }
   std::string answer = "?;";
   if (!overlong) {
-    Outcome outcome = execute(command, state_);
-    if (outcome.accepted) answer = std::move(outcome.answer);
+    RadioState after = state_;
+    Outcome outcome = execute(command, after);
+    const bool refused_set = menu_open_ && outcome.accepted && outcome.answer.empty();
+    if (outcome.accepted && !refused_set) {
+      state_ = std::move(after);
+      answer = std::move(outcome.answer);
+    }
   }
   answers_.back() = answer;
   if (answer == "?;") ++refused_;
@@ -103,6 +108,7 @@ void Radio::set_model(int model_id) {
 
 void Radio::set_power(bool on) { state_.power_on = on ? 1 : 0; }
 void Radio::set_echo(bool on) { echo_ = on; }
+void Radio::set_menu_open(bool on) { menu_open_ = on; }
 void Radio::set_answer_baud(int baud) { answer_baud_ = baud; }
 
 void Radio::move_dial(int delta_hz) {

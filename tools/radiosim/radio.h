@@ -55,6 +55,10 @@ class Radio {
   // An echoing device that is not a radio: every byte comes back as it was,
   // and no command runs (they are still logged).
   void set_echo(bool on);
+  // The operator has a menu open on the radio's front panel: every set is
+  // refused ("?;") and changes nothing; queries are still answered (the
+  // TS-2000 does so, Hamlib's rigs/kenwood/README.ts2000).
+  void set_menu_open(bool on);
   // Commands arriving at another line speed are garbled on a real line: they
   // are logged but neither run nor answered. 0 answers at every speed.
   void set_answer_baud(int baud);
@@ -91,6 +95,7 @@ class Radio {
   bool pending_overlong_ = false;
 
   bool echo_ = false;
+  bool menu_open_ = false;
   int answer_baud_ = 0;
   bool half_answers_ = false;
   std::string injected_;

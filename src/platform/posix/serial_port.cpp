@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/posix/line_speed.h"
+#include "platform/posix/port_holders.h"
 #include "platform/posix/port_names.h"
 #include "platform/speech_wait.h"
 
@@ -125,6 +126,13 @@ bool PosixSerialPort::open(int port_number) {
     if (!isatty(fd) || tcgetattr(fd, &t) != 0) {
         ::close(fd);
         fault_ = PortFault::not_a_port;
+        return false;
+    }
+    // Another program talking to the radio on this port, one that takes no
+    // lock: two programs at once garble each other's commands and answers.
+    if (held_by_another_process(path)) {
+        ::close(fd);
+        fault_ = PortFault::busy;
         return false;
     }
     // Not shared, like a Windows COM handle: TIOCEXCL turns away other
