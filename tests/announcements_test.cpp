@@ -102,13 +102,18 @@ TEST_F(Announce, PowerAndBand) {
     }
 }
 
-TEST(AnnounceKeys, FrequencyKeyAddsTheTone) {
+TEST(AnnounceKeys, FrequencyKeyAddsTheToneInHertz) {
     Scenario s;
     s.start_connected();
     s.panel.radio.ctcss_on = 1;
-    s.panel.radio.ctcss_tone = 12;
+    s.panel.radio.ctcss_tone = 12;  // 100.0 Hz
     s.key('F');
-    EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "ctcss", "1", "2"}));
+    EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz", "ctcss", "1", "0", "0"}));
+    // The radio's tone on with no number held is not said as a number.
+    s.clear();
+    s.panel.radio.ctcss_tone = std::nullopt;
+    s.key('F');
+    EXPECT_EQ(s.words(), (Strings{"lsb.wav", "7", "point", "1", "mhz"}));
     // A tone number still being typed is no tone: it is not said.
     s.clear();
     s.panel.radio.ctcss_on = 0;
@@ -129,8 +134,8 @@ TEST(AnnounceKeys, KeysSpeakInTheirOrder) {
         {'B', {"band", "40", "metres"}, 1},
         {'W', {"bw", "2", "point", "4", "khz"}, 2},
         {'S', {"s", "0"}, 0},
-        {'R', {"rf"}, 4},
-        {'A', {"ag"}, 7},
+        {'R', {"rf", "2", "5", "5"}, 4},
+        {'A', {"ag", "1", "0", "0"}, 7},
         {'N', {"mn"}, 8},
     };
     for (const Case& c : cases) {
@@ -143,13 +148,17 @@ TEST(AnnounceKeys, KeysSpeakInTheirOrder) {
     }
 }
 
-TEST(AnnounceKeys, FilterKeyDoesNothingAboveCw) {
+TEST(AnnounceKeys, FilterKeySaysItDoesNothingAboveCw) {
     Scenario s;
     s.start_connected();
     s.panel.radio.mode = Mode::am;
+    s.key('P');
+    s.clear();
     s.key('W');
-    EXPECT_TRUE(s.words().empty());
-    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::none);
+    EXPECT_EQ(s.words(), (Strings{"bw", "notmode"}));
+    // The arrows keep what they changed: the next Up steps the power.
+    EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::power);
+    EXPECT_TRUE(s.sent().empty());
 }
 
 }  // namespace

@@ -20,6 +20,13 @@ int count_of(const Strings& list, const std::string& item) {
     return static_cast<int>(std::count(list.begin(), list.end(), item));
 }
 
+// The configuration with the debug log on, to find each fault's line there.
+void write_config_with_debug_log(Scenario& s) {
+    auto config = default_config();
+    config[7] = "debug=1";
+    s.write_config(config);
+}
+
 // Runs until first contact has been handled; false when it did not come
 // within `limit_ms`.
 bool run_until_connected(Scenario& s, int limit_ms) {
@@ -109,9 +116,7 @@ TEST(PortFaults, EachReasonIsSaidWithItsClipAndLine) {
     for (const OpenFaultCase& c : cases) {
         SCOPED_TRACE(c.what);
         Scenario s;
-        auto config = default_config();
-        config[7] = "debug=1";
-        s.write_config(config);
+        write_config_with_debug_log(s);
         s.port.attach(Scenario::kRadioPort, c.line);
         EXPECT_EQ(s.start(), c.runs);
         s.run_for(5000);
@@ -139,6 +144,7 @@ TEST(PortFaults, ABusyPortEndsTheRunBeforeAnyCommand) {
 // configuration's) is said once, after the 20 silent reads, with the port
 // and speed: on standard error, in the debug log, aloud.
 TEST(LinkFaults, ARadioThatNeverAnsweredIsSaidOnce) {
+    const Strings kNoAnswer = {"noanswer", "3", "atrate", "9", "6", "0", "0", "baud", "chkradio"};
     struct Case {
         const char* what;
         void (*silence)(radiosim::Radio&);
@@ -149,23 +155,21 @@ TEST(LinkFaults, ARadioThatNeverAnsweredIsSaidOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scenario s;
-        auto config = default_config();
-        config[7] = "debug=1";
-        s.write_config(config);
+        write_config_with_debug_log(s);
         c.silence(s.radio);
         ASSERT_TRUE(s.start());
         s.clear();
         s.run_for(1900);
         EXPECT_TRUE(s.words().empty());
         s.run_for(200);
-        EXPECT_EQ(s.words(), (Strings{"noanswer"}));
+        EXPECT_EQ(s.words(), kNoAnswer);
         ASSERT_EQ(s.error_lines().size(), 1u);
         EXPECT_EQ(s.error_lines()[0],
                   "pelora: no answer from the radio on COM3 (/dev/sim3) at 9600 baud. Check that it is switched on "
                   "and its speed (line 2 of pelora.cfg). Pelora keeps asking.");
         EXPECT_NE(s.read_file("debug.dat").find("ERR=" + s.error_lines()[0].substr(8) + "\r\n"), std::string::npos);
         s.run_for(10000);
-        EXPECT_EQ(s.words(), (Strings{"noanswer"}));
+        EXPECT_EQ(s.words(), kNoAnswer);
         EXPECT_EQ(s.error_lines().size(), 1u);
         // The panel keeps asking: the radio is found when it answers.
         s.radio.set_power(true);
@@ -178,28 +182,45 @@ TEST(LinkFaults, ARadioThatNeverAnsweredIsSaidOnce) {
 
 // A port that gives back what it is sent (a USB cable with nothing behind
 // it, a loop-back) is no radio: no contact, nothing guessed is sent, and
-// the echo is said once; the panel keeps asking as for a silent radio.
+// the echo is said once; the panel keeps asking as for a silent radio. Also
+// on a paced line, where the echo of start-up's tuning comes back late.
 TEST(LinkFaults, AnEchoingPortIsNoRadio) {
-    Scenario s;
-    s.radio.set_echo(true);
-    ASSERT_TRUE(s.start());
-    s.clear();
-    s.run_for(5000);
-    EXPECT_EQ(s.panel.link.connected, 0);
-    EXPECT_EQ(s.words(), (Strings{"echo"}));
-    ASSERT_EQ(s.error_lines().size(), 1u);
-    EXPECT_EQ(s.error_lines()[0],
-              "pelora: the port COM3 (/dev/sim3) echoes what it is sent: no radio answers. Check that the radio is "
-              "connected to the cable and switched on. Pelora keeps asking.");
-    for (const std::string& c : s.sent()) EXPECT_TRUE(c == "FA;" || c == "ID;") << c;
-    s.clear();
-    s.key('F');
-    EXPECT_EQ(s.words(), (Strings{"nc"}));
-    // A radio behind it at last.
-    s.radio.set_echo(false);
-    s.clear();
-    s.run_for(1000);
-    EXPECT_EQ(s.words().back(), "connected");
+    struct Line {
+        int baud, latency_ms;  // 0 baud: not paced
+    } lines[] = {{0, 0}, {1200, 16}, {4800, 40}, {9600, 40}};
+    for (const Line& line : lines) {
+        SCOPED_TRACE(std::to_string(line.baud) + " baud");
+        Scenario s;
+        if (line.baud) {
+            auto config = default_config();
+            config[1] = "speed=" + std::to_string(line.baud);
+            s.write_config(config);
+            SimLine paced{&s.radio, line.latency_ms};
+            paced.paced = true;
+            s.port.attach(Scenario::kRadioPort, paced);
+        }
+        s.radio.set_echo(true);
+        ASSERT_TRUE(s.start());
+        const std::string speed = line.baud ? std::to_string(line.baud) : "9600";
+        s.clear();
+        s.run_for(5000);
+        EXPECT_EQ(s.panel.link.connected, 0);
+        EXPECT_EQ(s.words(), (Strings{"echo"}));
+        ASSERT_EQ(s.error_lines().size(), 1u);
+        EXPECT_EQ(s.error_lines()[0],
+                  "pelora: the port COM3 (/dev/sim3) echoes what it is sent: no radio answers. Check that the radio "
+                  "is connected to the cable and switched on. Pelora keeps asking.");
+        for (const std::string& c : s.sent()) EXPECT_TRUE(c == "FA;" || c == "ID;") << c;
+        s.clear();
+        s.key('F');
+        EXPECT_EQ(s.words(), (Strings{"nc"}));
+        // A radio behind it at last.
+        s.radio.set_echo(false);
+        s.clear();
+        s.run_for(3000);
+        ASSERT_FALSE(s.words().empty());
+        EXPECT_EQ(s.words().back(), "connected");
+    }
 }
 
 // Contact lost to a port that starts echoing: the echoes are no answers.
@@ -278,9 +299,7 @@ TEST(AudioFaults, NoClipFolderOrNoDeviceIsOneLineAtStartAndInTheDebugLog) {
     for (bool folder : {true, false}) {
         SCOPED_TRACE(folder ? "no folder" : "no device");
         Scenario s;
-        auto config = default_config();
-        config[7] = "debug=1";
-        s.write_config(config);
+        write_config_with_debug_log(s);
         (folder ? s.audio.no_folder : s.audio.no_device) = true;
         s.start_connected();
         s.key('F');

@@ -131,16 +131,18 @@ TEST_F(Keys, BeforeContactOnlyEntryKeysAndQuitAct) {
     EXPECT_EQ(fresh.words(), (Strings{"nc", "nc", "nc", "nc", "nc", "nc"}));
     EXPECT_TRUE(fresh.sent().empty());
     fresh.clear();
-    fresh.key('L');  // no level selected: nothing
-    fresh.key('U');  // nothing to browse: nothing
-    EXPECT_TRUE(fresh.words().empty());
+    fresh.key('L');  // no level selected: says so
+    fresh.key('U');  // nothing to browse: says so
+    EXPECT_EQ(fresh.words(), (Strings{"nolev", "nobrowse"}));
+    EXPECT_TRUE(fresh.sent().empty());
+    fresh.clear();
     fresh.key('Q');
     EXPECT_EQ(fresh.words(), (Strings{"quit"}));
     EXPECT_EQ(fresh.panel.main_window.running, 0);
 }
 
 // Keys that go on down the table reach the end step, which re-sends the
-// tuning command in adjust states 0 and 2.
+// tuning command in adjust states 0 and 2; a key with no function says so.
 // Keys that do not tune send no frequency: the panel's may be older than
 // the radio's (the dial turned since the last answer taken), and sending it
 // would pull the radio back.
@@ -150,15 +152,12 @@ TEST_F(Keys, KeysThatDoNotTuneSendNoFrequency) {
         Strings words;
         Strings sent;
     } cases[] = {
-        {'H', {"help.wav"}, {}},
         {'C', {"sch"}, {}},
         {'G', {"gch"}, {}},
         {'E', {"EF"}, {}},
         {vk::f7, {"spc", "on"}, {"PR1;"}},
-        {'D', {}, {}},
-        {' ', {}, {}},
-        {vk::f6, {}, {}},
-        {vk::enter, {}, {}},  // no entry since start
+        {'Y', {"nofunc"}, {}},
+        {9, {"nofunc"}, {}},  // Tab
     };
     for (const Case& c : cases) {
         Scenario t;
@@ -171,27 +170,31 @@ TEST_F(Keys, KeysThatDoNotTuneSendNoFrequency) {
     }
 }
 
-TEST_F(Keys, HelpPlaysInTheBackground) {
+TEST_F(Keys, HelpPlaysInTheBackgroundAndSendsNothing) {
     s.key('H');
     ASSERT_FALSE(s.audio.played().empty());
-    EXPECT_EQ(s.audio.played()[0].name, "help.wav");
+    EXPECT_EQ(s.audio.played()[0].name, "helpmenu");
     EXPECT_TRUE(s.audio.played()[0].background);
+    EXPECT_TRUE(s.sent().empty());
 }
 
-TEST_F(Keys, EnterAfterAnEntryDoesNothing) {
+TEST_F(Keys, EnterWithNoEntryOpenSaysSoAndSendsNothing) {
+    s.key(vk::enter);  // before any E
+    EXPECT_EQ(s.words(), (Strings{"noentry"}));
     s.keys("E");
-    s.key(vk::enter);  // the entry is open: tunes to 0 MHz? no: "invalid" came first
+    s.key(vk::enter);  // the entry is open, with no MHz: refused
     s.clear();
     s.key(vk::enter);
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_TRUE(s.words().empty());
+    EXPECT_EQ(s.words(), (Strings{"noentry"}));
 }
 
 TEST_F(Keys, NoTuningCommandInOtherAdjustStates) {
     s.key('P');
     s.clear();
-    s.key('D');
+    s.key('Y');
     EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.words(), (Strings{"nofunc"}));
 }
 
 TEST_F(Keys, SplitOnThenOff) {
@@ -337,7 +340,7 @@ TEST_F(Keys, ChannelBrowsingEndsWithAnyKeyButUSAndF) {
     s.clear();
     s.key('U');
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_TRUE(s.words().empty());
+    EXPECT_EQ(s.words(), (Strings{"nobrowse"}));
 }
 
 TEST_F(Keys, BrowsingABankWithoutUsedSlotsStops) {
@@ -351,7 +354,7 @@ TEST_F(Keys, LevelKeySelectsTheLastSwitchedLevel) {
     s.key(vk::f3);  // blanker on: its level is the one L adjusts
     s.clear();
     s.key('L');
-    EXPECT_EQ(s.words(), (Strings{"nb", "lev"}));
+    EXPECT_EQ(s.words(), (Strings{"nb", "lev", "5"}));
     EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::level);
     s.key(vk::up);
     EXPECT_EQ(s.sent(), (Strings{"NL006;"}));

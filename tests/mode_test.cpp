@@ -23,11 +23,14 @@ protected:
     Scenario s;
 };
 
-TEST_F(Mode, SsbRestoresItsIndexAndSaysTheEnds) {
+// Setting a mode says no word of the filter: "maximum" and "minimum" are
+// the arrows' words at the ends (a channel with the narrowest CW filter
+// recalled said a stray "minimum").
+TEST_F(Mode, SsbRestoresItsIndexWithoutAWord) {
     s.panel.radio.ssb_filter_index = 12;
     set(1);
     EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH12;"}));
-    EXPECT_EQ(s.words(), (Strings{"max"}));
+    EXPECT_TRUE(s.words().empty());
     EXPECT_EQ(s.window.text_at(50, 45).substr(0, 4), "LSB ");
     EXPECT_EQ(band_text(s.panel, 4).substr(0, 2), "01");
 }
@@ -38,27 +41,30 @@ TEST_F(Mode, CwWidthsLandOnWhatTheRadioTakes) {
     EXPECT_EQ(s.panel.radio.cw_filter_width, 600);
     struct Case {
         int asked, sent;
-        Strings words;
-    } cases[] = {{-50, 50, {"min"}}, {2600, 2500, {"max"}}, {700, 1000, {}}, {1100, 1500, {}},
-                 {150, 200, {}},     {2400, 2000, {}},      {1400, 1000, {}}, {300, 300, {}}};
+        Limit limit;
+    } cases[] = {{-50, 50, Limit::lowest}, {2600, 2500, Limit::highest}, {700, 1000, Limit::none},
+                 {1100, 1500, Limit::none}, {150, 200, Limit::none},      {2400, 2000, Limit::none},
+                 {1400, 1000, Limit::none}, {300, 300, Limit::none}};
     for (const Case& c : cases) {
         s.panel.radio.filter_width = c.asked;
         s.clear();
         send_filter_width(s.panel);
         EXPECT_EQ(s.sent(), (Strings{"FW" + zero_padded(c.sent, 4) + ";"})) << c.asked;
-        EXPECT_EQ(s.words(), c.words) << c.asked;
+        EXPECT_TRUE(s.words().empty()) << c.asked;
         EXPECT_EQ(s.panel.radio.cw_filter_width, c.sent) << c.asked;
+        EXPECT_EQ(filter_width_limit(s.panel), c.limit) << c.asked;
     }
 }
 
 TEST_F(Mode, SsbIndexIsHeldInRange) {
     s.panel.radio.mode = pelora::Mode::usb;
-    for (auto [asked, sent, word] : {std::tuple{-1, "SH00;", "min"}, std::tuple{13, "SH12;", "max"}}) {
+    for (auto [asked, sent, limit] : {std::tuple{-1, "SH00;", Limit::lowest}, std::tuple{13, "SH12;", Limit::highest}}) {
         s.panel.radio.filter_width = asked;
         s.clear();
         send_filter_width(s.panel);
         EXPECT_EQ(s.sent(), (Strings{sent}));
-        EXPECT_EQ(s.words(), (Strings{word}));
+        EXPECT_TRUE(s.words().empty());
+        EXPECT_EQ(filter_width_limit(s.panel), limit);
     }
 }
 

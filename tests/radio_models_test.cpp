@@ -130,7 +130,7 @@ TEST_P(RadioModel, KeyTourInTheModelsBytesAndWords) {
     s.clear();
     press(s, "F11");
     EXPECT_EQ(s.sent(), m.metering_on);
-    EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "1", "5"}));
+    EXPECT_EQ(s.words(), (Strings{"micgain", "5", "0", "alc", "1", "5"}));
     press(s, "F11");
     s.radio.set_transmitting(false);
 
@@ -219,7 +219,7 @@ TEST_P(RadioModel, AMinuteOfTheKeyMapIsTakenAndEveryQueryAnswered) {
         "E 1 4 . 2 Enter",
         "V",
         "V",
-        "Z PgUp PgDn + - Left Right Up Down D",
+        "Z PgUp PgDn + - Left Right Up Down Y",
         "E 2 8 . 5 Enter",
         "M M M Right Left",
         "I 0 8 Enter",

@@ -53,11 +53,11 @@ TEST(ModelRefusals, WhatTheModelLacksIsInvalidAndNothingIsSent) {
          145000000},
         // A typed frequency: refused at the digit that leaves the model's
         // ranges, or at Enter.
-        {21, "7", "E 1 4 5 . 5 Enter", {}, {"EF", "1", "4", "5", "invalid", "point"}, 7100000},
-        {23, "7", "E 4 3 2 Enter", {}, {"EF", "4", "3", "2", "invalid"}, 7100000},
-        // Digits after the refusal belong to no entry and are not said.
-        {20, "7", "E 0 . 0 5 Enter", {}, {"EF", "0", "invalid", "point"}, 7100000},
-        {24, "7", "E 6 0 . 5 Enter", {}, {"EF", "6", "0", "invalid", "point"}, 7100000},
+        {21, "7", "E 1 4 5 . 5 Enter", {}, {"EF", "1", "4", "5", "invalid", "point", "noentry", "noentry"}, 7100000},
+        {23, "7", "E 4 3 2 Enter", {}, {"EF", "4", "3", "2", "invalid", "noentry"}, 7100000},
+        // Digits and Enter after the refusal find no entry open and say so.
+        {20, "7", "E 0 . 0 5 Enter", {}, {"EF", "0", "invalid", "point", "noentry", "noentry", "noentry"}, 7100000},
+        {24, "7", "E 6 0 . 5 Enter", {}, {"EF", "6", "0", "invalid", "point", "noentry", "noentry"}, 7100000},
         {19, "7", "E 6 0 . 5 Enter", {}, {"EF", "6", "0", "point", "5", "invalid"}, 7100000},
         // A channel saved with another radio.
         {21, "7", "G 4", {}, {"gch", "4", "invalid"}, 7100000},

@@ -18,7 +18,7 @@ TEST(Startup, OpensTheWindowSpeaksAndTunesTheStartBand) {
     EXPECT_EQ(s.window.spec.y, 100);
     EXPECT_EQ(s.window.spec.width, 950);
     EXPECT_EQ(s.window.spec.height, 500);
-    EXPECT_EQ(s.window.spec.caption, "*** Kenwood TS Front Panel v2.9f ***");
+    EXPECT_EQ(s.window.spec.caption, "Pelora, Kenwood TS Front Panel 2.9f");
     EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9"}));
     // Band 4's default record: 7.1 MHz in LSB with the remembered filter.
     EXPECT_EQ(s.sent(), (Strings{"FA00007100000;", "MD1;", "SH07;"}));

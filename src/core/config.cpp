@@ -1,6 +1,7 @@
 #include "core/config.h"
 
 #include "core/debug_log.h"
+#include "core/faults.h"
 #include "core/files.h"
 #include "core/network_address.h"
 
@@ -25,7 +26,9 @@ int port_number(std::string_view line) {
     return text_to_number(rest);
 }
 
-constexpr std::size_t kConfigLines = 10;
+// Lines 1 to 10 are read by position; from line 11 on, settings by name.
+constexpr std::size_t kPositionalLines = 10;
+constexpr std::size_t kConfigLines = 64;
 
 constexpr const char* kDefaultRigctlAddress = "127.0.0.1";
 
@@ -51,6 +54,53 @@ std::string trim_blanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return std::string(s);
+}
+
+// A named setting's value: "1"/"0" and the words a setting allows.
+struct NamedSetting {
+    std::string_view name;
+    std::string_view values;  // what the line may say, for the fault line
+    bool (*apply)(Configuration& c, std::string_view value);
+};
+
+bool apply_voice(Configuration& c, std::string_view value) {
+    if (value == "clips") c.voice = VoiceKind::clips;
+    else if (value == "system") c.voice = VoiceKind::system;
+    else return false;
+    return true;
+}
+
+bool apply_flag(bool& flag, std::string_view value) {
+    if (value != "0" && value != "1") return false;
+    flag = value == "1";
+    return true;
+}
+
+constexpr NamedSetting kNamedSettings[] = {
+    {"voice", "clips or system", apply_voice},
+    {"interrupt", "0 or 1", [](Configuration& c, std::string_view v) { return apply_flag(c.interrupt, v); }},
+    {"saytune", "0 or 1", [](Configuration& c, std::string_view v) { return apply_flag(c.say_tuned_frequency, v); }},
+};
+
+// Lines from 11 on: "name=value", blanks around either allowed; comment
+// lines ("#") and empty lines are passed over. A name or value the panel
+// does not know is said once, and that setting keeps its default.
+void apply_named_settings(Panel& p, const std::vector<std::string>& lines) {
+    for (std::size_t n = kPositionalLines + 1; n <= lines.size(); ++n) {
+        std::string line = trim_blanks(lines[n - 1]);
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t eq = line.find('=');
+        std::string name = trim_blanks(std::string_view(line).substr(0, eq));
+        std::string value = eq == std::string::npos ? "" : trim_blanks(std::string_view(line).substr(eq + 1));
+        const NamedSetting* setting = nullptr;
+        for (const NamedSetting& s : kNamedSettings)
+            if (name == s.name) setting = &s;
+        if (setting && setting->apply(p.config, value)) continue;
+        std::string where = "pelora.cfg line " + std::to_string(n) + " \"" + line + "\"";
+        report_fault(p, Fault::config_setting,
+                     setting ? where + ": " + std::string(setting->name) + "= takes " + std::string(setting->values)
+                             : where + ": not a setting Pelora knows (voice=, interrupt=, saytune=)");
+    }
 }
 
 }  // namespace
@@ -81,6 +131,7 @@ void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
     c.rigctl_port = rigctl_port != 0 ? std::optional<int>(rigctl_port) : std::nullopt;
     std::string address = trim_blanks(from(line(10), 12));
     c.rigctl_address = address.empty() ? kDefaultRigctlAddress : address;
+    apply_named_settings(p, lines);
 }
 
 bool read_configuration(Panel& p) {

@@ -1,4 +1,5 @@
-// The configuration file "pelora.cfg": ten lines read by position.
+// The configuration file "pelora.cfg": ten lines read by position, then
+// settings by name (voice=, interrupt=, saytune=).
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace pelora {
 
-// Reads lines 1 to 10 into the panel (a missing line reads as empty).
+// Reads lines 1 to 10 into the panel (a missing line reads as empty), and
+// the named settings after them.
 // False when the file cannot be opened; then nothing is set.
 bool read_configuration(Panel& p);
 // The same rules applied to lines already read.

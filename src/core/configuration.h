@@ -18,6 +18,9 @@ enum class TunerMode {
     tuner_in_carrier = 3,    // any other digit: the tuner switched in, then the carrier
 };
 
+// Who says the phrases: the clips, or the system's speech service.
+enum class VoiceKind { clips, system };
+
 struct Configuration {
     Text version;
     Text title_text;
@@ -37,6 +40,10 @@ struct Configuration {
     // off; the address it listens on.
     std::optional<int> rigctl_port;
     Text rigctl_address = "127.0.0.1";
+    // Settings by name, from line 11 on.
+    VoiceKind voice = VoiceKind::clips;
+    bool interrupt = false;  // a new key cuts the phrase being said
+    bool say_tuned_frequency = false;  // the frequency said once tuning keys rest
 };
 
 }  // namespace pelora

@@ -19,9 +19,10 @@ constexpr FaultClip kFaultClips[] = {
     {Fault::port_not_found, "portnf"},    {Fault::port_busy, "portbusy"},
     {Fault::port_no_permission, "portperm"}, {Fault::port_not_serial, "portnf"},
     {Fault::port_speed, "portspeed"},     {Fault::connection_lost, "connlost"},
-    {Fault::no_answer, "noanswer"},       {Fault::port_echoes, "echo"},
+    {Fault::port_echoes, "echo"},
     {Fault::clip_missing, "clipmiss"},    {Fault::no_display, "nodisplay"},
     {Fault::no_configuration, "cfgnf"},   {Fault::already_running, "running"},
+    {Fault::speech_service, "spdfail"},   {Fault::config_setting, "cfgset"},
     {Fault::host_not_found, "hostnf"},    {Fault::host_refused, "hostrefused"},
     {Fault::host_unreachable, "hostunreach"}, {Fault::not_a_bridge, "nobridge"},
     {Fault::bridge_closed, "bridgeclosed"}, {Fault::host_echoes, "hostecho"},
@@ -143,6 +144,14 @@ std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
     case Fault::already_running:
         line += "another Pelora is already running in " + working_directory(p) +
                 ". Use that one, or close it before starting a new one.";
+        break;
+    case Fault::speech_service:
+        line += "the system's speech service cannot speak (" + std::string(subject) +
+                "): Pelora speaks with its clips. Start the speech service (speech-dispatcher on Linux, "
+                "a voice in the Windows settings), or take voice=system out of pelora.cfg.";
+        break;
+    case Fault::config_setting:
+        line += std::string(subject) + ". That setting keeps its default.";
         break;
     }
     return line;

@@ -26,6 +26,8 @@ enum class Fault {
     no_display,
     no_configuration,
     already_running,
+    speech_service,
+    config_setting,
     // The radio's port on another machine (line 1 "rfc2217://" or "tcp://").
     host_not_found,
     host_refused,
@@ -36,7 +38,8 @@ enum class Fault {
 };
 
 // Says the fault: its line and its clip. `subject` is the clip of a
-// clip_missing fault.
+// clip_missing fault, the system's reason of a speech_service fault, the
+// line and what is wrong with it of a config_setting fault.
 void report_fault(Panel& p, Fault fault, std::string_view subject = {});
 // Only the fault's line, for a fault whose clip has been heard already.
 void write_fault_line(Panel& p, Fault fault, std::string_view subject = {});

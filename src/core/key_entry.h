@@ -47,6 +47,11 @@ struct KeyEntry {
     ChannelEntry channel_entry = ChannelEntry::none;
     int channel_bank = 0;            // 0 to 9
     bool bank_digit_next = false;  // B in a channel entry: the next digit is the bank
+    bool describe_next = false;    // D: the next key says what it does instead
+    // The help topic said last (0 the menu, then 1 ...); none outside the help.
+    std::optional<int> help_topic;
+    // Ticks until the frequency is said after the tuning keys rest (saytune=1).
+    std::optional<int> tuning_rest_ticks;
 };
 
 }  // namespace pelora

@@ -13,6 +13,7 @@
 #include "core/main_window.h"
 #include "core/radio_state.h"
 #include "core/services.h"
+#include "core/voice_state.h"
 
 namespace pelora {
 
@@ -27,6 +28,7 @@ struct Panel {
     FaultsSaid faults;
     MainWindow main_window;
     DebugLog debug;
+    VoiceState voice;
 };
 
 // The panel's version and the texts derived from it.

@@ -19,6 +19,8 @@ struct Services {
     std::function<std::unique_ptr<SerialPort>(const NetworkAddress&)> make_network_port;
     std::unique_ptr<SerialPort> network_port;
     AudioPlayer* audio = nullptr;
+    // The system's speech service, used when the configuration asks for it.
+    SpeechService* speech = nullptr;
     Clock* clock = nullptr;
     FileSystem* files = nullptr;
     DirectoryLock* directory_lock = nullptr;

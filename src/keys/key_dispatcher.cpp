@@ -3,6 +3,7 @@
 #include "core/clip_file.h"
 #include "core/debug_log.h"
 #include "core/voice.h"
+#include "keys/answers.h"
 #include "keys/levels.h"
 #include "keys/mode.h"
 #include "keys/recall.h"
@@ -23,7 +24,11 @@ namespace {
 
 bool is_digit_key(int key) { return key >= vk::digit_0 && key <= vk::digit_9; }
 
-bool blocks_other_keys(int key) { return key == vk::ctrl || key == vk::insert || key == vk::windows; }
+// A screen reader's own keys: while one is down no key acts (its chords,
+// Insert+F or Caps Lock+F, are the screen reader's).
+bool blocks_other_keys(int key) {
+    return key == vk::ctrl || key == vk::insert || key == vk::windows || key == vk::caps_lock;
+}
 
 // The entries that take digits and Enter: only one is open at a time, so
 // no digit meant for one lands in another.
@@ -103,12 +108,9 @@ void speak_frequency_key(Panel& p) {
     p.entry.adjust_state = AdjustState::none;
     speak_mode(p);
     speak_frequency(p);
-    if (p.radio.ctcss_on) {
-        play_clip(p, "ctcss");
-        // The radio's tone may be on with no number held (a band recalled
-        // in narrow FM without a tone leaves it on): the records' "99" is said.
-        speak_digits(p, p.radio.ctcss_tone ? zero_padded(*p.radio.ctcss_tone, 2) : "99");
-    }
+    // A tone is said only with its number: never one the radio's state
+    // does not back.
+    if (p.radio.ctcss_on && p.radio.ctcss_tone) speak_tone(p, *p.radio.ctcss_tone);
 }
 
 void band_key(Panel& p) {
@@ -156,24 +158,51 @@ void six_metre_key(Panel& p) {
 }
 
 void level_key(Panel& p) {
-    if (p.radio.level_select == LevelChoice::none) return;
+    if (p.radio.level_select == LevelChoice::none) return play_clip(p, "nolev");
     p.entry.adjust_state = AdjustState::level;
-    if (p.radio.level_select == LevelChoice::noise_blanker) play_clip(p, "nb");
-    if (p.radio.level_select == LevelChoice::noise_reduction) play_clip(p, "nr");
+    bool blanker = p.radio.level_select == LevelChoice::noise_blanker;
+    play_clip(p, blanker ? "nb" : "nr");
     play_clip(p, "lev");
+    const std::optional<int>& level = blanker ? p.radio.nb_level : p.radio.nr_level;
+    if (level) speak_number(p, *level);
+}
+
+// A key that chooses what the arrows change says its value too.
+constexpr ClipName kAfGainWord = "ag", kRfGainWord = "rf";
+
+void gain_key(Panel& p, AdjustState state, ClipName name, int value) {
+    p.entry.adjust_state = state;
+    play_clip(p, name);
+    speak_number(p, value);
+}
+
+// Keys the key table lets go on to the end step by design; any other key
+// that gets there has no function.
+bool goes_on_by_design(int key) {
+    return key == 'C' || key == 'G' || key == 'E' || key == 'V' || key == 'K' || key == vk::f7 ||
+           key == vk::up || key == vk::down || is_tuning_key(key);
 }
 
 // The key table, rows in the order of testing. Returns when a row stops
 // the key; a key that no row stops reaches the end step.
 void walk_key_table(Panel& p) {
     const int key = p.entry.key;
+    // Keys that only answer: they end no entry and need no radio.
+    if (key == vk::space) return say_again(p);
+    if (key == 'J') return speak_utc_time(p);
+    if (p.entry.help_topic && is_digit_key(key)) return help_topic_digit(p);
+    if (key != 'H') p.entry.help_topic.reset();
     if (key == 'U') {
-        if (p.bands.browse_bank) recall_next_channel(p);
-        return;
+        if (p.bands.browse_bank) return recall_next_channel(p);
+        return play_clip(p, "nobrowse");
     }
     if (key != 'S' && key != 'F') p.bands.browse_bank.reset();
-    if (key == vk::escape && end_entries(p, Entry::none)) return play_clip(p, "entcan");
+    if (key == vk::escape) return play_clip(p, end_entries(p, Entry::none) ? "entcan" : "noentry");
     if (Entry opened = entry_opened_by(p); opened != Entry::none) end_entries(p, opened);
+    if (key == 'H') {
+        end_entries(p, Entry::none);
+        return help_key(p);
+    }
     if (key == 'L') return level_key(p);
     if (key == 'K' && toggle_keyer_practice(p)) return;
     if (key == 'I' && is_fm(p.radio.mode)) return toggle_ctcss(p);
@@ -185,16 +214,18 @@ void walk_key_table(Panel& p) {
         return;
     }
     if (!p.link.connected) return play_clip(p, "nc");
+    if (key == 'I') {
+        // The tone is an FM setting.
+        play_clip(p, "ctcss");
+        return play_clip(p, "notmode");
+    }
     if (key == 'N') {
         p.entry.adjust_state = AdjustState::menu_number;
         p.entry.menu_number.clear();
         return play_clip(p, "mn");
     }
     if (key == 'O') return speak_options(p);
-    if (key == 'A') {
-        p.entry.adjust_state = AdjustState::af_gain;
-        return play_clip(p, "ag");
-    }
+    if (key == 'A') return gain_key(p, AdjustState::af_gain, kAfGainWord, p.radio.af_gain);
     if (key == 'C') {
         p.entry.channel_entry = ChannelEntry::save;
         play_clip(p, "sch");
@@ -213,10 +244,9 @@ void walk_key_table(Panel& p) {
     }
     if (key == vk::enter && p.entry.adjust_state == AdjustState::menu_number) return finish_menu_number(p);
     if (key == vk::enter && p.entry.adjust_state == AdjustState::menu_value) return finish_menu_value(p);
-    // After the first E, Enter is the typed frequency's (or nothing).
-    if (key == vk::enter && p.entry.entry_mhz) {
-        if (p.entry.freq_entry) finish_frequency_entry(p);
-        return;
+    if (key == vk::enter) {
+        if (p.entry.freq_entry) return finish_frequency_entry(p);
+        return play_clip(p, "noentry");
     }
     if (key == 'V' && !toggle_split(p)) return;
     if (key == 'Z') {
@@ -234,20 +264,20 @@ void walk_key_table(Panel& p) {
         case vk::f3: return toggle_noise_blanker(p);
         case vk::f4: return toggle_noise_reduction(p);
         case vk::f5: return toggle_notch(p);
-        case vk::f6: return;
+        case vk::f6: return speak_split(p);
         default: break;
     }
     if (key == vk::f7) toggle_processor(p);
     if (key == vk::f8) return toggle_vox(p);
+    if (key == vk::f9) return speak_tone_status(p);
     if (key == vk::f12) return toggle_tuner(p);
     if (key == vk::minus && p.entry.adjust_state == AdjustState::band && p.config.top_band != Band::m10)
         return six_metre_key(p);
     if (is_digit_key(key)) {
-        handle_digit_key(p);
+        if (!handle_digit_key(p)) play_clip(p, "noentry");
         if (!in_menu_entry(p.entry)) p.entry.adjust_state = AdjustState::none;
         return;
     }
-    if (key == 'H') play_clip_async(p, "help.wav");
     if (key == 'F') return speak_frequency_key(p);
     if (key == 'P') {
         play_clip(p, "Power");
@@ -255,17 +285,17 @@ void walk_key_table(Panel& p) {
         return speak_power(p);
     }
     if (key == vk::f11) return start_mic_gain_metering(p);
-    if (key == 'R') {
-        play_clip(p, "rf");
-        p.entry.adjust_state = AdjustState::rf_gain;
-        return;
-    }
+    if (key == 'R') return gain_key(p, AdjustState::rf_gain, kRfGainWord, p.radio.rf_gain);
     if (key == 'S') return p.radio.swr_mode ? speak_swr(p) : s_meter_key(p);
     if (key == 'T') return tune_key(p);
     if (key == 'B') return band_key(p);
     if (key == 'W') {
-        // The filter width is set in SSB and CW only.
-        if (!is_ssb(p.radio.mode) && p.radio.mode != Mode::cw) return;
+        // The filter width is set in SSB and CW only: in AM and FM the key
+        // says so and the arrows keep what they changed.
+        if (!is_ssb(p.radio.mode) && p.radio.mode != Mode::cw) {
+            play_clip(p, "bw");
+            return play_clip(p, "notmode");
+        }
         p.entry.adjust_state = AdjustState::filter_width;
         return speak_filter_width(p);
     }
@@ -275,14 +305,21 @@ void walk_key_table(Panel& p) {
     const int hz_before = p.radio.frequency_hz;
     if (key == vk::up) step_up(p);
     if (key == vk::down) step_down(p);
-    if (p.entry.adjust_state == AdjustState::none || p.entry.adjust_state == AdjustState::filter_width)
-        tune_by_key(p, hz_before);
+    bool tuning_state =
+        p.entry.adjust_state == AdjustState::none || p.entry.adjust_state == AdjustState::filter_width;
+    if (!goes_on_by_design(key)) play_clip(p, "nofunc");
+    // A tuning key while the arrows adjust a level does nothing.
+    else if (is_tuning_key(key) && !tuning_state) play_clip(p, "notmode");
+    if (tuning_state) tune_by_key(p, hz_before);
 }
 
 }  // namespace
 
 void handle_key_down(Panel& p, int key_code) {
     KeyEntry& e = p.entry;
+    // interrupt=1: a new key cuts what is being said, as screen readers do
+    // (a screen reader's own chord too); the auto-repeat of a held key does not.
+    if (p.config.interrupt && !(e.key_held && *e.key_held == key_code)) cut_speech(p);
     // A key-down of the key that is down is the keyboard's auto-repeat; the
     // next key pressed before the last one is released (typing at speed)
     // acts. While Ctrl, Insert or the Windows key is down (a screen reader's
@@ -297,13 +334,28 @@ void handle_key_down(Panel& p, int key_code) {
     p.link.command.clear();
     p.link.refusal_invalid = false;
     ++p.link.key_presses;
-    if (e.key == vk::ctrl || e.key == vk::insert || e.key == vk::windows) return;
-    if (e.adjust_state == AdjustState::keyer && e.key != 'K' && e.key != vk::up && e.key != vk::down)
+    if (blocks_other_keys(e.key)) return;
+    // D, then a key: what the key does, and nothing else.
+    if (e.describe_next) {
+        e.describe_next = false;
+        return describe_key(p, e.key);
+    }
+    if (e.key == 'D') {
+        e.describe_next = true;
+        return play_clip(p, "desc");
+    }
+    bool ended = false;
+    if (e.adjust_state == AdjustState::keyer && e.key != 'K' && e.key != vk::up && e.key != vk::down) {
         end_keyer_practice(p);
+        ended = true;
+    }
     if (alc_metering(p.radio.alc_mode) && e.key != vk::up && e.key != vk::down) {
         stop_mic_gain_metering(p);
         if (e.key == vk::f11) return;
+        ended = true;
     }
+    // Escape that ended keyer practice or the metering has done its work.
+    if (ended && e.key == vk::escape) return;
     walk_key_table(p);
 }
 

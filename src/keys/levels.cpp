@@ -93,7 +93,6 @@ void start_mic_gain_metering(Panel& p) {
     play_clip(p, "micgain");
     p.entry.adjust_state = AdjustState::mic_gain;
     p.link.tick_count = 0;
-    play_clip(p, "lev");
     const RadioProfile& model = profile(p);
     read_level(p, model.mic_gain, p.radio.mic_gain);
     p.radio.alc_peak = 0;
@@ -103,11 +102,18 @@ void start_mic_gain_metering(Panel& p) {
     bool silent = false;
     await_answer(p, model.meters_query, model.alc.letters, silent);
     p.radio.alc_peak = calibrate(model.alc.cal, read_meter(p.link.reply, model.alc).value);
+    // The gain as the gain, the reading as ALC.
+    if (p.radio.mic_gain)
+        speak_number(p, *p.radio.mic_gain);
+    else
+        play_clip(p, "noread");
+    play_clip(p, "alc");
     p.radio.alc_mode = AlcMode::level_only;
     speak_alc_level(p);
     pause(p);
     p.radio.alc_peak = 0;
-    p.radio.alc_mode = AlcMode::starting;
+    // "alc" has been said: the readings that follow are its numbers.
+    p.radio.alc_mode = AlcMode::metering;
 }
 
 void stop_mic_gain_metering(Panel& p) {
@@ -142,7 +148,10 @@ void finish_menu_number(Panel& p) {
         play_clip(p, "mp");
         p.entry.menu_value.clear();
     } else {
+        // Why: the model's menu numbers have that many digits.
         play_clip(p, "invalid");
+        play_clip(p, digit_clip(profile(p).menu_digits));
+        play_clip(p, "digits");
         p.entry.adjust_state = AdjustState::none;
     }
 }
@@ -257,7 +266,7 @@ void finish_ctcss_entry(Panel& p) {
         play_clip(p, "invalid");
         return;
     }
-    play_clip(p, "ctcss");
+    speak_tone(p, n);
     play_clip(p, "on");
     p.radio.ctcss_on = true;
     p.radio.ctcss_tone = n;
@@ -283,8 +292,7 @@ void switch_tone_on_again(Panel& p) {
     // by the tone command alone, as its entry set it.
     send(p, squelch_tone(model, n) ? squelch_command(model, n) : tone_command(model, n));
     send(p, model.tone.on);
-    play_clip(p, "ctcss");
-    speak_digits(p, zero_padded(n, 2));
+    speak_tone(p, n);
 }
 
 }  // namespace pelora

@@ -71,20 +71,14 @@ void send_filter_width(Panel& p) {
         if (p.radio.filter_width > model.ssb_max_index) p.radio.filter_width = model.ssb_max_index;
         p.radio.ssb_filter_index = p.radio.filter_width;
         command = radio::ssb_filter(p.radio.filter_width);
-        if (p.radio.filter_width == 0) play_clip(p, "min");
-        if (p.radio.filter_width == model.ssb_max_index) play_clip(p, "max");
     } else if (in_fsk(p.radio)) {
         p.radio.filter_width = fsk_width(p.radio.filter_width, p.radio.fsk_filter_width);
         p.radio.fsk_filter_width = p.radio.filter_width;
         command = radio::cw_filter(p.radio.filter_width);
-        if (p.radio.filter_width == kFskWidths[0]) play_clip(p, "min");
-        if (p.radio.filter_width == kFskWidths[std::size(kFskWidths) - 1]) play_clip(p, "max");
     } else if (p.radio.mode == Mode::cw) {
         p.radio.filter_width = cw_width(model, p.radio.filter_width);
         p.radio.cw_filter_width = p.radio.filter_width;
         command = radio::cw_filter(p.radio.filter_width);
-        if (p.radio.filter_width == model.cw_min_width) play_clip(p, "min");
-        if (p.radio.filter_width == model.cw_max_width) play_clip(p, "max");
     } else {
         int last_digit = p.radio.filter_width % 10;
         if (last_digit < 0) last_digit = -last_digit;
@@ -93,6 +87,18 @@ void send_filter_width(Panel& p) {
     send(p, command);
     if (p.radio.mode == Mode::fm_narrow) send(p, model.fm_narrow.on);
     if (p.radio.mode == Mode::fm) send(p, model.fm_narrow.off);
+}
+
+Limit filter_width_limit(const Panel& p) {
+    const RadioProfile& model = profile(p);
+    int w = p.radio.filter_width;
+    if (is_ssb(p.radio.mode)) return w <= 0 ? Limit::lowest : w >= model.ssb_max_index ? Limit::highest : Limit::none;
+    if (in_fsk(p.radio))
+        return w <= kFskWidths[0] ? Limit::lowest
+               : w >= kFskWidths[std::size(kFskWidths) - 1] ? Limit::highest : Limit::none;
+    if (p.radio.mode == Mode::cw)
+        return w <= model.cw_min_width ? Limit::lowest : w >= model.cw_max_width ? Limit::highest : Limit::none;
+    return Limit::none;
 }
 
 bool in_fsk(const RadioSettings& radio) {

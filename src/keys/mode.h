@@ -16,7 +16,13 @@ void set_mode(Panel& p, std::string_view form_name = {});
 // True while the radio is in FSK (RTTY), which the panel holds as CW with
 // the FSK widths.
 bool in_fsk(const RadioSettings& radio);
-// Sends `filter_width` in the form the mode needs, held within range.
+// Sends `filter_width` in the form the mode needs, held within range,
+// without a word: the arrows' step says the width.
 void send_filter_width(Panel& p);
+
+// Where a stepped value stands in its range: "minimum" and "maximum" are
+// said there, and only there.
+enum class Limit { none, lowest, highest };
+Limit filter_width_limit(const Panel& p);
 
 }  // namespace pelora

@@ -70,7 +70,14 @@ void recall_band_memory(Panel& p) {
         p.radio.vfo_b = Split::on;
     }
     p.radio.ctcss_tone = record.tone;
-    if (is_fm(p.radio.mode) && p.radio.ctcss_tone) switch_tone_on_again(p);
+    if (is_fm(p.radio.mode) && p.radio.ctcss_tone) {
+        switch_tone_on_again(p);
+    } else if (p.radio.ctcss_on && is_fm(p.radio.mode)) {
+        // A band whose record has no tone: the radio's tone goes off too, as
+        // set_mode switches it off in every other mode.
+        send(p, profile(p).tone.off);
+        p.radio.ctcss_on = false;
+    }
     preamp_by_band(p, band);
     speak_band(p);
     set_mode(p);
@@ -105,12 +112,12 @@ void startup_tune(Panel& p) {
     set_mode(p);
 }
 
-void handle_digit_key(Panel& p) {
+bool handle_digit_key(Panel& p) {
     KeyEntry& e = p.entry;
-    if (e.key < '0' || e.key > '9') return;
+    if (e.key < '0' || e.key > '9') return false;
     if (e.adjust_state == AdjustState::none && !e.freq_entry && e.channel_entry == ChannelEntry::none &&
         !e.tone_entry)
-        return;
+        return false;
     int d = e.key - '0';
     p.link.command.clear();
     if (e.bank_digit_next) {
@@ -118,30 +125,38 @@ void handle_digit_key(Panel& p) {
         e.bank_digit_next = false;
         play_clip(p, digit_clip(d));
         play_clip(p, "channel");
-        return;
+        return true;
     }
     if (e.adjust_state == AdjustState::menu_number) {
         menu_number_digit(p);
-        return;
+        return true;
     }
-    if (e.adjust_state == AdjustState::menu_value) menu_value_digit(p);
+    bool taken = false;
+    if (e.adjust_state == AdjustState::menu_value) {
+        menu_value_digit(p);
+        taken = true;
+    }
     if (e.channel_entry == ChannelEntry::save) {
         save_channel(p, d);
-        return;
+        return true;
     }
     if (e.channel_entry == ChannelEntry::recall) {
         recall_channel(p, d);
-        return;
+        return true;
     }
     if (e.adjust_state == AdjustState::none && e.freq_entry) {
         frequency_digit(p);
-        return;
+        return true;
     }
     if (e.adjust_state == AdjustState::band) {
         band_digit(p);
-        return;
+        return true;
     }
-    if (e.tone_entry) tone_digit(p);
+    if (e.tone_entry) {
+        tone_digit(p);
+        return true;
+    }
+    return taken;
 }
 
 void save_channel(Panel& p, int slot) {
@@ -187,6 +202,9 @@ void recall_channel(Panel& p, int slot) {
     }
     // The radio's refusal of a channel is said as the panel's own.
     p.link.refusal_invalid = true;
+    // What the channel holds, after its number.
+    speak_hz(p, channel.vfo_a_hz);
+    speak_mode_name(p, channel.mode);
     p.link.tick_count = 0;
     if (!channel.split && split_on(p.radio.vfo_b)) {
         play_clip(p, "split");

@@ -31,8 +31,9 @@ void band_digit(Panel& p);
 // The last step of start-up: tune VFO A to the current band's record.
 void startup_tune(Panel& p);
 
-// What a digit key means in the current entry state.
-void handle_digit_key(Panel& p);
+// What a digit key means in the current entry state; false when no entry
+// took it.
+bool handle_digit_key(Panel& p);
 void save_channel(Panel& p, int slot);
 void recall_channel(Panel& p, int slot);
 // U: the next used channel of the bank last recalled.

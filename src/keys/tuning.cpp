@@ -13,6 +13,7 @@
 #include "memory/band_memory.h"
 #include "radio/commands.h"
 #include "radio/radio_profile.h"
+#include "speech/announcements.h"
 #include "speech/numbers.h"
 
 namespace pelora {
@@ -76,56 +77,61 @@ void step_band(Panel& p, int direction) {
     recall_band_memory(p);
 }
 
+// A stepped level's words: its number, then "maximum" or "minimum" when it
+// stands at that end of its range.
+void say_limit(Panel& p, Limit limit) {
+    if (limit == Limit::highest) play_clip(p, "max");
+    if (limit == Limit::lowest) play_clip(p, "min");
+}
+
+Limit limit_of(int value, int lowest, int highest) {
+    return value == highest ? Limit::highest : value == lowest ? Limit::lowest : Limit::none;
+}
+
+void say_level(Panel& p, int value, int lowest, int highest) {
+    speak_number(p, value);
+    say_limit(p, limit_of(value, lowest, highest));
+}
+
+// The lowest power the arrows reach.
+constexpr int kMinPowerWatts = 5;
+
 void step_power(Panel& p, int direction) {
+    int highest = p.config.max_power_watts;
+    // In AM the carrier is a quarter of the power at most.
+    if (p.radio.mode == Mode::am) highest = p.config.max_power_watts / 4;
     if (direction > 0) {
         p.radio.power_watts += 10;
         if (p.radio.power_watts == 15) p.radio.power_watts = 10;
-        if (p.radio.power_watts > p.config.max_power_watts) p.radio.power_watts = p.config.max_power_watts;
-        if (p.radio.power_watts == p.config.max_power_watts) play_clip(p, "max");
-        int quarter = p.config.max_power_watts / 4;
-        if (p.radio.mode == Mode::am && p.radio.power_watts > quarter) {
-            p.radio.power_watts = quarter;
-            play_clip(p, "max");
-        }
+        if (p.radio.power_watts > highest) p.radio.power_watts = highest;
     } else {
         p.radio.power_watts -= 10;
-        if (p.radio.power_watts < 5) p.radio.power_watts = 5;
-        if (p.radio.power_watts == 5) play_clip(p, "min");
+        if (p.radio.power_watts < kMinPowerWatts) p.radio.power_watts = kMinPowerWatts;
     }
     send_power(p);
+    say_limit(p, limit_of(p.radio.power_watts, kMinPowerWatts, highest));
+}
+
+// The noise blanker's or noise reduction's level, one step.
+void step_noise_level(Panel& p, const Level& level, std::optional<int>& value, int direction) {
+    if (!level_in_hand(p, level, value)) return;
+    int& v = *value;
+    v += direction;
+    if (v > kMaxNoiseLevel) v = kMaxNoiseLevel;
+    if (v < 0) v = 0;
+    p.link.command = set_command(level, v);
+    send_command(p);
+    say_level(p, v, 0, kMaxNoiseLevel);
 }
 
 void step_level(Panel& p, int direction) {
     const RadioProfile& model = profile(p);
-    if (p.radio.level_select == LevelChoice::noise_blanker) {
-        if (!level_in_hand(p, model.nb_level, p.radio.nb_level)) return;
-        int& level = *p.radio.nb_level;
-        level += direction;
-        if (level > kMaxNoiseLevel) {
-            level = kMaxNoiseLevel;
-            play_clip(p, "max");
-        }
-        if (level < 1) {
-            level = 0;
-            play_clip(p, "min");
-        }
-        p.link.command = set_command(model.nb_level, level);
-        send_command(p);
-    } else if (p.radio.level_select == LevelChoice::noise_reduction) {
-        if (!level_in_hand(p, model.nr_level, p.radio.nr_level)) return;
-        int& level = *p.radio.nr_level;
-        level += direction;
-        if (level > kMaxNoiseLevel) {
-            level = kMaxNoiseLevel;
-            play_clip(p, "max");
-        }
-        if (level < 0) {
-            level = 0;
-            play_clip(p, "min");
-        }
-        p.link.command = set_command(model.nr_level, level);
-        send_command(p);
-    }
+    if (p.radio.level_select == LevelChoice::noise_blanker)
+        step_noise_level(p, model.nb_level, p.radio.nb_level, direction);
+    else if (p.radio.level_select == LevelChoice::noise_reduction)
+        step_noise_level(p, model.nr_level, p.radio.nr_level, direction);
+    else
+        play_clip(p, "nolev");
 }
 
 void step(Panel& p, int direction) {
@@ -140,61 +146,55 @@ void step(Panel& p, int direction) {
         case AdjustState::filter_width:
             p.radio.filter_width += direction * (is_ssb(p.radio.mode) ? 1 : 100);
             send_filter_width(p);
+            speak_width_value(p);
+            say_limit(p, filter_width_limit(p));
             break;
         case AdjustState::power:
             step_power(p, direction);
             break;
         case AdjustState::rf_gain: {
             const Level& rf = model.rf_gain;
-            p.radio.rf_gain += direction * 20;
-            if (p.radio.rf_gain > rf.max) p.radio.rf_gain = rf.max;
-            if (p.radio.rf_gain < rf.min) p.radio.rf_gain = rf.min;
+            p.radio.rf_gain = held_to(rf, p.radio.rf_gain + direction * 20);
             send_rf_gain(p);
-            if (direction > 0 && p.radio.rf_gain == rf.max) play_clip(p, "max");
+            say_level(p, p.radio.rf_gain, rf.min, rf.max);
             break;
         }
-        case AdjustState::af_gain:
-            p.radio.af_gain += direction * 10;
-            if (p.radio.af_gain > model.af_gain.max) p.radio.af_gain = model.af_gain.max;
-            if (p.radio.af_gain < 0) p.radio.af_gain = 0;
-            if (direction > 0) {
-                send_af_gain(p);
-                if (p.radio.af_gain == model.af_gain.max) play_clip(p, "max");
-            } else {
-                if (p.radio.af_gain == 0) play_clip(p, "min");
-                send_af_gain(p);
-            }
+        case AdjustState::af_gain: {
+            const Level& af = model.af_gain;
+            p.radio.af_gain = held_to(af, p.radio.af_gain + direction * 10);
+            send_af_gain(p);
+            say_level(p, p.radio.af_gain, af.min, af.max);
             break;
+        }
         case AdjustState::level:
             step_level(p, direction);
             break;
         case AdjustState::keyer: {
-            if (!level_in_hand(p, model.keyer_speed, p.radio.keyer_speed)) break;
-            int& wpm = *p.radio.keyer_speed;
-            wpm += direction;
-            if (wpm > model.keyer_speed.max) wpm = model.keyer_speed.max;
-            if (wpm < model.keyer_speed.min) wpm = model.keyer_speed.min;
-            if (direction > 0 && wpm == model.keyer_speed.max) play_clip(p, "max");
-            if (direction < 0 && wpm == model.keyer_speed.min) play_clip(p, "min");
+            const Level& ks = model.keyer_speed;
+            if (!level_in_hand(p, ks, p.radio.keyer_speed)) break;
+            *p.radio.keyer_speed = held_to(ks, *p.radio.keyer_speed + direction);
             send_keyer_speed(p);
+            speak_keyer_speed(p);
+            say_limit(p, limit_of(*p.radio.keyer_speed, ks.min, ks.max));
             break;
         }
         case AdjustState::mic_gain: {
-            if (!level_in_hand(p, model.mic_gain, p.radio.mic_gain)) break;
-            int& gain = *p.radio.mic_gain;
-            gain += direction;
-            if (gain > model.mic_gain.max) {
-                gain = model.mic_gain.max;
-                play_clip(p, "max");
-            }
-            if (gain < 0) {
-                gain = 0;
-                play_clip(p, "min");
-            }
+            const Level& mg = model.mic_gain;
+            if (!level_in_hand(p, mg, p.radio.mic_gain)) break;
+            *p.radio.mic_gain = held_to(mg, *p.radio.mic_gain + direction);
             p.radio.alc_peak = 0;
             send_mic_gain(p);
+            // The gain is said as the gain; the next ALC reading says "alc"
+            // again, so that the two numbers are never taken for each other.
+            play_clip(p, "micgain");
+            say_level(p, *p.radio.mic_gain, mg.min, mg.max);
+            if (alc_metering(p.radio.alc_mode)) p.radio.alc_mode = AlcMode::starting;
             break;
         }
+        case AdjustState::menu_number:
+        case AdjustState::menu_value:
+            play_clip(p, "notmode");
+            break;
         default:
             break;
     }
@@ -308,16 +308,11 @@ void tune_by_key(Panel& p, int hz_before) {
                 // In narrow FM the side arrows set the squelch instead.
                 const Level& squelch = profile(p).squelch;
                 p.radio.squelch += 5 * direction;
-                if (p.radio.squelch > squelch.max) {
-                    p.radio.squelch = squelch.max;
-                    play_clip(p, "max");
-                }
-                if (p.radio.squelch < 1) {
-                    p.radio.squelch = 0;
-                    play_clip(p, "0");
-                }
+                if (p.radio.squelch > squelch.max) p.radio.squelch = squelch.max;
+                if (p.radio.squelch < 1) p.radio.squelch = 0;
                 p.link.command = set_command(squelch, p.radio.squelch);
                 send_command(p);
+                say_level(p, p.radio.squelch, 0, squelch.max);
                 return;
             }
             move_frequency(p, direction * (p.radio.mode == Mode::cw ? 10 : 100));
@@ -327,6 +322,39 @@ void tune_by_key(Panel& p, int hz_before) {
             break;
     }
     if (p.radio.frequency_hz != hz_before) send_tuning_command(p);
+    bool arrow_tuned = (p.entry.key == vk::up || p.entry.key == vk::down) && p.entry.adjust_state == AdjustState::none;
+    if (is_tuning_key(p.entry.key) || arrow_tuned) start_tuning_rest(p);
+}
+
+bool is_tuning_key(int key) {
+    switch (key) {
+        case vk::plus:
+        case vk::keypad_plus:
+        case vk::minus:
+        case vk::keypad_minus:
+        case vk::page_up:
+        case vk::page_down:
+        case vk::left:
+        case vk::right:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The tuning keys are silent: the operator hears the radio. With
+// saytune=1 the frequency is said once they have rested half a second.
+constexpr int kTuningRestTicks = 10;
+
+void start_tuning_rest(Panel& p) {
+    if (p.config.say_tuned_frequency) p.entry.tuning_rest_ticks = kTuningRestTicks;
+}
+
+void tuning_rest_tick(Panel& p) {
+    if (!p.entry.tuning_rest_ticks) return;
+    if (--*p.entry.tuning_rest_ticks > 0) return;
+    p.entry.tuning_rest_ticks.reset();
+    speak_frequency(p);
 }
 
 void zero_frequency(Panel& p) {

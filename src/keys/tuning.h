@@ -19,4 +19,12 @@ void step_down(Panel& p);
 // Sends "FA" + `frequency_hz` as eleven digits.
 void send_tuning_command(Panel& p);
 
+// +, -, Page Up, Page Down, Left, Right and the keypad's + and -.
+bool is_tuning_key(int key);
+// After a tuning key or an arrow that tuned: with saytune=1 the frequency
+// is said once the keys have rested for half a second of timer ticks.
+void start_tuning_rest(Panel& p);
+// Each timer tick: counts the rest down and says the frequency at its end.
+void tuning_rest_tick(Panel& p);
+
 }  // namespace pelora

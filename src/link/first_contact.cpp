@@ -21,6 +21,7 @@ void send(Panel& p, std::string_view command) {
 // every command after it is in the model's own form. False when the port
 // gave back the query instead.
 bool identify_radio(Panel& p, bool& radio_silent) {
+    const RadioProfile* known = p.link.profile;
     p.link.radio_id = 23;
     p.link.profile = &default_profile();
     if (int at = await_answer(p, radio::query_id, "ID", radio_silent)) {
@@ -32,6 +33,9 @@ bool identify_radio(Panel& p, bool& radio_silent) {
         p.link.profile = &profile_for(p.link.radio_id);
         return true;
     }
+    // An echo identifies nothing: the polls go on asking only what they
+    // asked before (the frequency, before any radio was known).
+    if (p.link.port_echoes) p.link.profile = known;
     return !p.link.port_echoes;
 }
 

@@ -4,6 +4,7 @@
 #include "core/faults.h"
 #include "core/voice.h"
 #include "link/polling.h"
+#include "speech/numbers.h"
 
 namespace pelora {
 
@@ -115,7 +116,14 @@ void say_radio_silent(Panel& p) {
         !p.services.port->is_open())
         return;
     p.link.no_answer_said = true;
-    report_fault(p, Fault::no_answer);
+    // Said with the port and speed tried, as it is printed.
+    write_fault_line(p, Fault::no_answer);
+    play_clip(p, "noanswer");
+    speak_digits(p, std::to_string(p.config.com_port));
+    play_clip(p, "atrate");
+    speak_digits(p, std::to_string(p.config.baud_rate));
+    play_clip(p, "baud");
+    play_clip(p, "chkradio");
 }
 
 namespace {
@@ -126,6 +134,8 @@ bool write_command(Panel& p) {
     // A command that cannot hold its terminator would reach the radio cut
     // short and run into the next one: it is not sent.
     if (p.link.command.size() >= Text::capacity) return false;
+    // The words before a command are one phrase, said before it goes out.
+    end_phrase(p);
     p.link.command += ';';
     bool open = p.services.port && p.services.port->is_open();
     if (open) p.services.port->write(p.link.command.str());

@@ -5,6 +5,7 @@
 // view of the platform.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -210,6 +211,37 @@ public:
     virtual AudioFault fault() const = 0;
 };
 
+// ---------------------------------------------------------------- speech service
+
+// The system's own speech (speech-dispatcher on Linux, SAPI on Windows): a
+// phrase is said as one sentence in the voice, rate and language the
+// operator chose there.
+enum class SpeechState {
+    starting,  // connecting; sentences said meanwhile wait for the connection
+    ready,
+    failed,    // missing, refused or gone: nothing more is said
+};
+
+class SpeechService {
+public:
+    virtual ~SpeechService() = default;
+    // Starts connecting and returns at once.
+    virtual void open() = 0;
+    // Queues a sentence behind those before it and returns at once with its
+    // number (1, 2, ...); with `cut`, what is being said or waits is dropped
+    // first. No call ever waits on the service: a service that hangs turns
+    // failed after a bound.
+    virtual std::uint64_t say(std::string_view sentence, bool cut) = 0;
+    // Cuts the sentence being said and drops those waiting.
+    virtual void cut() = 0;
+    virtual SpeechState state() = 0;
+    // The number of the last sentence the service took: after a failure,
+    // those after it were never said.
+    virtual std::uint64_t taken() = 0;
+    // Why the service failed, in the system's words.
+    virtual std::string failure() = 0;
+};
+
 // ---------------------------------------------------------------- while speaking
 
 // Returns once every clip played synchronously so far has ended, or at once
@@ -245,6 +277,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalTime local_time() = 0;
+    // The same moment in Coordinated Universal Time.
+    virtual LocalTime utc_time() = 0;
 };
 
 // ---------------------------------------------------------------- console
@@ -372,6 +406,8 @@ public:
 std::unique_ptr<Window> make_window();
 std::unique_ptr<SerialPort> make_serial_port();
 std::unique_ptr<AudioPlayer> make_audio_player();
+// Connects nothing until open() is called.
+std::unique_ptr<SpeechService> make_speech_service();
 std::unique_ptr<Clock> make_clock();
 std::unique_ptr<Console> make_console();
 std::unique_ptr<DirectoryLock> make_directory_lock();

@@ -33,6 +33,7 @@ int main(int argc, char* argv[]) {
     auto window = pelora::make_window();
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();
+    auto speech = pelora::make_speech_service();
     auto clock = pelora::make_clock();
     auto files = pelora::make_file_system();
     auto lock = pelora::make_directory_lock();
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
     panel.services.port = port.get();
     panel.services.make_network_port = pelora::make_network_port;
     panel.services.audio = audio.get();
+    panel.services.speech = speech.get();
     panel.services.clock = clock.get();
     panel.services.files = files.get();
     panel.services.errors = &std::cerr;

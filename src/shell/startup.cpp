@@ -47,6 +47,10 @@ void choose_radio_port(Panel& p) {
     p.services.port = p.services.network_port.get();
 }
 
+// The window's title as a screen reader reads it: words, no stars. Test
+// scripts find the window by "Kenwood TS Front Panel".
+std::string window_caption(const Panel& p) { return "Pelora, Kenwood TS Front Panel " + p.config.version.str(); }
+
 }  // namespace
 
 bool start_panel(Panel& p) {
@@ -58,25 +62,35 @@ bool start_panel(Panel& p) {
     bool alone = !p.services.directory_lock || p.services.directory_lock->claim(p.services.file_dir.empty() ? "." : p.services.file_dir);
     if (alone && p.main_window.native)
         p.main_window.is_open =
-            p.main_window.native->open({250, 100, 950, 500, "*** Kenwood TS Front Panel v2.9f ***"});
-    // The program's name and version.
+            p.main_window.native->open({250, 100, 950, 500, window_caption(p)});
+    // The program's name and version, in the voice the configuration
+    // chooses: the words wait until it has been read.
+    hold_voice(p);
     static constexpr ClipName kStartClips[] = {"pel", "2", "point", "9"};
     for (ClipName clip : kStartClips) play_clip(p, clip);
     if (!alone) {
+        choose_voice(p);
         report_fault(p, Fault::already_running);
         return false;
     }
     // Without a window no key can reach the panel: it ends before the
     // radio or any file is touched.
     if (p.main_window.native && !p.main_window.is_open) {
+        choose_voice(p);
         report_fault(p, Fault::no_display);
         return false;
     }
-    if (!read_configuration(p)) {
+    bool configured = read_configuration(p);
+    choose_voice(p);
+    if (p.config.interrupt)
+        set_speech_wait_hook([&p](const WhileSpeaking& what) { return while_speaking(p, what); });
+    if (!configured) {
         report_fault(p, Fault::no_configuration);
         return false;
     }
-    return initialise_panel(p);
+    bool started = initialise_panel(p);
+    end_event(p);
+    return started;
 }
 
 bool initialise_panel(Panel& p) {
@@ -120,6 +134,7 @@ void run_event_loop(Panel& p) {
 }
 
 void shutdown_panel(Panel& p) {
+    end_phrase(p);
     close_control_port(p);
     if (p.link.last_frequency_reply) store_band_memory(p.bands, p.link, p.radio);
     save_memory_file(p);
@@ -128,10 +143,12 @@ void shutdown_panel(Panel& p) {
     pause(p);
     close_port(p);
     close_debug_log(p);
+    if (p.config.interrupt) set_speech_wait_hook({});
 }
 
 int run_panel(Panel& p) {
     if (!start_panel(p)) {
+        end_event(p);
         if (p.main_window.native) p.main_window.native->close();
         close_debug_log(p);
         return 1;

@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "core/voice.h"
 #include "keys/key_dispatcher.h"
+#include "keys/tuning.h"
 #include "link/polling.h"
 
 namespace pelora {
@@ -44,6 +45,7 @@ void handle_window_events(Panel& p, const std::vector<WindowEvent>& events) {
         }
         handle_window_event(p, event);
     }
+    end_event(p);
 }
 
 void handle_window_event(Panel& p, const WindowEvent& event) {
@@ -72,6 +74,7 @@ void handle_window_event(Panel& p, const WindowEvent& event) {
             break;
         case EventKind::timer:
             handle_timer_tick(p);
+            tuning_rest_tick(p);
             control_port_tick(p);
             break;
         case EventKind::network:
@@ -80,6 +83,7 @@ void handle_window_event(Panel& p, const WindowEvent& event) {
         case EventKind::other:
             break;
     }
+    end_event(p);
 }
 
 }  // namespace pelora

@@ -102,6 +102,17 @@ echo "$log"
 (( $(expected_files "$vocabulary" | wc -l) > 90 )) || fail "the table lists only $(expected_files "$vocabulary" | wc -l) files"
 check_folder "$a" "$vocabulary"
 
+# The spoken help in topics: the menu and each topic under 20 seconds at
+# the default rate; the whole help stays.
+for clip in helpmenu help1 help2 help3 help4 help5 help6 help7 help8; do
+    samples=$(soxi -s "$a/wave/$clip.wav" 2>/dev/null || echo 0)
+    seconds=$(awk -v s="$samples" -v r="$rate" 'BEGIN { printf "%.1f", s / r }')
+    echo "help topic $clip: $seconds s"
+    (( samples > 0 && samples < 20 * rate )) || fail "$clip.wav lasts $seconds s, not under 20 s"
+done
+whole=$(soxi -s "$a/wave/help.wav" 2>/dev/null || echo 0)
+echo "the whole help: $(awk -v s="$whole" -v r="$rate" 'BEGIN { printf "%.1f", s / r }') s"
+
 # The speaking rate reaches espeak-ng: a faster rate gives a shorter clip.
 run --rate 330 --only cfgnf "$scratch/fast" >/dev/null || fail "make-clips --rate 330 failed"
 normal=$(soxi -s "$a/wave/cfgnf.wav")

@@ -34,15 +34,16 @@ TEST(Entries, EscapeEndsTheOpenEntrySaysSoAndSendsNothing) {
         Strings sent;      // by those keys
         Strings words;
     } cases[] = {
-        {"E 1", "I 0 8 Enter", kTone08, {"ec", "0", "8", "ctcss", "on"}},
-        {"E 1 4 . 5", "Enter", {}, {}},
+        {"E 1", "I 0 8 Enter", kTone08, {"ec", "0", "8", "ctcss", "8", "8", "point", "5", "on"}},
+        // With the entry gone, its digits and Enter find none open, and say so.
+        {"E 1 4 . 5", "Enter", {}, {"noentry"}},
         {"I 0", "E 1 4 5 . 5 Enter", kTune1455, {"EF", "1", "4", "5", "point", "5", "preamp", "on", "ok"}},
-        {"I 0", "Enter", {}, {}},
-        {"N 0 3", "1 Enter", {}, {}},
-        {"N 0 3 1 Enter 5", "Enter", {}, {}},
-        {"C", "3", {}, {}},
-        {"C B", "7 3", {}, {}},
-        {"G", "5", {}, {}},
+        {"I 0", "Enter", {}, {"noentry"}},
+        {"N 0 3", "1 Enter", {}, {"noentry", "noentry"}},
+        {"N 0 3 1 Enter 5", "Enter", {}, {"noentry"}},
+        {"C", "3", {}, {"noentry"}},
+        {"C B", "7 3", {}, {"noentry", "noentry"}},
+        {"G", "5", {}, {"noentry"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.open) + " Escape " + c.then);
@@ -62,12 +63,12 @@ TEST(Entries, EscapeEndsTheOpenEntrySaysSoAndSendsNothing) {
     }
 }
 
-TEST(Entries, EscapeWithNoEntryOpenIsAKeyWithoutARow) {
+TEST(Entries, EscapeWithNoEntryOpenSaysSoAndSendsNothing) {
     Scenario s(kTwoMetreRadio);
     on_two_metres(s);
     s.key(vk::escape);
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_TRUE(s.words().empty());
+    EXPECT_EQ(s.words(), (Strings{"noentry"}));
 }
 
 TEST(Entries, AKeyOpeningAnotherKindEndsTheOpenEntryFirst) {
@@ -77,18 +78,20 @@ TEST(Entries, AKeyOpeningAnotherKindEndsTheOpenEntryFirst) {
         Strings words;
     } cases[] = {
         // The digits after I are the tone's, not the frequency's.
-        {"E 1 I 0 8 Enter", {"TN08;", "CN08;", "CT1;"}, {"EF", "1", "ec", "0", "8", "ctcss", "on"}},
+        {"E 1 I 0 8 Enter", {"TN08;", "CN08;", "CT1;"},
+         {"EF", "1", "ec", "0", "8", "ctcss", "8", "8", "point", "5", "on"}},
         // A tone begun, then a frequency: no tone is left half typed.
         {"I 0 E 1 4 5 . 5 Enter", kTune1455, {"ec", "0", "EF", "1", "4", "5", "point", "5", "preamp", "on", "ok"}},
         // The menu number is not the frequency's, and Enter ends the menu's.
         {"E 1 N 0 3 1 Enter", {}, {"EF", "1", "mn", "0", "3", "1", "mp"}},
         {"I 0 N 1 2 3 Enter", {}, {"ec", "0", "mn", "1", "2", "3", "mp"}},
         // C ends the menu value: the digit saves, and the menu item is not set.
-        {"N 0 3 1 Enter C 5 Enter", {}, {"mn", "0", "3", "1", "mp", "sch", "5", "ok"}},
+        {"N 0 3 1 Enter C 5 Enter", {}, {"mn", "0", "3", "1", "mp", "sch", "5", "ok", "noentry"}},
         // The digit after the recall is no longer the frequency's.
         {"E 1 G 5 4 Enter", {"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145550000;", "CT0;",
                      "RX0;", "FT0;", "FR0;", "PA1;"},
-         {"EF", "1", "gch", "5", "preamp", "on", "ok"}},
+         {"EF", "1", "gch", "5", "1", "4", "5", "point", "5", "5", "mhz", "fm.wav", "nar.wav", "preamp", "on", "ok",
+          "noentry", "noentry"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

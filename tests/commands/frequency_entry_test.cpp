@@ -78,13 +78,14 @@ TEST(FrequencyEntryDigits, AnMhzPartOutsideOneTo439OrTheModelsRangesIsRefusedAtT
         const char* keys;
         Strings words;
     } cases[] = {
-        {"E 4 4 0 Enter", {"EF", "4", "4", "0", "invalid"}},
-        {"E 0 7 Enter", {"EF", "0", "invalid"}},
-        {"E 9 9 9 9 9 9 Enter", {"EF", "9", "9", "invalid"}},
-        {"E 1 0 0 Enter", {"EF", "1", "0", "0", "invalid"}},
-        {"E 6 1 Enter", {"EF", "6", "1", "invalid"}},
+        // The entry ends at the refusal: the keys after it find no entry open.
+        {"E 4 4 0 Enter", {"EF", "4", "4", "0", "invalid", "noentry"}},
+        {"E 0 7 Enter", {"EF", "0", "invalid", "noentry", "noentry"}},
+        {"E 9 9 9 9 9 9 Enter", {"EF", "9", "9", "invalid", "noentry", "noentry", "noentry", "noentry", "noentry"}},
+        {"E 1 0 0 Enter", {"EF", "1", "0", "0", "invalid", "noentry"}},
+        {"E 6 1 Enter", {"EF", "6", "1", "invalid", "noentry"}},
         // The point does not help: the MHz part is still 0.
-        {"E . 5 Enter", {"EF", "point", "5", "invalid"}},
+        {"E . 5 Enter", {"EF", "point", "5", "invalid", "noentry"}},
         // Nothing typed at all: Enter would tune to 0 Hz.
         {"E Enter", {"EF", "invalid"}},
     };
@@ -108,12 +109,12 @@ TEST(FrequencyEntryTopBand, AboveTheTopBandIsRefusedUpToItTuned) {
         Strings words;
         const char* tuned;  // nullptr: refused
     } cases[] = {
-        {"6", "E 1 4 5 Enter", {"EF", "1", "4", "5", "invalid"}, nullptr},
-        {"6", "E 5 5 Enter", {"EF", "5", "5", "invalid"}, nullptr},
+        {"6", "E 1 4 5 Enter", {"EF", "1", "4", "5", "invalid", "noentry"}, nullptr},
+        {"6", "E 5 5 Enter", {"EF", "5", "5", "invalid", "noentry"}, nullptr},
         {"6", "E 5 4 . 5 Enter", {"EF", "5", "4", "point", "5", "preamp", "on", "ok"}, "FA00054500000;"},
-        {"1", "E 5 0 . 1 Enter", {"EF", "5", "0", "invalid", "point"}, nullptr},
+        {"1", "E 5 0 . 1 Enter", {"EF", "5", "0", "invalid", "point", "noentry", "noentry"}, nullptr},
         {"1", "E 2 9 . 9 Enter", {"EF", "2", "9", "point", "9", "preamp", "on", "ok"}, "FA00029900000;"},
-        {"2", "E 4 3 2 Enter", {"EF", "4", "3", "2", "invalid"}, nullptr},
+        {"2", "E 4 3 2 Enter", {"EF", "4", "3", "2", "invalid", "noentry"}, nullptr},
         {"2", "E 1 4 8 Enter", {"EF", "1", "4", "8", "preamp", "on", "ok"}, "FA00148000000;"},
         // No known top band: the whole plan.
         {"9", "E 4 3 2 Enter", {"EF", "4", "3", "2", "preamp", "on", "ok"}, "FA00432000000;"},
@@ -209,17 +210,16 @@ TEST_F(FrequencyEntry, WithSplitOnTheTypedFrequencyGoesToVfoB) {
     EXPECT_EQ(s.radio.state().vfo_a_hz, 7100000);
 }
 
-TEST_F(FrequencyEntry, EnterWithoutAnOpenEntryDoesNothingOnceEWasPressed) {
-    // Before any E, Enter falls through to the end step, which sends
-    // nothing for a key that does not tune.
+TEST_F(FrequencyEntry, EnterOrADigitWithoutAnOpenEntrySaysSoAndSendsNothing) {
     press(s, "Enter");
     EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.words(), (Strings{"noentry"}));
     press(s, "E 1 4 Enter");
     s.clear();
     press(s, "Enter");
     press(s, "4");  // no entry open: a digit in state 0 means nothing
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_TRUE(s.words().empty());
+    EXPECT_EQ(s.words(), (Strings{"noentry", "noentry"}));
 }
 
 }  // namespace

@@ -26,20 +26,20 @@ TEST(LevelReadings, ALevelNotReadIsReadAgainOrNotStepped) {
         {"MG unanswered", {"MG;", "", 0, 2}, "F11", "Up", {"MG;"}, {"noread"}},
         {"MG garbled", {"MG;", "MG;", 0, 2}, "F11", "Up", {"MG;"}, {"noread"}},
         {"MG cut short", {"MG;", "MG05;", 0, 2}, "F11", "Down", {"MG;"}, {"noread"}},
-        {"MG unanswered once", {"MG;", "", 0, 1}, "F11", "Up", {"MG;", "MG051;"}, {}},
+        {"MG unanswered once", {"MG;", "", 0, 1}, "F11", "Up", {"MG;", "MG051;"}, {"micgain", "5", "1"}},
         // The wait is five plays of "delay" (100 ms here).
-        {"MG past the wait", {"MG;", "MG050;", 3000, 1}, "F11", "Up", {"MG;", "MG051;"}, {}},
-        {"MG late but within the wait", {"MG;", "MG050;", 300, 1}, "F11", "Up", {"MG051;"}, {}},
+        {"MG past the wait", {"MG;", "MG050;", 3000, 1}, "F11", "Up", {"MG;", "MG051;"}, {"micgain", "5", "1"}},
+        {"MG late but within the wait", {"MG;", "MG050;", 300, 1}, "F11", "Up", {"MG051;"}, {"micgain", "5", "1"}},
         // Keyer speed (20 on the radio) in keyer practice.
         {"KS garbled", {"KS;", "KS;", 0, 2}, "K", "Up", {"KS;"}, {"noread"}},
-        {"KS unanswered once", {"KS;", "", 0, 1}, "K", "Down", {"KS;", "KS019;"}, {}},
+        {"KS unanswered once", {"KS;", "", 0, 1}, "K", "Down", {"KS;", "KS019;"}, {"1", "9", "wpm"}},
         // Noise blanker and noise reduction levels (5 on the radio) after L.
         {"NL unanswered", {"NL;", "", 0, 2}, "F3 L", "Up", {"NL;"}, {"noread"}},
-        {"NL garbled once", {"NL;", "NLx05;", 0, 1}, "F3 L", "Up", {"NL;", "NL006;"}, {}},
+        {"NL garbled once", {"NL;", "NLx05;", 0, 1}, "F3 L", "Up", {"NL;", "NL006;"}, {"6"}},
         {"RL garbled", {"RL;", "RL;", 0, 2}, "F4 L", "Down", {"RL;"}, {"noread"}},
         // The AF gain garbled at first contact is no answer: the panel sets
         // its default and steps from that.
-        {"AG garbled", {"AG0;", "AG0;", 0, 1}, "A", "Up", {"AG0090;"}, {}},
+        {"AG garbled", {"AG0;", "AG0;", 0, 1}, "A", "Up", {"AG0090;"}, {"9", "0"}},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,7 +65,7 @@ TEST(LevelReadings, ALevelNotReadIsSaidAsNoReading) {
         {"keyer practice on and off", {"KS;", "KS;", 0, 9}, "K Up K",
          {"ks", "on", "noread", "noread", "ks", "off", "noread"}},
         {"mic gain at the end of metering", {"MG;", "", 0, 9}, "F11 F1",
-         {"micgain", "lev", "7", "micgain", "lev", "noread", "off", "preamp", "on"}},
+         {"micgain", "noread", "alc", "7", "micgain", "lev", "noread", "off", "preamp", "on"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

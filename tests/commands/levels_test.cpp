@@ -71,9 +71,9 @@ TEST(KeyerPractice, LeavingRestoresTheToneOfFm) {
         Strings words;
     } cases[] = {
         {"K", {"MD4;", "SH08;", "FW0000;", "SQ0;", "CN08;", "CT1;"},
-         {"ks", "off", "2", "0", "wpm", "ctcss", "0", "8"}},
+         {"ks", "off", "2", "0", "wpm", "ctcss", "8", "8", "point", "5"}},
         {"F", {"MD4;", "SH08;", "FW0000;", "SQ0;", "CN08;", "CT1;"},
-         {"ctcss", "0", "8", "fm.wav", "nar.wav", "1", "4", "5", "mhz", "ctcss", "0", "8"}},
+         {"ctcss", "8", "8", "point", "5", "fm.wav", "nar.wav", "1", "4", "5", "mhz", "ctcss", "8", "8", "point", "5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leave);
@@ -144,13 +144,13 @@ protected:
     Scenario s;
 };
 
-TEST_F(MicGainMetering, ReadsGainAndAlcThenSpeaksTheAlcWithoutItsName) {
+TEST_F(MicGainMetering, ReadsGainAndAlcThenSaysTheGainAsGainAndTheAlcAsAlc) {
     press(s, "F11");
     // The ALC meter chosen, then the meters read: the choice has no answer.
     EXPECT_EQ(s.sent(), (Strings{"MG;", "RM3;", "RM;"}));
-    EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "7"}));
+    EXPECT_EQ(s.words(), (Strings{"micgain", "5", "0", "alc", "7"}));
     EXPECT_EQ(s.panel.radio.mic_gain, 50);
-    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::starting);
+    EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::metering);
     EXPECT_EQ(s.panel.radio.alc_peak, 0);
     EXPECT_EQ(s.panel.entry.adjust_state, AdjustState::mic_gain);
 }
@@ -163,11 +163,17 @@ TEST_F(MicGainMetering, ThePollingCycleAsksTheMeterAndSpeaksTheAlcPeak) {
     Strings sent = s.sent();
     ASSERT_GE(sent.size(), 4u);
     for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], i % 2 == 0 ? "FA;" : "RM;") << i;
-    // "alc" comes with the first reading of a run only.
-    EXPECT_EQ(s.words(), (Strings{"alc", "1", "2"}));
+    // F11 said "alc": the readings that follow are its numbers.
+    EXPECT_EQ(s.words(), (Strings{"1", "2"}));
     s.clear();
     s.run_for(1000);
     EXPECT_EQ(s.words(), (Strings{"1", "2"}));
+    // After a step of the gain, "mic gain" and its number, and "alc" again
+    // before the next reading: the two numbers are never taken for each other.
+    s.clear();
+    press(s, "Up");
+    s.run_for(1000);
+    EXPECT_EQ(s.words(), (Strings{"micgain", "5", "1", "alc", "1", "2"}));
 }
 
 TEST_F(MicGainMetering, StepsThenAnyOtherKeySpeaksTheGainAndStops) {
@@ -175,7 +181,8 @@ TEST_F(MicGainMetering, StepsThenAnyOtherKeySpeaksTheGainAndStops) {
     s.clear();
     press(s, "Up Up F");
     EXPECT_EQ(s.sent(), (Strings{"MG051;", "MG052;"}));
-    EXPECT_EQ(s.words(), (Strings{"micgain", "lev", "5", "2", "off", "lsb.wav", "7", "point", "1", "mhz"}));
+    EXPECT_EQ(s.words(), (Strings{"micgain", "5", "1", "micgain", "5", "2", "micgain", "lev", "5", "2", "off", "lsb.wav",
+                                  "7", "point", "1", "mhz"}));
     EXPECT_EQ(s.panel.radio.alc_mode, AlcMode::off);
     s.clear();
     s.run_for(500);
@@ -214,11 +221,11 @@ TEST(MenuItems, ReadOrSetByNumberInTheModelsForm) {
         {24, "N 0 0 3 1 0 Enter 5 Enter", {"EX00310 5;"}, {"mn", "0", "0", "3", "1", "0", "mp", "5", "ok"}},
         // The TS-890S reads an item without the blank.
         {24, "N 0 0 3 1 0 Enter Enter", {"EX00310;"}, {"mn", "0", "0", "3", "1", "0", "mp", "4"}},
-        // Wrong lengths for the model: refused, nothing sent.
-        {21, "N 1 2 Enter", {}, {"mn", "1", "2", "invalid"}},
-        {21, "N 0 0 0 3 1 Enter", {}, {"mn", "0", "0", "0", "3", "1", "invalid"}},
-        {24, "N 0 3 1 Enter", {}, {"mn", "0", "3", "1", "invalid"}},
-        {21, "N Enter", {}, {"mn", "invalid"}},
+        // Wrong lengths for the model: refused with the reason, nothing sent.
+        {21, "N 1 2 Enter", {}, {"mn", "1", "2", "invalid", "3", "digits"}},
+        {21, "N 0 0 0 3 1 Enter", {}, {"mn", "0", "0", "0", "3", "1", "invalid", "3", "digits"}},
+        {24, "N 0 3 1 Enter", {}, {"mn", "0", "3", "1", "invalid", "5", "digits"}},
+        {21, "N Enter", {}, {"mn", "invalid", "3", "digits"}},
         // A value of more digits than any menu item takes.
         {21, "N 0 3 1 Enter 1 2 3 4 5 6 7 8 Enter", {"EX031000012345678;"},
          {"mn", "0", "3", "1", "mp", "1", "2", "3", "4", "5", "6", "7", "8", "ok"}},
@@ -409,10 +416,11 @@ TEST_F(ToneEntry, TwoDigitsOfTheModelsTonesSetTheTone) {
         int on;
         const char* tone;
     } cases[] = {
-        {"I 0 8 Enter", {"TN08;", "CN08;", "CT1;"}, {"ec", "0", "8", "ctcss", "on"}, 1, "008"},
-        {"I 3 8 Enter", {"TN38;", "CN38;", "CT1;"}, {"ec", "3", "8", "ctcss", "on"}, 1, "038"},
+        // The tone said in hertz by the radio's table before "on".
+        {"I 0 8 Enter", {"TN08;", "CN08;", "CT1;"}, {"ec", "0", "8", "ctcss", "8", "8", "point", "5", "on"}, 1, "008"},
+        {"I 3 8 Enter", {"TN38;", "CN38;", "CT1;"}, {"ec", "3", "8", "ctcss", "2", "5", "0", "point", "3", "on"}, 1, "038"},
         // The burst is no tone squelch: only the tone command.
-        {"I 3 9 Enter", {"TN39;", "CT1;"}, {"ec", "3", "9", "ctcss", "on"}, 1, "039"},
+        {"I 3 9 Enter", {"TN39;", "CT1;"}, {"ec", "3", "9", "ctcss", "1", "7", "5", "0", "on"}, 1, "039"},
         {"I 4 0 Enter", {}, {"ec", "4", "0", "invalid"}, 0, nullptr},
         {"I 0 0 Enter", {}, {"ec", "0", "0", "invalid"}, 0, nullptr},
         {"I 8 Enter", {}, {"ec", "8", "invalid"}, 0, nullptr},
@@ -452,7 +460,8 @@ TEST_F(ToneEntry, EnterWithAToneOnIsNotTheTones) {
     s.clear();
     press(s, "Enter");
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_TRUE(s.words().empty());
+    EXPECT_EQ(s.words(), (Strings{"noentry"}));
+    s.clear();
     press(s, "N 0 3 1 Enter 5 Enter");
     EXPECT_EQ(s.sent(), (Strings{"EX03100005;"}));
     EXPECT_EQ(s.words(), (Strings{"mn", "0", "3", "1", "mp", "5", "ok"}));
@@ -532,8 +541,13 @@ TEST(ToneNumbers, FollowEachModelsTable) {
         EXPECT_EQ(s.sent(), c.sent);
         Strings words = s.words();
         ASSERT_GE(words.size(), 2u);
-        EXPECT_EQ((Strings{words.end() - 2, words.end()}),
-                  c.sent.empty() ? (Strings{c.digits + 2, "invalid"}) : (Strings{"ctcss", "on"}));
+        // A tone set is said in hertz between "ctcss" and "on".
+        if (c.sent.empty()) {
+            EXPECT_EQ((Strings{words.end() - 2, words.end()}), (Strings{c.digits + 2, "invalid"}));
+        } else {
+            EXPECT_EQ(words.back(), "on");
+            EXPECT_NE(std::find(words.begin(), words.end(), "ctcss"), words.end());
+        }
         EXPECT_EQ(s.radio.state().tone_number, c.tone_number < 0 ? before.tone_number : c.tone_number);
         EXPECT_EQ(s.radio.state().ctcss_number, c.ctcss_number < 0 ? before.ctcss_number : c.ctcss_number);
         EXPECT_EQ(s.panel.radio.ctcss_on, !c.sent.empty());
@@ -557,7 +571,7 @@ TEST_F(ToneEntry, XMKeepsTheToneBetweenNarrowAndWideFm) {
     press(s, "X M F");
     EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;"}));
     EXPECT_EQ(s.words(), (Strings{"extcm", "on", "fm.wav", "nar.wav", "fm.wav", "nar.wav", "1", "4", "5", "mhz",
-                                  "ctcss", "0", "8"}));
+                                  "ctcss", "8", "8", "point", "5"}));
     EXPECT_EQ(s.radio.state().tone_mode, 1);
     EXPECT_EQ(s.radio.state().tone_number, 8);
     EXPECT_EQ(s.panel.radio.ctcss_on, 1);
@@ -573,9 +587,9 @@ TEST_F(ToneEntry, WorksInWideFmButNotInOtherModes) {
     Scenario ssb;
     ssb.start_connected();
     press(ssb, "I");
-    // In LSB, I has no row: nothing is sent.
+    // In LSB, I says the tone is not of this mode, and sends nothing.
     EXPECT_TRUE(ssb.sent().empty());
-    EXPECT_TRUE(ssb.words().empty());
+    EXPECT_EQ(ssb.words(), (Strings{"ctcss", "notmode"}));
     EXPECT_EQ(ssb.panel.radio.ctcss_on, 0);
 }
 

@@ -71,7 +71,9 @@ TEST(TuningKeys, MoveTheFrequencyByModeAndBandThenSendIt) {
         settle(s, c.setting);
         press(s, c.key);
         EXPECT_EQ(s.sent(), (Strings{c.command}));
-        EXPECT_TRUE(s.words().empty());
+        // The tuning keys are silent: the operator hears the radio. A key
+        // with no function says so.
+        EXPECT_EQ(s.words(), std::string(c.key) == "Y" ? Strings{"nofunc"} : Strings{});
     }
 }
 
@@ -144,13 +146,13 @@ TEST(TuningKeys, SideArrowsSetTheSquelchInFmNarrowAndSendNoFrequency) {
         Strings words;
         int squelch;
     } cases[] = {
-        {0, "Right", "SQ0065;", {}, 65},
-        {0, "Left", "SQ0055;", {}, 55},
-        {252, "Right", "SQ0255;", {"max"}, 255},
-        {255, "Right", "SQ0255;", {"max"}, 255},
-        {3, "Left", "SQ0000;", {"0"}, 0},
-        {5, "Left", "SQ0000;", {"0"}, 0},
-        {6, "Left", "SQ0001;", {}, 1},
+        {0, "Right", "SQ0065;", {"6", "5"}, 65},
+        {0, "Left", "SQ0055;", {"5", "5"}, 55},
+        {252, "Right", "SQ0255;", {"2", "5", "5", "max"}, 255},
+        {255, "Right", "SQ0255;", {"2", "5", "5", "max"}, 255},
+        {3, "Left", "SQ0000;", {"0", "min"}, 0},
+        {5, "Left", "SQ0000;", {"0", "min"}, 0},
+        {6, "Left", "SQ0001;", {"1"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.radio_squelch) + " " + c.key);
@@ -201,8 +203,9 @@ TEST(ZeroKey, RoundsToTheWholeKilohertzUpInUsbDownOtherwise) {
     }
 }
 
-// The arrows in the states that step a level: the command, the clips
-// around it, and no tuning command after (only states 0 and 2 tune).
+// The arrows in the states that step a level: the command, the new value
+// said with "minimum" or "maximum" only where it stands at that end, and no
+// tuning command after (only states 0 and 2 tune).
 struct StepCase {
     const char* name;
     void (*prepare)(Scenario&);  // before start: radio values and configuration
@@ -220,53 +223,55 @@ void power(Scenario& s, int watts) {
 }
 
 const StepCase kSteps[] = {
-    // Filter width in LSB: index 7, one index a step; the frequency is not
-    // sent, as the step did not change it.
-    {"filter up", nothing, "W", "Up", {"SH08;"}, {}},
-    {"filter down", nothing, "W", "Down", {"SH06;"}, {}},
-    {"filter at its top", nothing, "W Up Up Up Up", "Up", {"SH12;"}, {"max"}},
-    {"filter at its bottom", nothing, "W Down Down Down Down Down Down", "Down", {"SH00;"}, {"min"}},
-    // Power: 10 W a step; 5 W goes to 10 W, not 15 W.
+    // Filter width in LSB: index 7, one index a step, said as the width; the
+    // frequency is not sent, as the step did not change it.
+    {"filter up", nothing, "W", "Up", {"SH08;"}, {"2", "point", "6", "khz"}},
+    {"filter down", nothing, "W", "Down", {"SH06;"}, {"2", "point", "2", "khz"}},
+    {"filter at its top", nothing, "W Up Up Up Up", "Up", {"SH12;"}, {"4", "point", "0", "khz", "max"}},
+    {"filter at its bottom", nothing, "W Down Down Down Down Down Down", "Down", {"SH00;"},
+     {"1", "point", "0", "khz", "min"}},
+    // Power: 10 W a step; 5 W goes to 10 W, not 15 W; the limit after the watts.
     {"power down", nothing, "P", "Down", {"PC090;"}, {"9", "0", "watts"}},
-    {"power at the maximum", nothing, "P", "Up", {"PC100;"}, {"max", "1", "0", "0", "watts"}},
+    {"power at the maximum", nothing, "P", "Up", {"PC100;"}, {"1", "0", "0", "watts", "max"}},
     {"power from 5 W", [](Scenario& s) { power(s, 5); }, "P", "Up", {"PC010;"}, {"1", "0", "watts"}},
-    {"power to 5 W", [](Scenario& s) { power(s, 10); }, "P", "Down", {"PC005;"}, {"min", "5", "watts"}},
-    {"power at 5 W", [](Scenario& s) { power(s, 5); }, "P", "Down", {"PC005;"}, {"min", "5", "watts"}},
-    {"power near 120 W", [](Scenario& s) { power(s, 115); }, "P", "Up", {"PC115;"}, {"max", "1", "1", "5", "watts"}},
-    // In AM at most a quarter of the maximum.
-    {"AM power at 25 W", [](Scenario& s) { power(s, 25); }, "M M M P", "Up", {"PC025;"}, {"max", "2", "5", "watts"}},
+    {"power to 5 W", [](Scenario& s) { power(s, 10); }, "P", "Down", {"PC005;"}, {"5", "watts", "min"}},
+    {"power at 5 W", [](Scenario& s) { power(s, 5); }, "P", "Down", {"PC005;"}, {"5", "watts", "min"}},
+    {"power near 120 W", [](Scenario& s) { power(s, 115); }, "P", "Up", {"PC115;"}, {"1", "1", "5", "watts", "max"}},
+    // In AM at most a quarter of the maximum, which is then the limit said.
+    {"AM power at 25 W", [](Scenario& s) { power(s, 25); }, "M M M P", "Up", {"PC025;"}, {"2", "5", "watts", "max"}},
     {"AM power from 100 W", nothing, "M M M P", "Down", {"PC090;"}, {"9", "0", "watts"}},
-        // From 90 W: 100 W is the maximum ("max"), then the AM quarter ("max" again).
-    {"AM power up from 90 W", nothing, "M M M P Down", "Up", {"PC025;"}, {"max", "max", "2", "5", "watts"}},
-    // RF gain: 20 a step, "max" at 255, no clip at 0.
-    {"RF gain at 255", nothing, "R", "Up", {"RG255;"}, {"max"}},
-    {"RF gain down", nothing, "R", "Down", {"RG235;"}, {}},
-    {"RF gain to 0", nothing, "R Down Down Down Down Down Down Down Down Down Down Down Down", "Down", {"RG000;"}, {}},
+    {"AM power up from 90 W", nothing, "M M M P Down", "Up", {"PC025;"}, {"2", "5", "watts", "max"}},
+    // RF gain: 20 a step, its number, "max" at 255 and "min" at 0.
+    {"RF gain at 255", nothing, "R", "Up", {"RG255;"}, {"2", "5", "5", "max"}},
+    {"RF gain down", nothing, "R", "Down", {"RG235;"}, {"2", "3", "5"}},
+    {"RF gain to 0", nothing, "R Down Down Down Down Down Down Down Down Down Down Down Down", "Down", {"RG000;"},
+     {"0", "min"}},
     // AF gain as the radio reported it: 10 a step.
-    {"AF gain up", nothing, "A", "Up", {"AG0110;"}, {}},
-    {"AF gain to 255", [](Scenario& s) { s.radio.state().af_gain = 250; }, "A", "Up", {"AG0255;"}, {"max"}},
-    {"AF gain to 0", [](Scenario& s) { s.radio.state().af_gain = 5; }, "A", "Down", {"AG0000;"}, {"min"}},
-    {"AF gain at 0", [](Scenario& s) { s.radio.state().af_gain = 0; }, "A", "Down", {"AG0000;"}, {"min"}},
-    // Noise-blanker level (read when F3 switches it on): 0..10, "min" below 1.
-    {"NB level up", nothing, "F3 L", "Up", {"NL006;"}, {}},
-    {"NB level to 10", [](Scenario& s) { s.radio.state().nb_level = 9; }, "F3 L", "Up", {"NL010;"}, {}},
-    {"NB level above 10", [](Scenario& s) { s.radio.state().nb_level = 10; }, "F3 L", "Up", {"NL010;"}, {"max"}},
-    {"NB level to 0", [](Scenario& s) { s.radio.state().nb_level = 1; }, "F3 L", "Down", {"NL000;"}, {"min"}},
-    // Noise-reduction level (read when F4 switches it on): "min" below 0.
-    {"NR level up", nothing, "F4 L", "Up", {"RL06;"}, {}},
-    {"NR level above 10", [](Scenario& s) { s.radio.state().nr_level = 10; }, "F4 L", "Up", {"RL10;"}, {"max"}},
-    {"NR level to 0", [](Scenario& s) { s.radio.state().nr_level = 1; }, "F4 L", "Down", {"RL00;"}, {}},
-    {"NR level below 0", [](Scenario& s) { s.radio.state().nr_level = 0; }, "F4 L", "Down", {"RL00;"}, {"min"}},
+    {"AF gain up", nothing, "A", "Up", {"AG0110;"}, {"1", "1", "0"}},
+    {"AF gain to 255", [](Scenario& s) { s.radio.state().af_gain = 250; }, "A", "Up", {"AG0255;"}, {"2", "5", "5", "max"}},
+    {"AF gain to 0", [](Scenario& s) { s.radio.state().af_gain = 5; }, "A", "Down", {"AG0000;"}, {"0", "min"}},
+    {"AF gain at 0", [](Scenario& s) { s.radio.state().af_gain = 0; }, "A", "Down", {"AG0000;"}, {"0", "min"}},
+    // Noise-blanker level (read when F3 switches it on): 0..10, the limits where they are reached.
+    {"NB level up", nothing, "F3 L", "Up", {"NL006;"}, {"6"}},
+    {"NB level to 10", [](Scenario& s) { s.radio.state().nb_level = 9; }, "F3 L", "Up", {"NL010;"}, {"1", "0", "max"}},
+    {"NB level above 10", [](Scenario& s) { s.radio.state().nb_level = 10; }, "F3 L", "Up", {"NL010;"}, {"1", "0", "max"}},
+    {"NB level to 0", [](Scenario& s) { s.radio.state().nb_level = 1; }, "F3 L", "Down", {"NL000;"}, {"0", "min"}},
+    // Noise-reduction level (read when F4 switches it on).
+    {"NR level up", nothing, "F4 L", "Up", {"RL06;"}, {"6"}},
+    {"NR level above 10", [](Scenario& s) { s.radio.state().nr_level = 10; }, "F4 L", "Up", {"RL10;"}, {"1", "0", "max"}},
+    {"NR level to 0", [](Scenario& s) { s.radio.state().nr_level = 1; }, "F4 L", "Down", {"RL00;"}, {"0", "min"}},
+    {"NR level below 0", [](Scenario& s) { s.radio.state().nr_level = 0; }, "F4 L", "Down", {"RL00;"}, {"0", "min"}},
     // Keyer speed in practice (read when K starts it): 4..60.
-    {"keyer speed up", nothing, "K", "Up", {"KS021;"}, {}},
-    {"keyer speed at 60", [](Scenario& s) { s.radio.state().keyer_speed = 59; }, "K", "Up", {"KS060;"}, {"max"}},
-    {"keyer speed at 4", [](Scenario& s) { s.radio.state().keyer_speed = 5; }, "K", "Down", {"KS004;"}, {"min"}},
-    // Mic gain while metering (read when F11 starts it): 0..100.
-    {"mic gain up", nothing, "F11", "Up", {"MG051;"}, {}},
-    {"mic gain above 100", [](Scenario& s) { s.radio.state().mic_gain = 100; }, "F11", "Up", {"MG100;"}, {"max"}},
-    {"mic gain below 0", [](Scenario& s) { s.radio.state().mic_gain = 0; }, "F11", "Down", {"MG000;"}, {"min"}},
-    // In menu entry the arrows do nothing at all.
-    {"menu number", nothing, "N", "Up", {}, {}},
+    {"keyer speed up", nothing, "K", "Up", {"KS021;"}, {"2", "1", "wpm"}},
+    {"keyer speed at 60", [](Scenario& s) { s.radio.state().keyer_speed = 59; }, "K", "Up", {"KS060;"}, {"6", "0", "wpm", "max"}},
+    {"keyer speed at 4", [](Scenario& s) { s.radio.state().keyer_speed = 5; }, "K", "Down", {"KS004;"}, {"4", "wpm", "min"}},
+    // Mic gain while metering (read when F11 starts it): 0..100, said as the gain.
+    {"mic gain up", nothing, "F11", "Up", {"MG051;"}, {"micgain", "5", "1"}},
+    {"mic gain above 100", [](Scenario& s) { s.radio.state().mic_gain = 100; }, "F11", "Up", {"MG100;"},
+     {"micgain", "1", "0", "0", "max"}},
+    {"mic gain below 0", [](Scenario& s) { s.radio.state().mic_gain = 0; }, "F11", "Down", {"MG000;"}, {"micgain", "0", "min"}},
+    // In menu entry the arrows do nothing, and say so.
+    {"menu number", nothing, "N", "Up", {}, {"notmode"}},
 };
 
 class ArrowSteps : public ::testing::TestWithParam<StepCase> {};

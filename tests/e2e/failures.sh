@@ -54,7 +54,7 @@ wait_exit "$SECOND_PID" 20 || fail "the second panel did not end"
 grep -q "^pelora: another Pelora is already running in $E2E_DIR\." "$E2E_DIR/second.out" ||
     fail "second panel: $(cat "$E2E_DIR/second.out")"
 clip_log_has running || fail "second panel: not said"
-[ "$(xdotool search --name '^\*\*\* Kenwood TS Front Panel' 2>/dev/null | wc -l)" = 1 ] || fail "two windows"
+[ "$(xdotool search --name '^Pelora, Kenwood TS Front Panel' 2>/dev/null | wc -l)" = 1 ] || fail "two windows"
 PELORA_PID=$FIRST_PID
 quit_pelora "first panel"
 

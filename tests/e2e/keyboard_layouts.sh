@@ -37,7 +37,7 @@ run_layout() {
 # French: a, then w, z and m.
 run_layout fr a w z m
 case "$SAID" in
-    "ag bw "*" 0 ok usb.wav EF 1 4 point 2 "*quit" ") ;;
+    "ag "*" bw "*" 0 ok usb.wav EF 1 4 point 2 "*quit" ") ;;
     *) fail "fr: said $SAID" ;;
 esac
 echo "fr: $SAID"

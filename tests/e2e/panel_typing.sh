@@ -40,12 +40,13 @@ sent_since "$sims" | grep -q "^FA00108" && fail "the abandoned entry tuned 108 M
 # Escape tunes nothing, so nothing but the tone goes out.
 [ "$(sent_since "$sims" | grep -v -e '^FA;$' -e '^SM0;$' | tr '\n' ' ')" = "TN08; CN08; CT1; " ] ||
     fail "E 1 Escape I 0 8 Enter sent: $(sent_since "$sims" | tr '\n' ' ')"
-wait_for 10 eval '[ "$(said_since '"$clips"')" = "EF 1 entcan ec 0 8 ctcss on " ]' || fail "Escape said: $(said_since "$clips")"
+wait_for 10 eval '[ "$(said_since '"$clips"')" = "EF 1 entcan ec 0 8 ctcss 8 8 point 5 on " ]' || fail "Escape said: $(said_since "$clips")"
 
-# --- with the tone on, Enter is no tone entry: the tone stays, F says it.
+# --- with the tone on, Enter is no tone entry (and says no entry is
+# open): the tone stays, F says it in hertz.
 clips=$(($(clip_count) + 1))
 xdotool key --delay 30 Return f
-wait_for 10 eval '[ "$(said_since '"$clips"')" = "fm.wav nar.wav 1 4 5 mhz ctcss 0 8 " ]' ||
+wait_for 10 eval '[ "$(said_since '"$clips"')" = "noentry fm.wav nar.wav 1 4 5 mhz ctcss 8 8 point 5 " ]' ||
     fail "Enter then F with a tone on said: $(said_since "$clips")"
 sent_since "$sims" | grep -qx "CT0;" && fail "the tone was switched off"
 

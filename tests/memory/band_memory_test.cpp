@@ -2,6 +2,8 @@
 // answers, and the band recall, against the simulated radio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "keys/recall.h"
 #include "memory/band_memory.h"
 #include "support/key_names.h"
@@ -220,23 +222,23 @@ TEST(BandRecall, RestoresTheToneInFmByTheModelsTones) {
         int ctcss_on;
         const char* tone_after;
     } cases[] = {
-        // The tone number as two digits; FM narrow in the TS-2000's form.
+        // The tone number as two digits, said in hertz; FM narrow in the TS-2000's form.
         {"05A00145000000B00145000000012",
          {"FA00145000000;", "CN12;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
-         {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
+         {"ctcss", "1", "0", "0", "preamp", "on", "2", "metres"},
          1,
          "012"},
         // The TS-2000's tone 39, the 1750 Hz burst, has no CTCSS number:
         // "TN", as its entry sent it.
         {"05A00145000000B00145000000039",
          {"FA00145000000;", "TN39;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0000;", "SQ0;"},
-         {"ctcss", "3", "9", "preamp", "on", "2", "metres"},
+         {"ctcss", "1", "7", "5", "0", "preamp", "on", "2", "metres"},
          1,
          "039"},
         // In FM wide the tone comes back too.
         {"07A00145000000B00145000000012",
          {"FA00145000000;", "CN12;", "CT1;", "PA1;", "MD4;", "SH08;", "FW0001;", "SQ0;"},
-         {"ctcss", "1", "2", "preamp", "on", "2", "metres"},
+         {"ctcss", "1", "0", "0", "preamp", "on", "2", "metres"},
          1,
          "012"},
         // A tone beyond the model's (a file edited by hand, or kept from a
@@ -277,6 +279,28 @@ TEST(BandRecall, RestoresTheToneInFmByTheModelsTones) {
         EXPECT_EQ(s.panel.radio.ctcss_on, c.ctcss_on);
         EXPECT_EQ(tone_text(s.panel.radio.ctcss_tone), c.tone_after);
     }
+}
+
+// A band recalled in FM narrow with no tone in its record leaves no tone
+// on: F then says none, not the number of a tone the radio does not hold.
+TEST(BandRecall, AnFmBandWithoutAToneLeavesNoToneToSay) {
+    Scenario s(19);
+    s.start_connected();
+    set_band_text(s.panel, 12, "05A00145000000B00145000000012");  // 2 m, FM narrow, tone 12
+    set_band_text(s.panel, 13, "05A00433000000B00433000000999");  // 70 cm, FM narrow, no tone
+    press(s, "B -");  // 6 m
+    frequency_answers(s, 2);
+    press(s, "B Up");  // 2 m: the tone on
+    frequency_answers(s, 2);
+    ASSERT_TRUE(s.panel.radio.ctcss_on);
+    press(s, "B Up");  // 70 cm: no tone
+    frequency_answers(s, 2);
+    s.clear();
+    press(s, "F");
+    Strings words = s.words();
+    EXPECT_EQ(std::find(words.begin(), words.end(), "ctcss"), words.end());
+    EXPECT_FALSE(s.panel.radio.ctcss_on);
+    EXPECT_EQ(s.radio.state().tone_mode, 0);
 }
 
 TEST(BandDigits, ChooseBandsOneToTenWithoutStoringAgain) {

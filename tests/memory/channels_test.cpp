@@ -89,11 +89,13 @@ TEST_F(Channels, RecallTunesFromAnyBankAndGAlwaysStartsAtBankZero) {
     tune("3 . 6");
     s.clear();
     press(s, "G B 7 2");
-    EXPECT_EQ(s.words(), (Strings{"gch", "bank", "7", "channel", "2", "preamp", "on", "ok"}));
+    // The slot, then what the channel holds: its frequency and mode.
+    EXPECT_EQ(s.words(), (Strings{"gch", "bank", "7", "channel", "2", "1", "4", "point", "0", "7", "mhz", "usb.wav",
+                                  "preamp", "on", "ok"}));
     EXPECT_EQ(s.radio.state().vfo_a_hz, 14070000);
     s.clear();
     press(s, "G 2");
-    EXPECT_EQ(s.words(), (Strings{"gch", "2", "preamp", "off", "ok"}));
+    EXPECT_EQ(s.words(), (Strings{"gch", "2", "1", "0", "point", "1", "2", "mhz", "cw.wav", "preamp", "off", "ok"}));
     EXPECT_EQ(s.radio.state().vfo_a_hz, 10120000);
 }
 
@@ -104,7 +106,7 @@ TEST_F(Channels, EmptySlotIsRefusedAndLeavesNothingToBrowse) {
     s.clear();
     press(s, "U");
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_TRUE(s.words().empty());
+    EXPECT_EQ(s.words(), (Strings{"nobrowse"}));
 }
 
 TEST_F(Channels, UStepsThroughTheUsedSlotsOfTheBankAndWraps) {
@@ -136,7 +138,7 @@ TEST_F(Channels, UStepsThroughTheUsedSlotsOfTheBankAndWraps) {
     s.clear();
     press(s, "U");
     EXPECT_TRUE(s.sent().empty());
-    EXPECT_TRUE(s.words().empty());
+    EXPECT_EQ(s.words(), (Strings{"nobrowse"}));
 }
 
 TEST_F(Channels, ASplitChannelIsRecalledInItsOrder) {
@@ -151,7 +153,7 @@ TEST_F(Channels, ASplitChannelIsRecalledInItsOrder) {
     s.clear();
     press(s, "G 5");
     EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH07;", "FA00007100000;", "CT0;", "FB00007150000;", "FT1;", "PA0;"}));
-    EXPECT_EQ(s.words(), (Strings{"gch", "5", "preamp", "off", "ok"}));
+    EXPECT_EQ(s.words(), (Strings{"gch", "5", "7", "point", "1", "mhz", "lsb.wav", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.radio.vfo_b, Split::just_on);
     EXPECT_EQ(s.panel.bands.band, Band::m40);
     EXPECT_EQ(band_text(s.panel, 6), left_behind);
@@ -168,7 +170,7 @@ TEST_F(Channels, ASimplexChannelEndsSplitAndNeverSendsVfoB) {
     press(s, "G 1");
     // The receive command, then the radio back to simplex.
     EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH07;", "FA00007100000;", "CT0;", "RX0;", "FT0;", "FR0;", "PA0;"}));
-    EXPECT_EQ(s.words(), (Strings{"gch", "1", "split", "off", "preamp", "off", "ok"}));
+    EXPECT_EQ(s.words(), (Strings{"gch", "1", "7", "point", "1", "mhz", "lsb.wav", "split", "off", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.radio.vfo_b, Split::off);
     EXPECT_EQ(s.radio.state().tx_vfo, 0);
 }
@@ -183,7 +185,9 @@ TEST_F(VhfChannels, AToneChannelKeepsItsToneNumber) {
     press(s, "G 6");
     EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CN08;", "CT1;", "RX0;",
                                  "FT0;", "FR0;", "PA1;"}));
-    EXPECT_EQ(s.words(), (Strings{"gch", "6", "ctcss", "0", "8", "preamp", "on", "ok"}));
+    // The tone said in hertz: number 08 is 88.5 Hz.
+    EXPECT_EQ(s.words(), (Strings{"gch", "6", "1", "4", "5", "mhz", "fm.wav", "nar.wav", "ctcss", "8", "8", "point", "5",
+                                  "preamp", "on", "ok"}));
     EXPECT_EQ(s.panel.radio.ctcss_tone, 8);
     EXPECT_EQ(s.panel.radio.ctcss_on, 1);
 
@@ -193,7 +197,8 @@ TEST_F(VhfChannels, AToneChannelKeepsItsToneNumber) {
     press(s, "G 7");
     EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CT0;", "RX0;", "FT0;", "FR0;",
                                  "PA1;"}));
-    EXPECT_EQ(s.words(), (Strings{"gch", "7", "ctcss", "off", "preamp", "on", "ok"}));
+    EXPECT_EQ(s.words(), (Strings{"gch", "7", "1", "4", "5", "mhz", "fm.wav", "nar.wav", "ctcss", "off", "preamp", "on",
+                                  "ok"}));
     EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
     EXPECT_EQ(s.radio.state().tone_mode, 0);
 }
@@ -215,7 +220,7 @@ TEST_F(VhfChannels, AToneTheModelDoesNotHaveIsNoTone) {
         press(s, "G 8");
         EXPECT_EQ(s.sent(), (Strings{"MD4;", "SH08;", "FW0000;", "SQ0;", "FA00145000000;", "CT0;", "RX0;", "FT0;",
                                      "FR0;", "PA1;"}));
-        EXPECT_EQ(s.words(), (Strings{"gch", "8", "preamp", "on", "ok"}));
+        EXPECT_EQ(s.words(), (Strings{"gch", "8", "1", "4", "5", "mhz", "fm.wav", "nar.wav", "preamp", "on", "ok"}));
         EXPECT_EQ(s.panel.radio.ctcss_on, 0);
         EXPECT_EQ(s.panel.radio.ctcss_tone, std::nullopt);
         s.run_for(300);
@@ -233,7 +238,7 @@ TEST_F(VhfChannels, AChannelOutsideTheBandPlanWritesNoBandRecord) {
     press(s, "G 9");
     EXPECT_EQ(s.sent(), (Strings{"MD1;", "SH07;", "FA00150000000;", "CT0;", "RX0;", "FT0;", "FR0;",
                                  "PA0;"}));
-    EXPECT_EQ(s.words(), (Strings{"gch", "9", "preamp", "off", "ok"}));
+    EXPECT_EQ(s.words(), (Strings{"gch", "9", "1", "5", "0", "mhz", "lsb.wav", "preamp", "off", "ok"}));
     EXPECT_EQ(s.panel.bands.band, std::nullopt);
     EXPECT_EQ(s.panel.bands.band_memory, records);
 }
@@ -275,10 +280,11 @@ TEST_F(Channels, CEndsAMenuValueEntryAndItsDigitOnlySaves) {
     press(s, "5");
     EXPECT_EQ(s.words(), (Strings{"5", "ok"}));
     EXPECT_NE(channel(5), "9");
-    // No menu entry is open: Enter sends nothing.
+    // No menu entry is open: Enter says so and sends nothing.
     s.clear();
     press(s, "Enter");
     EXPECT_TRUE(s.sent().empty());
+    EXPECT_EQ(s.words(), (Strings{"noentry"}));
 }
 
 }  // namespace

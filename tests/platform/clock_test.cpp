@@ -30,5 +30,21 @@ TEST(Clock, LocalTimeHasCalendarFieldsInTheLocalZone) {
     EXPECT_TRUE(matched);
 }
 
+TEST(Clock, UtcTimeIgnoresTheLocalZone) {
+    setenv("TZ", "IST-5:30", 1);
+    tzset();
+    auto clock = make_clock();
+    bool matched = false;
+    for (int attempt = 0; attempt < 3 && !matched; ++attempt) {
+        std::time_t now = std::time(nullptr);
+        std::tm expected{};
+        gmtime_r(&now, &expected);
+        matched = same_second(clock->utc_time(), expected);
+    }
+    unsetenv("TZ");
+    tzset();
+    EXPECT_TRUE(matched);
+}
+
 }  // namespace
 }  // namespace pelora

@@ -121,7 +121,7 @@ start_connected_panel() {
     wait_for 20 clip_log_has connected || fail "no first contact"
 }
 
-pelora_window() { xdotool search --name '^\*\*\* Kenwood TS Front Panel v2\.9f \*\*\*$' 2>/dev/null | head -n 1; }
+pelora_window() { xdotool search --name '^Pelora, Kenwood TS Front Panel 2\.9f$' 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(pelora_window)" ]; }
 
 # Key presses by keysym, to the panel's window.

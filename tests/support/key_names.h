@@ -2,7 +2,7 @@
 // press(s, "E 1 4 . 2 Enter"). One token a key, separated by blanks: a
 // letter or digit, "." (full stop), "+" and "-" (the main keyboard's plus
 // and minus), "[" and "]", Enter, Up, Down, Left, Right, PgUp, PgDn,
-// KP+ and KP- (keypad), Escape, F1 .. F12.
+// KP+ and KP- (keypad), Escape, Space, CapsLock, Tab, F1 .. F12.
 #pragma once
 
 #include <stdexcept>
@@ -24,7 +24,8 @@ inline int key_code(std::string_view name) {
         {"Left", vk::left},           {"Right", vk::right},  {"PgUp", vk::page_up},
         {"PgDn", vk::page_down},      {"KP+", vk::keypad_plus}, {"KP-", vk::keypad_minus},
         {"+", vk::plus},              {"-", vk::minus},      {".", vk::full_stop},
-        {"[", vk::left_bracket},      {"]", vk::right_bracket},
+        {"[", vk::left_bracket},      {"]", vk::right_bracket}, {"Space", vk::space},
+        {"CapsLock", vk::caps_lock},  {"Tab", 9},
     };
     for (const Named& n : kNamed)
         if (n.name == name) return n.code;

@@ -93,9 +93,9 @@ void RecordingAudio::wait_until_spoken() {
             return;
         }
         clock_.now_ms = std::max(clock_.now_ms, *next);
-        WhileSpeaking what;
-        what.network = during_speech && during_speech(clock_.now_ms);
-        if (what.network && tell_speech_wait_hook(what) == SpeechWaitAction::end_speech) return end_speech();
+        WhileSpeaking what = during_speech ? during_speech(clock_.now_ms) : WhileSpeaking{};
+        if ((what.network || what.key_pressed) && tell_speech_wait_hook(what) == SpeechWaitAction::end_speech)
+            return end_speech();
     }
 }
 

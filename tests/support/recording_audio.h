@@ -37,9 +37,9 @@ public:
     // meanwhile (the events of `during_speech`, due by simulated time).
     // Off: every clip holds the thread to its end.
     bool queues_speech = false;
-    // Runs the events due by then; true when one of them came from the
-    // network (the hook then hears of it).
-    std::function<bool(std::int64_t now_ms)> during_speech;
+    // Runs the events due by then and says what came: from the network, or
+    // a key press (the hook then hears of it).
+    std::function<WhileSpeaking(std::int64_t now_ms)> during_speech;
     // The speech wait of the queued speech.
     void wait_until_spoken();
     // When the speech asked for so far ends.

@@ -18,6 +18,14 @@ std::vector<std::string> default_config() {
     return {"com=3", "speed=9600", "power=100", "swr=0", "tun=0", "topband=7", "switch=0", "debug=0"};
 }
 
+std::vector<std::string> config_with(std::initializer_list<std::string> settings) {
+    std::vector<std::string> lines = default_config();
+    lines.push_back("rigctl=0");
+    lines.push_back("rigctladdr=");
+    lines.insert(lines.end(), settings.begin(), settings.end());
+    return lines;
+}
+
 Scenario::Scenario(int radio_model, FileStore store) : radio(radio_model), store_(store) {
     if (store == FileStore::disk) {
         std::random_device rd;
@@ -31,6 +39,7 @@ Scenario::Scenario(int radio_model, FileStore store) : radio(radio_model), store
     panel.main_window.native = &window;
     panel.services.port = &port;
     panel.services.audio = &audio;
+    panel.services.speech = &speech;
     panel.services.clock = &local_clock;
     panel.services.files = files.get();
     panel.services.errors = &errors;
@@ -142,15 +151,20 @@ void Scenario::queue_speech() {
 
 void Scenario::at(std::int64_t ms, std::function<void()> happening) { happenings_.emplace(ms, std::move(happening)); }
 
-bool Scenario::run_happenings(std::int64_t now_ms) {
-    bool ran = false;
+void Scenario::press_at(std::int64_t ms, int code) {
+    at(ms, [this, code] { keys_pressed_.push_back(code); });
+}
+
+WhileSpeaking Scenario::run_happenings(std::int64_t now_ms) {
+    WhileSpeaking what;
     while (!happenings_.empty() && happenings_.begin()->first <= now_ms) {
         auto happening = std::move(happenings_.begin()->second);
         happenings_.erase(happenings_.begin());
+        std::size_t keys = keys_pressed_.size();
         happening();
-        ran = true;
+        (keys_pressed_.size() > keys ? what.key_pressed : what.network) = true;
     }
-    return ran;
+    return what;
 }
 
 void Scenario::key_down(int code) {
@@ -217,10 +231,15 @@ void Scenario::run_for(int ms) {
     while (true) {
         // The event loop's wait: the speech first, with what happens meanwhile.
         before_event();
+        if (!keys_pressed_.empty()) {
+            std::vector<int> keys = std::move(keys_pressed_);
+            keys_pressed_.clear();
+            for (int code : keys) key(code);
+            continue;
+        }
         if (!happenings_.empty() && happenings_.begin()->first <= std::min(end, next_tick_ms_)) {
             clock.now_ms = std::max(clock.now_ms, happenings_.begin()->first);
-            run_happenings(clock.now_ms);
-            network_event();
+            if (run_happenings(clock.now_ms).network) network_event();
             continue;
         }
         if (next_tick_ms_ > end) {

@@ -16,6 +16,7 @@
 #include "support/fuzz_script.h"
 #include "support/fake_network.h"
 #include "support/recording_audio.h"
+#include "support/recording_speech.h"
 #include "support/recording_window.h"
 #include "support/sim_clock.h"
 #include "support/sim_serial.h"
@@ -26,6 +27,8 @@ namespace pelora::testing {
 // 100 W, no SWR speech, tuner mode 0, top band 70 cm, no power
 // switching, no debug log.
 std::vector<std::string> default_config();
+// The same with named settings after lines 9 and 10 ("voice=system").
+std::vector<std::string> config_with(std::initializer_list<std::string> settings);
 
 // A key-down and a key-up for each character (upper case), as typed.
 std::vector<WindowEvent> typed(std::string_view letters);
@@ -87,6 +90,9 @@ public:
     // while the panel waits for speech it is network activity for the hook,
     // otherwise run_for runs it and hands the panel a network event.
     void at(std::int64_t ms, std::function<void()> happening);
+    // A key pressed and released at a simulated time: the panel's hook hears
+    // of it while it waits for speech, and the next event is the key.
+    void press_at(std::int64_t ms, int code);
 
     // Commands the radio received, with their ";", since the last clear.
     std::vector<std::string> sent() const;
@@ -99,6 +105,7 @@ public:
     SimClock clock;
     radiosim::Radio radio;
     RecordingAudio audio{clock};
+    RecordingSpeech speech;
     RecordingWindow window;
     SimSerial port{clock};
     FixedClock local_clock;
@@ -111,12 +118,13 @@ private:
     void record_event(const WindowEvent& event);
     // As the window's wait does before it returns events.
     void before_event();
-    bool run_happenings(std::int64_t now_ms);
+    WhileSpeaking run_happenings(std::int64_t now_ms);
 
     FileStore store_;
     std::filesystem::path dir_;
     std::int64_t next_tick_ms_ = 0;
     std::multimap<std::int64_t, std::function<void()>> happenings_;
+    std::vector<int> keys_pressed_;  // by press_at, not yet handed to the panel
     // The session as fuzz scripts, while seeds are recorded: with the
     // radio's answers left to the radio, and with every byte written out.
     ScriptWriter keys_script_, answers_script_;

@@ -15,11 +15,14 @@ struct SimClock {
     }
 };
 
-// A local date and time that never changes: 5 March 2025, 08:04:09.
+// A local date and time that never changes: 5 March 2025, 08:04:09, which
+// is 07:04:09 UTC.
 class FixedClock : public Clock {
 public:
     LocalTime time{2025, 3, 5, 8, 4, 9};
+    LocalTime utc{2025, 3, 5, 7, 4, 9};
     LocalTime local_time() override { return time; }
+    LocalTime utc_time() override { return utc; }
 };
 
 }  // namespace pelora::testing

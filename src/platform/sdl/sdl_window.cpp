@@ -129,7 +129,8 @@ bool SdlWindow::open(const WindowSpec& request) {
 int SdlWindow::note_queued(void* self, SDL_Event* event) {
     auto* window = static_cast<SdlWindow*>(self);
     window->sdl_queued_ = true;
-    if (event->type == SDL_KEYDOWN) ++window->keys_queued_;
+    // The auto-repeat of a held key is no new key.
+    if (event->type == SDL_KEYDOWN && !event->key.repeat) ++window->keys_queued_;
     return 0;
 }
 

@@ -1,4 +1,5 @@
-// Local date and time from GetLocalTime, in the system's time zone.
+// Local date and time from GetLocalTime, in the system's time zone; UTC
+// from GetSystemTime.
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -11,6 +12,11 @@ public:
     LocalTime local_time() override {
         SYSTEMTIME t{};
         GetLocalTime(&t);
+        return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+    }
+    LocalTime utc_time() override {
+        SYSTEMTIME t{};
+        GetSystemTime(&t);
         return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
     }
 };

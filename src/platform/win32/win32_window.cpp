@@ -192,7 +192,9 @@ WhileSpeaking Win32Window::watch_while_speaking(SpeechClock::time_point until) {
         what.network = true;
     } else if (woke == WAIT_OBJECT_0 + count) {
         MSG msg;
-        what.key_pressed = PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) != 0;
+        // Bit 30: the key was down already, the auto-repeat of a held key.
+        what.key_pressed = PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) != 0 &&
+                           (msg.lParam & (1L << 30)) == 0;
     }
     return what;
 }
