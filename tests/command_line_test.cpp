@@ -20,6 +20,13 @@ TEST(CommandLine, NoArgumentsRunsTheProgram) {
     EXPECT_TRUE(line.text.empty());
 }
 
+TEST(CommandLine, MenuRunsTheProgramAsTheMenuStartsIt) {
+    CommandLine line = read({"--menu"});
+    EXPECT_TRUE(line.run);
+    EXPECT_TRUE(line.menu);
+    EXPECT_FALSE(read({}).menu);
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndEndWithZero) {
     struct Case {
         const char* arg;
@@ -44,6 +51,8 @@ TEST(CommandLine, AnythingElseIsRefusedWithTwo) {
         {{""}, "pelora: unknown argument ''\n"},
         {{"--help", "-x"}, "pelora: unknown argument '-x'\n"},
         {{"--version", "--help"}, "pelora: takes one argument at most\n"},
+        {{"--menu", "--menu"}, "pelora: takes one argument at most\n"},
+        {{"--Menu"}, "pelora: unknown argument '--Menu'\n"},
         {{"-H"}, "pelora: unknown argument '-H'\n"},
     };
     for (const Case& c : cases) {

@@ -48,6 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"any label", {"COM 7", "baud: 19200"}, 7, 19200, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
         // Line 1 as people write it by hand.
         ConfigCase{"blanks around the equals sign", {"com = 3", "speed=9600"}, 3, 9600, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
+        // Every line as written by hand: blanks around "=" and at the end
+        // do not move the value's column.
+        ConfigCase{"blanks around every equals sign",
+                   {"com = 3", "speed = 4800", "power = 50", "swr =\t1", "tun= 2", "topband =6", "switch = 1", "debug = 1"},
+                   3, 4800, 50, 100, 1, TunerMode::tune_then_carrier, Band::m6, 1, 1},
+        ConfigCase{"blanks at the end of every line",
+                   {"com=3 ", "speed=4800\t", "power=200  ", "swr=1 ", "tun=1 ", "topband=2 ", "switch=1 ", "debug=1 "},
+                   3, 4800, 200, 200, 1, TunerMode::carrier_only, Band::m2, 1, 1},
         ConfigCase{"Windows port name", {"com=COM3", "speed=9600"}, 3, 9600, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
         ConfigCase{"trailing blanks", {"com=3  ", "speed=9600"}, 3, 9600, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
         ConfigCase{"upper case and a tab", {"COM=\tcom12", "speed=9600"}, 12, 9600, 100, 100, 0, TunerMode::radio_tunes, std::nullopt, 0, 0},
@@ -70,7 +78,7 @@ TEST(ConfigFile, ReadsTheSameWithAnyLineEnd) {
         std::string text;
         for (const std::string& l : default_config()) text += l + end;
         s.write_file("pelora.cfg", text);
-        ASSERT_TRUE(read_configuration(s.panel));
+        ASSERT_TRUE(read_configuration(s.panel).ok());
         EXPECT_EQ(s.panel.config.com_port, 3);
         EXPECT_EQ(s.panel.config.baud_rate, 9600);
         EXPECT_EQ(s.panel.config.top_band, Band::cm70);
@@ -82,14 +90,13 @@ TEST(ConfigFile, ReadsTheSameWithAnyLineEnd) {
 TEST(ConfigFile, AByteOrderMarkIsNotPartOfLineOne) {
     Scenario s;
     s.write_file("pelora.cfg", "\xEF\xBB\xBF" "com=3\r\nspeed=4800\r\n");
-    ASSERT_TRUE(read_configuration(s.panel));
+    ASSERT_TRUE(read_configuration(s.panel).ok());
     EXPECT_EQ(s.panel.config.com_port, 3);
     EXPECT_EQ(s.panel.config.baud_rate, 4800);
 }
 
 // The commented example shipped with the programs: its settings read as its
-// comments say, and Koravin's rewrite (which keeps lines 3 to 19 and drops
-// empty ones) keeps every comment line.
+// comments say.
 TEST(ConfigFile, TheShippedExampleReadsAsItsCommentsSay) {
     std::ifstream file(PELORA_SAMPLE_CONFIG, std::ios::binary);
     ASSERT_TRUE(file);
@@ -107,14 +114,20 @@ TEST(ConfigFile, TheShippedExampleReadsAsItsCommentsSay) {
     EXPECT_EQ(p.config.debug_log, 0);
     EXPECT_EQ(p.config.rigctl_port, std::nullopt);
     EXPECT_EQ(p.config.rigctl_address, "127.0.0.1");
-    EXPECT_LE(lines.size(), 19u);
-    for (const std::string& line : lines) EXPECT_FALSE(line.empty());
+}
+
+TEST(ConfigFile, NetworkControlLinesTakeBlanksAroundTheEqualsSign) {
+    Panel p;
+    apply_configuration(p, {"com=3", "speed=9600", "", "", "", "", "", "", "rigctl = 4532 ", "rigctladdr = ::1 "});
+    EXPECT_EQ(p.config.rigctl_port, 4532);
+    EXPECT_EQ(p.config.rigctl_address, "::1");
 }
 
 TEST(ConfigFile, MissingFileSpeaksAndTouchesNothing) {
     Scenario s;
     EXPECT_FALSE(s.start(false));
-    EXPECT_EQ(s.words(), (std::vector<std::string>{"pel", "2", "point", "9", "cfgnf"}));
+    // What to do is said as well as printed.
+    EXPECT_EQ(s.words(), (std::vector<std::string>{"pel", "2", "point", "9", "cfgnf", "cfghelp"}));
     ASSERT_EQ(s.error_lines().size(), 1u);
     EXPECT_EQ(s.error_lines()[0].rfind("pelora: pelora.cfg not found in ", 0), 0u) << s.error_lines()[0];
     EXPECT_TRUE(s.port.opens.empty());

@@ -33,8 +33,16 @@ TEST(ConfigurationFile, ThatIsNoRegularFileIsNotWaitedForAndSaid) {
         Scenario s;
         c.make(s.dir() / "pelora.cfg");
         EXPECT_FALSE(s.start(false));
-        EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "cfgnf"}));
-        EXPECT_NE(s.errors.str().find("pelora.cfg is not a regular file"), std::string::npos) << s.errors.str();
+        // One line says what it is and what to do; nothing says it is missing.
+        EXPECT_EQ(s.words(), (Strings{"pel", "2", "point", "9", "cfgnr", "cfgnrhelp"}));
+        ASSERT_EQ(s.error_lines().size(), 1u) << s.errors.str();
+        const std::string line = s.error_lines()[0];
+        EXPECT_EQ(line.rfind("pelora: pelora.cfg in " + s.dir().string() + " is not a regular file", 0), 0u) << line;
+        EXPECT_NE(line.find(": Pelora cannot read its settings from it. Remove it, then run koravin there to write a "
+                            "new one."),
+                  std::string::npos)
+            << line;
+        EXPECT_TRUE(s.port.opens.empty());
         EXPECT_FALSE(s.file_exists("savmem.dat"));
     }
 }
@@ -46,8 +54,9 @@ Scenario& logging(Scenario& s) {
     return s;
 }
 
-// Line noise carries CR and LF: escaped, one read stays one line.
-TEST(DebugLog, EscapesControlBytesInAnswers) {
+// Line noise carries CR and LF, and keys such as Escape are control bytes:
+// escaped in every line, so one entry stays one line of plain text.
+TEST(DebugLog, EscapesControlBytesInEveryLine) {
     Scenario s;
     logging(s).start_connected();
     s.port.deliver("\r\n?;\x01\x7F\\");
@@ -56,9 +65,17 @@ TEST(DebugLog, EscapesControlBytesInAnswers) {
     std::size_t at = log.find("\\x0D\\x0A?;\\x01\\x7F\\\\\r\n");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(log.substr(log.rfind("\r\n", at) + 2, 3), "RX=");
-    // The keys are written as they are.
-    s.key('F');
-    EXPECT_NE(s.read_file("debug.dat").find("\r\nF\r\n"), std::string::npos);
+    // Printable keys as they are; Escape, Tab, BackSpace, Ctrl and Pause
+    // as their codes.
+    for (int key : {int('F'), 0x1B, 0x09, 0x08, 0x11, 0x13}) s.key(key);
+    log = s.read_file("debug.dat");
+    for (const char* line : {"F", "\\x1B", "\\x09", "\\x08", "\\x11", "\\x13"})
+        EXPECT_NE(log.find("\r\n" + std::string(line) + "\r\n"), std::string::npos) << line;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        auto b = static_cast<unsigned char>(log[i]);
+        bool line_end = (b == '\r' && log.substr(i, 2) == "\r\n") || (b == '\n' && i > 0 && log[i - 1] == '\r');
+        EXPECT_TRUE((b >= 0x20 && b != 0x7F) || line_end) << "byte " << int(b) << " at " << i;
+    }
 }
 
 long count(const Strings& words, const std::string& word) { return std::count(words.begin(), words.end(), word); }

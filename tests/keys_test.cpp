@@ -118,7 +118,7 @@ TEST(KeyLog, ShowsTheKeyAsTyped) {
     s.start_connected();
     for (int key : std::initializer_list<int>{'A', vk::f1, vk::enter, vk::full_stop, vk::keypad_0 + 5, vk::ctrl}) s.key(key);
     std::string log = s.read_file("debug.dat");
-    for (const char* line : {"\r\nA\r\n", "\r\np\r\n", "\r\nC/R\r\n", "\r\n.\r\n", "\r\ne (5)\r\n", "\r\n\x11\r\n"})
+    for (const char* line : {"\r\nA\r\n", "\r\np\r\n", "\r\nC/R\r\n", "\r\n.\r\n", "\r\ne (5)\r\n", "\r\n\\x11\r\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 

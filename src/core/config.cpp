@@ -50,9 +50,11 @@ std::optional<Band> top_band_of(std::string_view code) {
     return std::nullopt;
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
 std::string trim_blanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
     return std::string(s);
 }
 
@@ -103,9 +105,25 @@ void apply_named_settings(Panel& p, const std::vector<std::string>& lines) {
     }
 }
 
+// A line as written by hand, "speed = 4800 ", read as "speed=4800": the
+// values stand at fixed columns after their labels, so blanks around the
+// first "=" and at the end would shift or lengthen them.
+std::string without_stray_blanks(std::string_view line) {
+    while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::string(line);
+    std::string_view label = line.substr(0, eq);
+    while (!label.empty() && is_blank(label.back())) label.remove_suffix(1);
+    std::string_view value = line.substr(eq + 1);
+    while (!value.empty() && is_blank(value.front())) value.remove_prefix(1);
+    return std::string(label) + "=" + std::string(value);
+}
+
 }  // namespace
 
-void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
+void apply_configuration(Panel& p, const std::vector<std::string>& written) {
+    std::vector<std::string> lines;
+    for (const std::string& l : written) lines.push_back(without_stray_blanks(l));
     auto line = [&](std::size_t n) -> std::string_view {
         return n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
     };
@@ -134,15 +152,12 @@ void apply_configuration(Panel& p, const std::vector<std::string>& lines) {
     apply_named_settings(p, lines);
 }
 
-bool read_configuration(Panel& p) {
+FileResult read_configuration(Panel& p) {
     std::string text;
     // Ten short lines are all that is read; a stray huge file is not
     // taken into memory whole, its start will do.
     FileResult read = read_file(p.services.files, p.services.file_dir + "pelora.cfg", text, 64 * 1024);
-    if (!read.ok() && read.status != FileStatus::too_large) {
-        if (read.status != FileStatus::missing) write_fault(p, file_problem("pelora.cfg", read));
-        return false;
-    }
+    if (!read.ok() && read.status != FileStatus::too_large) return read;
     // An editor's UTF-8 byte-order mark is not part of line 1.
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     std::vector<std::string> lines = split_lines(text);
@@ -150,7 +165,7 @@ bool read_configuration(Panel& p) {
     for (auto& l : lines)
         if (l.size() > Text::capacity) l.resize(Text::capacity);
     apply_configuration(p, lines);
-    return true;
+    return {};
 }
 
 }  // namespace pelora

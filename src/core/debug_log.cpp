@@ -77,8 +77,7 @@ void open_debug_log(Panel& p) { start_file(p); }
 
 void write_debug_line(Panel& p, std::string_view text) {
     if (!p.config.debug_log || !p.debug.file) return;
-    std::string line = text.substr(0, 3) == "RX=" ? "RX=" + escape_control_bytes(text.substr(3)) : std::string(text);
-    line += "\r\n";
+    std::string line = escape_control_bytes(text) + "\r\n";
     if (p.debug.file_bytes > 0 && p.debug.file_bytes + line.size() > kDebugLogLimit) {
         start_next_file(p);
         if (!p.debug.file) return;

@@ -19,8 +19,9 @@ inline constexpr std::size_t kDebugLogLimit = 4 * 1024 * 1024;
 
 void open_debug_log(Panel& p);
 // Appends the text and CR LF when the log is on; otherwise does nothing.
-// A read from the radio ("RX=" + its bytes) is outside input: its control
-// bytes and backslashes are written as \xHH and \\, so one read stays one line.
+// Control bytes and backslashes are written as \xHH and \\ in every line
+// (a read from the radio, a key such as Escape or Tab, a fault naming a
+// file), so one entry stays one line of plain text.
 void write_debug_line(Panel& p, std::string_view text);
 void close_debug_log(Panel& p);
 // Writes a fault to standard error and as "ERR=" + text to the debug log;

@@ -10,22 +10,35 @@ namespace pelora {
 
 namespace {
 
-// Heard faults and their clips; a fault that stops all sound has none.
+// Heard faults and their clips, then what to do where the fault's line
+// says it; a fault that stops all sound has none.
 struct FaultClip {
     Fault fault;
     ClipName clip;
+    ClipName advice;
 };
 constexpr FaultClip kFaultClips[] = {
-    {Fault::port_not_found, "portnf"},    {Fault::port_busy, "portbusy"},
-    {Fault::port_no_permission, "portperm"}, {Fault::port_not_serial, "portnf"},
-    {Fault::port_speed, "portspeed"},     {Fault::connection_lost, "connlost"},
-    {Fault::port_echoes, "echo"},
-    {Fault::clip_missing, "clipmiss"},    {Fault::no_display, "nodisplay"},
-    {Fault::no_configuration, "cfgnf"},   {Fault::already_running, "running"},
-    {Fault::speech_service, "spdfail"},   {Fault::config_setting, "cfgset"},
-    {Fault::host_not_found, "hostnf"},    {Fault::host_refused, "hostrefused"},
-    {Fault::host_unreachable, "hostunreach"}, {Fault::not_a_bridge, "nobridge"},
-    {Fault::bridge_closed, "bridgeclosed"}, {Fault::host_echoes, "hostecho"},
+    {Fault::port_not_found, "portnf", ""},
+    {Fault::port_busy, "portbusy", "busyhelp"},
+    {Fault::port_no_permission, "portperm", "permhelp"},
+    {Fault::port_not_serial, "portns", "line1help"},
+    {Fault::port_speed, "portspeed", "line2help"},
+    {Fault::connection_lost, "connlost", ""},
+    {Fault::port_echoes, "echo", ""},
+    {Fault::clip_missing, "clipmiss", ""},
+    {Fault::no_display, "nodisplay", ""},
+    {Fault::no_configuration, "cfgnf", "cfghelp"},
+    {Fault::configuration_unreadable, "cfgnr", "cfgnrhelp"},
+    {Fault::finder_not_started, "fndnf", ""},
+    {Fault::already_running, "running", ""},
+    {Fault::speech_service, "spdfail", ""},
+    {Fault::config_setting, "cfgset", ""},
+    {Fault::host_not_found, "hostnf", ""},
+    {Fault::host_refused, "hostrefused", ""},
+    {Fault::host_unreachable, "hostunreach", ""},
+    {Fault::not_a_bridge, "nobridge", ""},
+    {Fault::bridge_closed, "bridgeclosed", ""},
+    {Fault::host_echoes, "hostecho", ""},
 };
 
 constexpr const char* kTryingAgain = " Trying again every 2 seconds.";
@@ -141,6 +154,14 @@ std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
         line += "pelora.cfg not found in " + working_directory(p) +
                 ". Run koravin there to find the radio and write it, or copy a pelora.cfg there.";
         break;
+    case Fault::configuration_unreadable:
+        line += "pelora.cfg in " + working_directory(p) + " " + std::string(subject) +
+                ": Pelora cannot read its settings from it. Remove it, then run koravin there to write a new one.";
+        break;
+    case Fault::finder_not_started:
+        line += "koravin could not be started (" + std::string(subject) + "). Run koravin in " +
+                working_directory(p) + " yourself, then start Pelora again.";
+        break;
     case Fault::already_running:
         line += "another Pelora is already running in " + working_directory(p) +
                 ". Use that one, or close it before starting a new one.";
@@ -165,8 +186,13 @@ void write_fault_line(Panel& p, Fault fault, std::string_view subject) {
 
 void report_fault(Panel& p, Fault fault, std::string_view subject) {
     write_fault_line(p, fault, subject);
-    for (const FaultClip& fc : kFaultClips)
-        if (fc.fault == fault) play_clip(p, fc.clip);
+    for (const FaultClip& fc : kFaultClips) {
+        if (fc.fault != fault) continue;
+        play_clip(p, fc.clip);
+        // Started from the menu, the panel offers to run koravin itself.
+        bool offered = fault == Fault::no_configuration && p.services.offer_finder;
+        if (!fc.advice.empty() && !offered) play_clip(p, fc.advice);
+    }
 }
 
 void report_note(Panel& p, const std::string& line) {

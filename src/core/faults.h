@@ -25,6 +25,8 @@ enum class Fault {
     clip_missing,
     no_display,
     no_configuration,
+    configuration_unreadable,  // there, but not a file that can be read
+    finder_not_started,
     already_running,
     speech_service,
     config_setting,
@@ -37,9 +39,11 @@ enum class Fault {
     host_echoes,
 };
 
-// Says the fault: its line and its clip. `subject` is the clip of a
-// clip_missing fault, the system's reason of a speech_service fault, the
-// line and what is wrong with it of a config_setting fault.
+// Says the fault: its line, its clip, and the clip that says what to do
+// where the line tells the user that. `subject` is the clip of a
+// clip_missing fault, the reason of a configuration_unreadable,
+// finder_not_started or speech_service fault, the line and what is wrong
+// with it of a config_setting fault.
 void report_fault(Panel& p, Fault fault, std::string_view subject = {});
 // Only the fault's line, for a fault whose clip has been heard already.
 void write_fault_line(Panel& p, Fault fault, std::string_view subject = {});

@@ -45,14 +45,18 @@ FileResult replace_file(FileSystem* files, const std::string& path, std::string_
 }
 
 std::string file_problem(std::string_view name, const FileResult& result) {
-    std::string text(name);
+    return std::string(name) + " " + file_state(result);
+}
+
+std::string file_state(const FileResult& result) {
+    std::string text;
     switch (result.status) {
-        case FileStatus::ok: return text + " is in order";
-        case FileStatus::missing: text += " is missing"; break;
-        case FileStatus::not_regular: text += " is not a regular file"; break;
-        case FileStatus::read_only: text += " is read-only"; break;
-        case FileStatus::too_large: text += " is too large"; break;
-        case FileStatus::failed: text += " could not be accessed"; break;
+        case FileStatus::ok: return "is in order";
+        case FileStatus::missing: text = "is missing"; break;
+        case FileStatus::not_regular: text = "is not a regular file"; break;
+        case FileStatus::read_only: text = "is read-only"; break;
+        case FileStatus::too_large: text = "is too large"; break;
+        case FileStatus::failed: text = "could not be accessed"; break;
     }
     if (!result.reason.empty()) text += " (" + result.reason + ")";
     return text;

@@ -26,5 +26,7 @@ FileResult replace_file(FileSystem* files, const std::string& path, std::string_
 // What a failed read or replace of `name` means, in words for the log:
 // "savmem.dat is read-only (no write permission)".
 std::string file_problem(std::string_view name, const FileResult& result);
+// The same words without the name: "is read-only (no write permission)".
+std::string file_state(const FileResult& result);
 
 }  // namespace pelora

@@ -26,6 +26,11 @@ struct Services {
     DirectoryLock* directory_lock = nullptr;
     // Listens only when configuration line 9 asks.
     TcpListener* rigctl_listener = nullptr;
+    // Koravin, run at a first start from the desktop's menu.
+    ChildProgram* finder = nullptr;
+    // Started from the desktop's menu: without pelora.cfg the panel offers
+    // to find the radio.
+    bool offer_finder = false;
     // Standard error: where a fault is written besides the debug log.
     std::ostream* errors = nullptr;
     // Directory that holds the panel's files, with a trailing "/"; empty for

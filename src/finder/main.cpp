@@ -1,7 +1,7 @@
 // Koravin: the radio finder.
 #include <iostream>
 
-#include "core/command_line.h"
+#include "core/program_start.h"
 #include "finder/finder.h"
 #include "platform/platform.h"
 
@@ -14,8 +14,10 @@ constexpr const char* kHelp =
     "answers. Started without arguments it tries every serial port at the\n"
     "speeds 115200 down to 1200 baud, says what it found, and writes the\n"
     "port and the speed into the first two lines of pelora.cfg in the\n"
-    "current folder (the other lines stay). Press q to stop the search.\n"
+    "current folder (the other lines stay; without a pelora.cfg it writes a\n"
+    "new one). Press q to stop the search.\n"
     "\n"
+    "  --menu       work in the folder the desktop's menu uses (~/pelora)\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
@@ -25,10 +27,8 @@ constexpr const char* kHelp =
 
 int main(int argc, char* argv[]) {
     auto line = pelora::read_command_line({"koravin", pelora::kFinderVersion, kHelp}, argc, argv);
-    if (!line.run) {
-        pelora::write_program_text(line.text, line.to_error);
-        return line.exit_code;
-    }
+    int exit_code = 0;
+    if (!pelora::ready_to_run(line, "koravin", exit_code)) return exit_code;
     auto console = pelora::make_console();
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();

@@ -2,12 +2,14 @@
 
 #include "core/clip_file.h"
 #include "core/files.h"
+#include "finder/example_config.h"
 
 namespace pelora {
 
 namespace {
 
 constexpr const char* kConfigFiles[] = {"", "damura.cfg", "sivena.cfg", "pelora.cfg"};
+constexpr int kPanelConfig = 3;
 // A configuration file is a few short lines; one larger than this is not
 // one the finder may rewrite.
 constexpr std::size_t kMaxConfigBytes = 64 * 1024;
@@ -26,7 +28,57 @@ void speak_digits(Finder& f, int n) {
     for (char c : std::to_string(n)) play(f, std::string_view(&c, 1));
 }
 
+bool skipped_for(const Finder& f, PortFault reason) {
+    for (const SkippedPort& s : f.skipped)
+        if (s.reason == reason) return true;
+    return false;
+}
+
+// Nothing answered: what the operator can mend comes before "not found",
+// a permission first, as that is the likeliest reason on Linux.
+void say_not_found(Finder& f) {
+    if (skipped_for(f, PortFault::no_permission)) {
+        say(f, "No permission to open some serial ports: join the group that owns them (on Debian: "
+               "sudo adduser $USER dialout), then log in again and run koravin again.");
+        play(f, "permhelp");
+    }
+    if (skipped_for(f, PortFault::busy)) {
+        say(f, "Some serial ports are in use by another program: close it (a logger, a rig control "
+               "program), then run koravin again.");
+        play(f, "busyhelp");
+    }
+    say(f, "No radio found on any port at any speed. Check the cable and that the radio is on, "
+           "then run koravin again.");
+    play(f, "rnf");
+}
+
+// How the file ends its first line: CR LF when it has no line end yet.
+std::string_view line_end_of(std::string_view text) {
+    std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos) return "\r\n";
+    if (text[at] == '\n') return "\n";
+    return text.substr(at + 1, 1) == "\n" ? "\r\n" : "\r";
+}
+
 }  // namespace
+
+std::string with_port_and_speed(std::string_view text, int port, int speed) {
+    std::string_view rest;
+    split_lines(text, 2, rest);
+    std::string_view end = line_end_of(text);
+    std::string out = "com=" + std::to_string(port);
+    out += end;
+    out += "speed=" + std::to_string(speed);
+    out += end;
+    out += rest;
+    return out;
+}
+
+std::string new_configuration(int port, int speed) {
+    std::string text;
+    for (const std::string& line : split_lines(kExampleConfiguration)) text += line + "\r\n";
+    return with_port_and_speed(text, port, speed);
+}
 
 ConfigWrite update_configuration(Finder& f) {
     f.config_choice = 0;
@@ -42,33 +94,25 @@ ConfigWrite update_configuration(Finder& f) {
         chosen_text = text;
         chosen_read = read;
     }
-    for (Text& line : f.config_lines) line.clear();
-    if (f.config_choice == 0) return ConfigWrite::none_found;
-    const char* name = kConfigFiles[f.config_choice];
-    // Rewritten from part of its lines, the file would lose the rest.
-    if (!chosen_read.ok()) {
+    const int choice = f.config_choice == 0 ? kPanelConfig : f.config_choice;
+    const char* name = kConfigFiles[choice];
+    // Rewritten from part of its bytes, the file would lose the rest.
+    if (f.config_choice != 0 && !chosen_read.ok()) {
         report(f, file_problem(name, chosen_read) + ": it could not be read whole and is left as it is");
         return ConfigWrite::not_written;
     }
-    std::vector<std::string> lines = split_lines(chosen_text);
-    for (std::size_t n = 1; n <= 19 && n <= lines.size(); ++n) f.config_lines[n] = lines[n - 1];
-
-    std::string content = "com=" + std::to_string(f.found_port) + "\r\n";
-    content += "speed=" + std::to_string(f.found_speed) + "\r\n";
-    // The panels read their lines by position: an empty line keeps its
-    // place, so the lines after it are not read as the wrong settings.
-    std::size_t last = 0;
-    for (std::size_t n = 3; n <= 19; ++n)
-        if (!f.config_lines[n].empty()) last = n;
-    for (std::size_t n = 3; n <= last; ++n) content += f.config_lines[n].str() + "\r\n";
+    std::string content = f.config_choice == 0 ? new_configuration(f.found_port, f.found_speed)
+                                               : with_port_and_speed(chosen_text, f.found_port, f.found_speed);
     // Written back under the name it was found by: on a file system that
     // tells case apart, a renamed file would not be found by its panel.
     FileResult written = replace_file(f.files, f.file_dir + name, content);
     if (!written.ok()) {
-        report(f, file_problem(name, written) + ": it was not rewritten");
+        report(f, file_problem(name, written) + ": it was not " + (f.config_choice == 0 ? "written" : "rewritten"));
         return ConfigWrite::not_written;
     }
-    return ConfigWrite::written;
+    bool created = f.config_choice == 0;
+    f.config_choice = choice;
+    return created ? ConfigWrite::created : ConfigWrite::written;
 }
 
 int run_finder(Finder& f) {
@@ -85,9 +129,7 @@ int run_finder(Finder& f) {
         return 1;
     }
     if (f.scan_result == 0) {
-        say(f, "No radio found on any port at any speed. Check the cable and that the radio is on, "
-               "then run koravin again.");
-        play(f, "rnf");
+        say_not_found(f);
         return 1;
     }
     say(f, "Radio found on COM" + std::to_string(f.found_port) + " at " + std::to_string(f.found_speed) +
@@ -99,19 +141,24 @@ int run_finder(Finder& f) {
     play(f, "baud");
     play(f, "delay");
     ConfigWrite update = update_configuration(f);
-    const std::string name = f.config_choice > 0 ? kConfigFiles[f.config_choice] : "";
-    if (update == ConfigWrite::written)
-        say(f, name + " updated: com=" + std::to_string(f.found_port) + ", speed=" + std::to_string(f.found_speed) +
-                   ".");
-    if (update == ConfigWrite::none_found)
-        say(f, "No configuration file here (pelora.cfg, sivena.cfg or damura.cfg): nothing written.");
-    if (update == ConfigWrite::not_written) say(f, name + " could not be rewritten: it is left as it was.");
+    // A file that was to be written new is pelora.cfg.
+    const std::string name = kConfigFiles[f.config_choice > 0 ? f.config_choice : kPanelConfig];
+    const std::string settings = "com=" + std::to_string(f.found_port) + ", speed=" + std::to_string(f.found_speed);
+    switch (update) {
+    case ConfigWrite::written: say(f, name + " updated: " + settings + "."); break;
+    case ConfigWrite::created: say(f, name + " written: " + settings + ", the other settings as in the example."); break;
+    case ConfigWrite::not_written:
+        say(f, name + (f.config_choice == 0 ? " could not be written." : " could not be rewritten: it is left as it was."));
+        break;
+    }
     play(f, "delay");
     // "Updated" only when it was.
-    if (update == ConfigWrite::written) play(f, "cfuep");
-    if (update == ConfigWrite::none_found) play(f, "cfgnf");
-    if (update == ConfigWrite::not_written) play(f, "cfnw");
-    return update == ConfigWrite::written ? 0 : 1;
+    switch (update) {
+    case ConfigWrite::written: play(f, "cfuep"); break;
+    case ConfigWrite::created: play(f, "cfnew"); break;
+    case ConfigWrite::not_written: play(f, "cfnw"); break;
+    }
+    return update == ConfigWrite::written || update == ConfigWrite::created ? 0 : 1;
 }
 
 }  // namespace pelora

@@ -10,6 +10,58 @@ constexpr int kMaxRead = 255;
 
 void play(Finder& f, std::string_view clip) { play_clip_file(f.audio, f.clip_dir, clip); }
 
+void speak_digits(Finder& f, int n) {
+    for (char c : std::to_string(n)) play(f, std::string_view(&c, 1));
+}
+
+// The reasons a port that exists is passed over; any other failed open
+// (no such device, a speed the driver refuses) passes it over unsaid.
+struct SkipClip {
+    PortFault reason;
+    ClipName clip;
+};
+constexpr SkipClip kSkipClips[] = {
+    {PortFault::no_permission, "noperm"},
+    {PortFault::busy, "inuse"},
+    {PortFault::not_a_port, "notport"},
+};
+
+bool is_skip_reason(PortFault reason) {
+    for (const SkipClip& s : kSkipClips)
+        if (s.reason == reason) return true;
+    return false;
+}
+
+ClipName skip_clip(PortFault reason) {
+    for (const SkipClip& s : kSkipClips)
+        if (s.reason == reason) return s.clip;
+    return {};
+}
+
+std::string skip_line(PortFault reason, const std::string& device) {
+    switch (reason) {
+    case PortFault::no_permission: return "no permission to open " + device;
+    case PortFault::busy: return device + " is in use by another program";
+    default: return device + " is not a serial port";
+    }
+}
+
+void print(Finder& f, const std::string& line) {
+    if (f.console) f.console->write_line(line);
+}
+
+// A port that exists but cannot be used is printed at once and said with
+// its neighbours: the ports before it are said first unless it continues
+// their run.
+void skip_port(Finder& f, PortFault reason) {
+    const std::vector<SkippedPort>& s = f.skipped;
+    bool continues = f.skipped_said < s.size() && s.back().port + 1 == f.try_port && s.back().reason == reason;
+    if (!continues) say_skipped_ports(f);
+    f.skipped.push_back({f.try_port, reason});
+    print(f, "Com: " + std::to_string(f.try_port) + " skipped: " +
+                 skip_line(reason, f.port->device_name(f.try_port)) + ".");
+}
+
 // A well-formed frequency answer somewhere in the read, by the panel's
 // rule: "FA", eleven digits, ";". A device that echoes the probe sends
 // "FA;" back, which is none.
@@ -21,7 +73,12 @@ bool holds_frequency_answer(std::string_view reply) {
     return false;
 }
 
-bool stop_requested(Finder& f) { return f.console && f.console->poll_key() == 'q'; }
+// Caps Lock makes the operator's q a Q: either stops the scan.
+bool stop_requested(Finder& f) {
+    if (!f.console) return false;
+    int key = f.console->poll_key();
+    return key == 'q' || key == 'Q';
+}
 
 // One stop bit for the probe; at most 1 s between two bytes and 5 ms per
 // byte asked for in all. A port whose driver refuses the speed is closed
@@ -37,6 +94,25 @@ bool open_at(Finder& f, int speed) {
 }
 
 }  // namespace
+
+void say_skipped_ports(Finder& f) {
+    const std::vector<SkippedPort>& s = f.skipped;
+    std::size_t i = f.skipped_said;
+    while (i < s.size()) {
+        std::size_t last = i;
+        while (last + 1 < s.size() && s[last + 1].port == s[last].port + 1 && s[last + 1].reason == s[i].reason)
+            ++last;
+        play(f, last == i ? "port" : "ports");
+        speak_digits(f, s[i].port);
+        if (last != i) {
+            play(f, "to");
+            speak_digits(f, s[last].port);
+        }
+        play(f, skip_clip(s[i].reason));
+        i = last + 1;
+    }
+    f.skipped_said = s.size();
+}
 
 void probe_radio(Finder& f) {
     if (!f.port) return;
@@ -61,9 +137,15 @@ void find_radio(Finder& f) {
         }
         // Only tells whether the port exists and takes the top speed.
         bool exists = open_at(f, kSpeeds[0]);
+        PortFault why = f.port->fault();
         f.port->close();
-        if (!exists) continue;
-        if (f.console) f.console->write_line("Com: " + std::to_string(f.try_port) + " ");
+        if (!exists) {
+            if (is_skip_reason(why)) skip_port(f, why);
+            else say_skipped_ports(f);
+            continue;
+        }
+        say_skipped_ports(f);
+        print(f, "Com: " + std::to_string(f.try_port) + " ");
         for (int speed : kSpeeds) {
             f.try_speed = speed;
             if (stop_requested(f)) {
@@ -82,6 +164,7 @@ void find_radio(Finder& f) {
             }
         }
     }
+    say_skipped_ports(f);
 }
 
 }  // namespace pelora

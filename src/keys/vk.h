@@ -3,8 +3,8 @@
 
 namespace pelora::vk {
 
-inline constexpr int enter = 13, shift = 16, ctrl = 17, escape = 27, insert = 45, windows = 91;
-inline constexpr int caps_lock = 20, space = 32;
+inline constexpr int enter = 13, shift = 16, ctrl = 17, alt = 18, caps_lock = 20, escape = 27, insert = 45;
+inline constexpr int space = 32, windows = 91, right_windows = 92, num_lock = 144;
 inline constexpr int page_up = 33, page_down = 34;
 inline constexpr int left = 37, up = 38, right = 39, down = 40;
 inline constexpr int digit_0 = 48, digit_9 = 57;

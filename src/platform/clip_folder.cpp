@@ -9,9 +9,11 @@ namespace {
 
 constexpr std::string_view kClipDir = "wave";
 
+// Paths are UTF-8 on every platform; u8path says so to the library, which
+// on Windows would read a plain string in the ANSI code page.
 bool is_folder(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::is_directory(path, ignored);
+    return std::filesystem::is_directory(std::filesystem::u8path(path), ignored);
 }
 
 }  // namespace

@@ -400,6 +400,30 @@ public:
     virtual void close() = 0;
 };
 
+// ---------------------------------------------------------------- another program
+
+// A program of this package run beside this one: Koravin, started by the
+// panel when the desktop's menu started it without a configuration. Nothing
+// here waits.
+class ChildProgram {
+public:
+    // A program still running is ended.
+    virtual ~ChildProgram() = default;
+    // Starts the program `name` ("koravin"; koravin.exe on Windows) from the
+    // folder this program was started from, in the working directory, with
+    // the arguments. Its output goes where this program's goes; its standard
+    // input is what send_key gives it. False, with the reason in `error`,
+    // when it cannot be started.
+    virtual bool start(const std::string& name, const std::vector<std::string>& arguments,
+                       std::string& error) = 0;
+    // One key for it, as a character on its standard input; nothing once it
+    // has ended.
+    virtual void send_key(char key) = 0;
+    // True once it has ended, with its exit code (-1 when it was killed);
+    // true at once when none was started.
+    virtual bool finished(int& exit_code) = 0;
+};
+
 // ---------------------------------------------------------------- back end
 
 // Every back end provides these; the programs' entry points use them.
@@ -417,10 +441,18 @@ std::unique_ptr<TcpListener> make_tcp_listener();
 // A port on another machine: open() (whatever its number) connects to
 // `address`, device_name() is its address text.
 std::unique_ptr<SerialPort> make_network_port(const NetworkAddress& address);
+std::unique_ptr<ChildProgram> make_child_program();
+
+// Makes the folder in which a program started from the desktop's menu works
+// the working directory, creating it when missing: "pelora" in the home
+// folder on Linux, the programs' own folder on Windows (where the zip was
+// unpacked). False, with the reason in `error`, when it cannot.
+bool enter_menu_folder(std::string& error);
 
 // Text for whoever started the program (--help, --version, a refused
 // argument), written at once: standard output, or standard error when
-// `error` is set. Opens no window and no console of its own.
-void write_program_text(std::string_view text, bool error);
+// `error` is set. Opens no window and no console of its own. False when
+// the text could not be written whole (a closed output, a full disk).
+bool write_program_text(std::string_view text, bool error);
 
 }  // namespace pelora

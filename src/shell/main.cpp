@@ -1,7 +1,7 @@
 // Pelora: the talking front panel.
 #include <iostream>
 
-#include "core/command_line.h"
+#include "core/program_start.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
 
@@ -17,6 +17,8 @@ constexpr const char* kHelp =
     "clip set when the folder has no wave/). In the window, H speaks the\n"
     "keys and Q quits. Run koravin first to find the radio's port and speed.\n"
     "\n"
+    "  --menu       as the desktop's menu starts it: work in ~/pelora and,\n"
+    "               without pelora.cfg, offer to find the radio (Enter)\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
@@ -26,10 +28,8 @@ constexpr const char* kHelp =
 
 int main(int argc, char* argv[]) {
     auto line = pelora::read_command_line({"pelora", pelora::kVersion, kHelp}, argc, argv);
-    if (!line.run) {
-        pelora::write_program_text(line.text, line.to_error);
-        return line.exit_code;
-    }
+    int exit_code = 0;
+    if (!pelora::ready_to_run(line, "pelora", exit_code)) return exit_code;
     auto window = pelora::make_window();
     auto port = pelora::make_serial_port();
     auto audio = pelora::make_audio_player();
@@ -38,6 +38,7 @@ int main(int argc, char* argv[]) {
     auto files = pelora::make_file_system();
     auto lock = pelora::make_directory_lock();
     auto rigctl_listener = pelora::make_tcp_listener();
+    auto finder = pelora::make_child_program();
     pelora::Panel panel;
     panel.main_window.native = window.get();
     panel.services.port = port.get();
@@ -49,5 +50,7 @@ int main(int argc, char* argv[]) {
     panel.services.errors = &std::cerr;
     panel.services.directory_lock = lock.get();
     panel.services.rigctl_listener = rigctl_listener.get();
+    panel.services.finder = finder.get();
+    panel.services.offer_finder = line.menu;
     return pelora::run_panel(panel);
 }

@@ -4,6 +4,7 @@
 #include "core/clip_file.h"
 #include "core/config.h"
 #include "core/debug_log.h"
+#include "core/files.h"
 #include "core/faults.h"
 #include "core/screen.h"
 #include "core/voice.h"
@@ -14,6 +15,7 @@
 #include "memory/memory_file.h"
 #include "radio/commands.h"
 #include "radio/radio_profile.h"
+#include "shell/first_start.h"
 #include "shell/window_events.h"
 
 namespace pelora {
@@ -53,7 +55,7 @@ std::string window_caption(const Panel& p) { return "Pelora, Kenwood TS Front Pa
 
 }  // namespace
 
-bool start_panel(Panel& p) {
+Start start_panel(Panel& p) {
     p.config.version = kVersion;
     p.config.title_text = "*** Pelora V " + p.config.version + " ***";
     p.config.clip_dir = "wave\\";
@@ -71,26 +73,34 @@ bool start_panel(Panel& p) {
     if (!alone) {
         choose_voice(p);
         report_fault(p, Fault::already_running);
-        return false;
+        return Start::failed;
     }
     // Without a window no key can reach the panel: it ends before the
     // radio or any file is touched.
     if (p.main_window.native && !p.main_window.is_open) {
         choose_voice(p);
         report_fault(p, Fault::no_display);
-        return false;
+        return Start::failed;
     }
-    bool configured = read_configuration(p);
+    return configure_panel(p);
+}
+
+Start configure_panel(Panel& p) {
+    FileResult read = read_configuration(p);
     choose_voice(p);
     if (p.config.interrupt)
         set_speech_wait_hook([&p](const WhileSpeaking& what) { return while_speaking(p, what); });
-    if (!configured) {
+    if (read.status == FileStatus::missing) {
         report_fault(p, Fault::no_configuration);
-        return false;
+        return Start::no_configuration;
+    }
+    if (!read.ok()) {
+        report_fault(p, Fault::configuration_unreadable, file_state(read));
+        return Start::failed;
     }
     bool started = initialise_panel(p);
     end_event(p);
-    return started;
+    return started ? Start::started : Start::failed;
 }
 
 bool initialise_panel(Panel& p) {
@@ -147,7 +157,9 @@ void shutdown_panel(Panel& p) {
 }
 
 int run_panel(Panel& p) {
-    if (!start_panel(p)) {
+    Start start = start_panel(p);
+    if (start == Start::no_configuration && p.services.offer_finder) start = run_first_start(p);
+    if (start != Start::started) {
         end_event(p);
         if (p.main_window.native) p.main_window.native->close();
         close_debug_log(p);

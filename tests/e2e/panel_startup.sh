@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real panel starts, shows its window, logs, tunes the radio, and shuts
 # down in order on the window's close request; without pelora.cfg it says
-# "cfgnf" and ends.
+# "cfgnf" and what to do ("cfghelp"), and ends.
 source "$(dirname "$0")/../support/e2e.sh"
 CLOSER=$(realpath "${2:?x11_close tool}")
 
@@ -12,7 +12,7 @@ make_quick_clips
 start_pelora
 wait_exit "$PELORA_PID" 20 || fail "pelora did not end without pelora.cfg"
 [ "$EXIT_CODE" = 1 ] || fail "exit code $EXIT_CODE without pelora.cfg"
-[ "$(cat "$PELORA_CLIP_LOG")" = "$(printf 'pel\n2\npoint\n9\ncfgnf')" ] || fail "clips without pelora.cfg: $(tr '\n' ' ' <"$PELORA_CLIP_LOG")"
+[ "$(cat "$PELORA_CLIP_LOG")" = "$(printf 'pel\n2\npoint\n9\ncfgnf\ncfghelp')" ] || fail "clips without pelora.cfg: $(tr '\n' ' ' <"$PELORA_CLIP_LOG")"
 grep -q "^pelora: pelora.cfg not found in $E2E_DIR. Run koravin" "$E2E_DIR/pelora.out" || fail "no line on standard error: $(cat "$E2E_DIR/pelora.out")"
 [ -e "$E2E_DIR/savmem.dat" ] && fail "the memory file was touched without pelora.cfg"
 rm -f "$PELORA_CLIP_LOG"

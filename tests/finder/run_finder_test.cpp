@@ -1,5 +1,7 @@
 // The finder's whole run: title, spoken result and the configuration
 // file it rewrites, against the simulated radio.
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "finder_rig.h"
 #include "support/file_size_limit.h"
 #include "support/unprivileged.h"
@@ -90,7 +93,7 @@ TEST(RunFinder, PrintsItsResultAndExitsZeroOnlyWhenTheFileWasWritten) {
          {"Radio found on COM2 at 57600 baud.", "pelora.cfg updated: com=2, speed=57600."}, 0},
         {"no file", true, false, false, false,
          {"Radio found on COM2 at 57600 baud.",
-          "No configuration file here (pelora.cfg, sivena.cfg or damura.cfg): nothing written."}, 1},
+          "pelora.cfg written: com=2, speed=57600, the other settings as in the example."}, 0},
         {"not found", false, true, false, false,
          {"No radio found on any port at any speed. Check the cable and that the radio is on, then run "
           "koravin again."}, 1},
@@ -110,6 +113,46 @@ TEST(RunFinder, PrintsItsResultAndExitsZeroOnlyWhenTheFileWasWritten) {
             EXPECT_EQ(rig.audio.words().back(), "fcstop");
         }
     }
+}
+
+// Nothing found while ports were skipped: what the operator can mend is said
+// first, a permission before a port in use, then "not found".
+TEST(RunFinder, NothingFoundSaysThePermissionFirst) {
+    FinderRig rig;
+    SimLine denied;
+    denied.no_permission = true;
+    SimLine held;
+    held.busy = true;
+    rig.sim.attach(1, denied);
+    rig.sim.attach(2, held);
+    rig.dir.write("pelora.cfg", crlf(panel_config()));
+
+    EXPECT_EQ(run_finder(rig.finder), 1);
+
+    EXPECT_EQ(rig.audio.words(), concat(kStartWords, {"port", "1", "noperm", "port", "2", "inuse",
+                                                      "permhelp", "busyhelp", "rnf"}));
+    EXPECT_EQ(rig.console.lines,
+              (Lines{"*** Koravin V1.0d ***", "Com: 1 skipped: no permission to open /dev/sim1.",
+                     "Com: 2 skipped: /dev/sim2 is in use by another program.",
+                     "No permission to open some serial ports: join the group that owns them (on Debian: "
+                     "sudo adduser $USER dialout), then log in again and run koravin again.",
+                     "Some serial ports are in use by another program: close it (a logger, a rig control "
+                     "program), then run koravin again.",
+                     "No radio found on any port at any speed. Check the cable and that the radio is on, then "
+                     "run koravin again."}));
+    EXPECT_EQ(rig.dir.read("pelora.cfg"), crlf(panel_config()));
+}
+
+// A new pelora.cfg is the example installed with the programs, with the
+// port and speed found, in CR LF lines: the panel reads every setting of it.
+TEST(RunFinder, NewConfigurationIsTheInstalledExample) {
+    std::ifstream file(PELORA_SAMPLE_CONFIG, std::ios::binary);
+    ASSERT_TRUE(file);
+    std::string example((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Lines lines = split_lines(example);
+    lines[0] = "com=12";
+    lines[1] = "speed=4800";
+    EXPECT_EQ(new_configuration(12, 4800), crlf(lines));
 }
 
 struct SpokenCase {
@@ -165,15 +208,28 @@ TEST_P(ConfigUpdate, RewritesFirstTwoLinesOfTheChosenFile) {
     RadioRig rig(c.port, c.speed);
     for (const auto& [name, bytes] : c.before) rig.dir.write(name, bytes);
 
-    bool rewritten = std::string(c.name) != "no_configuration_file";
-    EXPECT_EQ(run_finder(rig.finder), rewritten ? 0 : 1);
+    bool created = std::string(c.name) == "no_configuration_file";
+    EXPECT_EQ(run_finder(rig.finder), 0);
 
     EXPECT_EQ(directory(rig.dir), c.after);
-    EXPECT_EQ(rig.audio.words().back(), rewritten ? "cfuep" : "cfgnf");
+    EXPECT_EQ(rig.audio.words().back(), created ? "cfnew" : "cfuep");
 }
 
-const std::string kLong(300, 'p');
+const std::string kLong(1000, 'p');
 const Lines kRewritten = concat({"com=4", "speed=38400"}, panel_settings());
+// Forty lines of settings and the operator's notes, one of them long.
+Lines forty_lines() {
+    Lines lines = concat(panel_config(), numbered(9, 40));
+    lines[20] = "# " + kLong;
+    lines[30] = "";
+    return lines;
+}
+Lines rewritten_forty_lines() {
+    Lines lines = forty_lines();
+    lines[0] = "com=4";
+    lines[1] = "speed=38400";
+    return lines;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ConfigUpdate,
@@ -190,28 +246,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"damura.cfg", "com=1\r\nspeed=4800\r\n"}, {"sivena.cfg", "com=4\r\nspeed=38400\r\nx=1\r\n"}}},
         ConfigCase{"damura_alone", {{"damura.cfg", "com=1\r\nspeed=4800\r\nd=7\r\n"}}, 2, 19200,
                    {{"damura.cfg", "com=2\r\nspeed=19200\r\nd=7\r\n"}}},
-        ConfigCase{"no_configuration_file", {{"notes.txt", "com=9\r\n"}}, 4, 38400, {{"notes.txt", "com=9\r\n"}}},
+        // Written new from the example installed with the programs.
+        ConfigCase{"no_configuration_file", {{"notes.txt", "com=9\r\n"}}, 4, 38400,
+                   {{"notes.txt", "com=9\r\n"}, {"pelora.cfg", new_configuration(4, 38400)}}},
+        // Lines 1 and 2 end as the file's lines do; every other byte stays.
         ConfigCase{"lf_line_ends", {{"pelora.cfg", joined(panel_config(), "\n")}}, 4, 38400,
-                   {{"pelora.cfg", crlf(kRewritten)}}},
+                   {{"pelora.cfg", joined(kRewritten, "\n")}}},
         ConfigCase{"cr_line_ends", {{"pelora.cfg", joined(panel_config(), "\r")}}, 4, 38400,
-                   {{"pelora.cfg", crlf(kRewritten)}}},
+                   {{"pelora.cfg", joined(kRewritten, "\r")}}},
+        ConfigCase{"mixed_line_ends", {{"pelora.cfg", "com=1\nspeed=1200\r\npower=50\r\r\nswr=1\r"}}, 4, 38400,
+                   {{"pelora.cfg", "com=4\nspeed=38400\npower=50\r\r\nswr=1\r"}}},
         ConfigCase{"last_line_unended", {{"pelora.cfg", "com=1\r\nspeed=1200\r\npower=50"}}, 4, 38400,
-                   {{"pelora.cfg", "com=4\r\nspeed=38400\r\npower=50\r\n"}}},
-        // Lines are read by position: an empty line keeps its place, and only
-        // the empty lines after the last setting are left out.
-        ConfigCase{"empty_lines_keep_their_place",
+                   {{"pelora.cfg", "com=4\r\nspeed=38400\r\npower=50"}}},
+        ConfigCase{"empty_lines_kept",
                    {{"pelora.cfg", crlf({"com=1", "speed=4800", "power=100", "", "tun=0", "topband=7", "",
                                          "debug=1", "", ""})}},
                    4, 38400,
                    {{"pelora.cfg", crlf({"com=4", "speed=38400", "power=100", "", "tun=0", "topband=7", "",
-                                         "debug=1"})}}},
-        ConfigCase{"more_than_19_lines", {{"pelora.cfg", crlf(numbered(1, 25))}}, 4, 38400,
-                   {{"pelora.cfg", crlf(concat({"com=4", "speed=38400"}, numbered(3, 19)))}}},
+                                         "debug=1", "", ""})}}},
+        ConfigCase{"forty_lines_one_long", {{"pelora.cfg", crlf(forty_lines())}}, 4, 38400,
+                   {{"pelora.cfg", crlf(rewritten_forty_lines())}}},
         ConfigCase{"port_above_99", {{"pelora.cfg", crlf(panel_config())}}, 123, 38400,
                    {{"pelora.cfg", crlf(concat({"com=123", "speed=38400"}, panel_settings()))}}},
         ConfigCase{"empty_file", {{"pelora.cfg", ""}}, 4, 38400, {{"pelora.cfg", "com=4\r\nspeed=38400\r\n"}}},
-        ConfigCase{"long_line_cut_to_254", {{"pelora.cfg", crlf({"com=1", "speed=1200", kLong})}}, 4, 38400,
-                   {{"pelora.cfg", crlf({"com=4", "speed=38400", kLong.substr(0, 254)})}}},
+        ConfigCase{"one_line", {{"pelora.cfg", "com=1\n"}}, 4, 38400, {{"pelora.cfg", "com=4\nspeed=38400\n"}}},
         ConfigCase{"stray_bytes_kept", {{"pelora.cfg", "com=1\r\nspeed=1200\r\np\0w\xff\r\n"s}},
                    4, 38400, {{"pelora.cfg", "com=4\r\nspeed=38400\r\np\0w\xff\r\n"s}}}),
     [](const ::testing::TestParamInfo<ConfigCase>& p) { return std::string(p.param.name); });

@@ -146,43 +146,102 @@ TEST(Scan, EchoingDeviceIsNotTakenForTheRadioOnALaterPort) {
     EXPECT_EQ(std::string(rig.finder.reply_text), "FA00014074000;");
 }
 
-// Ports that fail the existence test are passed over without a line, even
-// with a radio behind them that would answer at a lower speed.
-struct SkippedCase {
-    const char* name;
-    SimLine line;
-};
-
-void PrintTo(const SkippedCase& c, std::ostream* os) { *os << c.name; }
-
-class SkippedPort : public ::testing::TestWithParam<SkippedCase> {};
-
-TEST_P(SkippedPort, IsOpenedOnceAndNeverProbed) {
+// A port whose driver refuses the top speed fails the existence test and is
+// passed over without a word, even with a radio behind it that would answer
+// at a lower speed.
+TEST(Scan, PortRefusingTheTopSpeedIsPassedOverUnsaid) {
     FinderRig rig;
     radiosim::Radio radio;
-    SimLine line = GetParam().line;
-    line.radio = &radio;
-    rig.sim.attach(5, line);
+    rig.sim.attach(5, SimLine{&radio, 20, true});
 
     find_radio(rig.finder);
 
     EXPECT_EQ(rig.finder.scan_result, 0);
     EXPECT_TRUE(rig.console.lines.empty());
     EXPECT_TRUE(rig.port.writes.empty());
+    EXPECT_EQ(rig.audio.spoken(), (std::vector<std::string>{"fcps"}));
+    EXPECT_EQ(std::count(rig.sim.opens.begin(), rig.sim.opens.end(), 5), 1);
+}
+
+// A port that exists but cannot be used is never probed; why is printed at
+// once and said with the port's number.
+struct SkippedCase {
+    const char* name;
+    SimLine line;
+    std::string printed;
+    std::string clip;
+};
+
+void PrintTo(const SkippedCase& c, std::ostream* os) { *os << c.name; }
+
+class SkippedPort : public ::testing::TestWithParam<SkippedCase> {};
+
+SimLine line_with(bool busy, bool no_permission, bool not_a_port) {
+    SimLine line;
+    line.busy = busy;
+    line.no_permission = no_permission;
+    line.not_a_port = not_a_port;
+    return line;
+}
+
+TEST_P(SkippedPort, IsSaidWithItsReasonAndNeverProbed) {
+    const SkippedCase& c = GetParam();
+    FinderRig rig;
+    radiosim::Radio radio;
+    SimLine line = c.line;
+    line.radio = &radio;
+    rig.sim.attach(5, line);
+
+    find_radio(rig.finder);
+
+    EXPECT_EQ(rig.finder.scan_result, 0);
+    EXPECT_EQ(rig.console.lines, (std::vector<std::string>{"Com: 5 skipped: " + c.printed + "."}));
+    EXPECT_EQ(rig.audio.spoken(), (std::vector<std::string>{"fcps", "port", "5", c.clip}));
+    EXPECT_TRUE(rig.port.writes.empty());
     EXPECT_TRUE(radio.received_bytes().empty());
     EXPECT_EQ(std::count(rig.sim.opens.begin(), rig.sim.opens.end(), 5), 1);
     // Every port from 1 to 256 was tried once, in order.
     ASSERT_EQ(rig.sim.opens.size(), 256u);
-    EXPECT_EQ(rig.sim.opens.front(), 1);
-    EXPECT_EQ(rig.sim.opens.back(), 256);
     EXPECT_TRUE(std::is_sorted(rig.sim.opens.begin(), rig.sim.opens.end()));
+    ASSERT_EQ(rig.finder.skipped.size(), 1u);
+    EXPECT_EQ(rig.finder.skipped[0].port, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, SkippedPort,
-    ::testing::Values(SkippedCase{"refuses_top_speed", SimLine{nullptr, 20, true, false}},
-                      SkippedCase{"busy", SimLine{nullptr, 20, false, true}}),
+    ::testing::Values(
+        SkippedCase{"no_permission", line_with(false, true, false), "no permission to open /dev/sim5", "noperm"},
+        SkippedCase{"busy", line_with(true, false, false), "/dev/sim5 is in use by another program", "inuse"},
+        SkippedCase{"not_a_port", line_with(false, false, true), "/dev/sim5 is not a serial port", "notport"}),
     [](const ::testing::TestParamInfo<SkippedCase>& p) { return std::string(p.param.name); });
+
+// Neighbouring ports skipped for the same reason are said as one run, as
+// soon as the run ends: before the next port is probed, or at the end.
+TEST(Scan, SkippedNeighboursAreSaidAsOneRunWhenTheRunEnds) {
+    FinderRig rig;
+    for (int n : {1, 2, 33, 34, 35}) rig.sim.attach(n, line_with(false, true, false));
+    rig.sim.attach(3, SimLine{nullptr});
+    for (int n : {4, 5}) rig.sim.attach(n, line_with(true, false, false));
+    rig.sim.attach(6, line_with(false, true, false));
+    rig.sim.attach(64, line_with(false, false, true));
+
+    find_radio(rig.finder);
+
+    std::vector<std::string> words = rig.audio.words();
+    EXPECT_EQ(words, (std::vector<std::string>{"fcps",
+                                               "ports", "1", "to", "2", "noperm",
+                                               "ports", "4", "to", "5", "inuse",
+                                               "port", "6", "noperm",
+                                               "ports", "3", "3", "to", "3", "5", "noperm",
+                                               "port", "6", "4", "notport"}));
+    // Ports 1 and 2 are said before port 3 is probed.
+    std::vector<std::string> spoken = rig.audio.spoken();
+    EXPECT_EQ(std::vector<std::string>(spoken.begin(), spoken.begin() + 7),
+              (std::vector<std::string>{"fcps", "ports", "1", "to", "2", "noperm", "delay"}));
+    EXPECT_EQ(rig.console.lines.size(), 10u);  // nine skipped, and port 3
+    EXPECT_EQ(rig.console.lines[2], "Com: 3 ");
+    EXPECT_EQ(rig.port.probe_speeds(3), kAllSpeeds);
+}
 
 TEST(Scan, SpeedTheDriverRefusesHearsNothing) {
     // The driver will not take 38400 and keeps the line at 9600, where the
@@ -250,7 +309,7 @@ void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StopKey : public ::testing::TestWithParam<StopCase> {};
 
-TEST_P(StopKey, LowerCaseQStopsAtTheNextCheck) {
+TEST_P(StopKey, QStopsAtTheNextCheckInEitherCase) {
     const StopCase& c = GetParam();
     FinderRig rig;
     radiosim::Radio radio;
@@ -280,8 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"q_before_second_port", 'q', 10, repeated(1, 9), {"Com: 1 "}, -1},
         StopCase{"q_before_radio_port", 'q', 19, joined({repeated(1, 9), repeated(2, 9)}),
                  {"Com: 1 ", "Com: 2 "}, -1},
-        StopCase{"upper_case_q", 'Q', 1, joined({repeated(1, 9), repeated(2, 9), repeated(3, 2)}),
-                 {"Com: 1 ", "Com: 2 ", "Com: 3 "}, 1},
+        // Caps Lock on.
+        StopCase{"upper_case_q", 'Q', 4, repeated(1, 3), {"Com: 1 "}, -1},
         StopCase{"other_key", 'x', 4, joined({repeated(1, 9), repeated(2, 9), repeated(3, 2)}),
                  {"Com: 1 ", "Com: 2 ", "Com: 3 "}, 1}),
     [](const ::testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });

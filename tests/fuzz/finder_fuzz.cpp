@@ -31,7 +31,7 @@ std::string panel_settings(const std::string& file, int* port, int* speed) {
     files.put("pelora.cfg", file);
     Panel p;
     p.services.files = &files;
-    if (!read_configuration(p)) fuzz::failure("the panel could not read the configuration file");
+    if (!read_configuration(p).ok()) fuzz::failure("the panel could not read the configuration file");
     if (port) *port = p.config.com_port;
     if (speed) *speed = p.config.baud_rate;
     const Configuration& c = p.config;

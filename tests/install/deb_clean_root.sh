@@ -12,6 +12,7 @@ SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
+. "$SOURCE/tests/install/deb_checks.sh"
 [ "$(id -u)" = 0 ] || skip "debootstrap and chroot need root"
 for tool in cpack debootstrap dpkg-deb dpkg-shlibdeps chroot; do
     command -v "$tool" >/dev/null || skip "$tool is missing (tools/install-deps --test)"
@@ -43,17 +44,10 @@ debs=("$work"/package/pelora_*.deb)
 [ -f "${debs[0]}" ] && [ ${#debs[@]} = 1 ] || fail "cpack made no single pelora_*.deb"
 deb=${debs[0]}
 echo "package: ${deb##*/}, $(stat -c %s "$deb") bytes ($((SECONDS - started)) s)"
-depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libstdc++6 libc6; do
-    [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
-done
-dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files"
-clips=$(grep -c '^\./usr/share/pelora/wave/.*\.wav$' "$work/files")
+check_deb "$deb" ./usr/bin/pelora ./usr/bin/koravin ./usr/bin/radiosim ./usr/share/man/man1/pelora.1.gz \
+    ./usr/share/doc/pelora/copyright ./usr/share/applications/pelora.desktop
+clips=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -c '^\./usr/share/pelora/wave/.*\.wav$')
 (( clips > 90 )) || fail "the package holds $clips clips"
-for f in ./usr/bin/pelora ./usr/bin/koravin ./usr/bin/radiosim ./usr/share/man/man1/pelora.1.gz \
-         ./usr/share/doc/pelora/copyright ./usr/share/applications/pelora.desktop; do
-    grep -qx -- "$f" "$work/files" || fail "the package lacks $f"
-done
 
 wait $bootstrap_pid || { tail -n 20 "$work/debootstrap.log"; fail "debootstrap $VERSION_CODENAME"; }
 echo "clean root: $((SECONDS - started)) s"

@@ -14,7 +14,9 @@ cmake --install "$E2E_BUILD" --prefix "$prefix" >"$E2E_DIR/install.log" 2>&1 || 
 # --- the files
 for f in bin/pelora bin/koravin bin/radiosim \
          share/man/man1/pelora.1.gz share/man/man1/koravin.1.gz share/man/man1/radiosim.1.gz \
-         share/applications/pelora.desktop \
+         share/applications/pelora.desktop share/applications/koravin.desktop \
+         share/icons/hicolor/scalable/apps/pelora.svg share/icons/hicolor/48x48/apps/pelora.png \
+         share/icons/hicolor/256x256/apps/pelora.png share/doc/pelora/changelog.gz \
          share/doc/pelora/README.md share/doc/pelora/copyright share/doc/pelora/pelora.cfg; do
     [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
@@ -30,12 +32,30 @@ for page in pelora koravin radiosim; do
     [ -z "$out" ] || fail "$page(1) warns: $out"
 done
 keys=$(MANWIDTH=80 man -l "$prefix/share/man/man1/pelora.1.gz" 2>/dev/null | col -b)
-for want in "KEYS" "Page Up, Page Down" "Mic gain with the ALC meter" "SERIAL PORTS"; do
+for want in "KEYS" "Page Up, Page Down" "Mic gain with the ALC meter" "SERIAL PORTS" "--menu"; do
     grep -qF -- "$want" <<<"$keys" || fail "pelora(1) lacks '$want'"
 done
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$prefix/share/applications/pelora.desktop" || fail "the desktop entry is not valid"
-fi
+# Every manual page lists each exit status its program can end with.
+for page in "pelora 0 1 2" "koravin 0 1 2" "radiosim 0 1 2"; do
+    set -- $page
+    name=$1
+    shift
+    text=$(MANWIDTH=80 man -l "$prefix/share/man/man1/$name.1.gz" 2>/dev/null | col -b |
+        sed -n '/^EXIT STATUS/,/^[A-Z]/p')
+    for status in "$@"; do
+        grep -qE "^ +$status( |$)" <<<"$text" || fail "$name(1) does not list exit status $status"
+    done
+done
+for entry in pelora koravin; do
+    file="$prefix/share/applications/$entry.desktop"
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$file" || fail "the desktop entry $entry is not valid"
+    fi
+    # The command and the icon it names are the package's own.
+    command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$file")
+    [ -x "$prefix/bin/$command" ] || fail "$entry.desktop runs $command, which is not installed"
+    grep -qx 'Icon=pelora' "$file" || fail "$entry.desktop names no icon pelora"
+done
 
 # --- --help and --version: no window (no display), no port, no file
 quiet="$E2E_DIR/quiet"
@@ -60,13 +80,22 @@ for program in pelora koravin; do
     [ $? = 2 ] || fail "$program --verbose: exit code not 2"
     [[ $out == "$program: unknown argument '--verbose'"* ]] || fail "$program --verbose said: $out"
 done
+# Text that cannot be written is a failure, not a quiet success.
+for program in pelora koravin radiosim; do
+    for option in --help --version; do
+        (cd "$quiet" && env -u DISPLAY timeout 5 "$prefix/bin/$program" $option >/dev/full 2>/dev/null)
+        [ $? = 1 ] || fail "$program $option >/dev/full: exit code not 1"
+    done
+done
+[ "$("$prefix/bin/radiosim" --version)" = "radiosim $("$prefix/bin/pelora" --version | cut -d' ' -f2)" ] ||
+    fail "radiosim --version: $("$prefix/bin/radiosim" --version 2>&1)"
 [ "$(ls -A "$quiet" | tr '\n' ' ')" = "$before" ] || fail "a file appeared: $(ls -A "$quiet")"
 [ ! -s "$quiet/sim.log" ] || fail "the radio was sent: $(cat "$quiet/sim.log")"
 [ ! -s "$PELORA_CLIP_LOG" ] || fail "clips were played: $(cat "$PELORA_CLIP_LOG")"
 
 # --- the installed clips, heard through SDL's disk audio driver: without
-# pelora.cfg the panel says its name, version and "configuration file not
-# found", then ends.
+# pelora.cfg the panel says its name, version, "configuration file not
+# found" and what to do, then ends.
 start_xvfb
 # play_in DIR RAW: runs the installed panel in DIR, its sound into RAW;
 # without pelora.cfg it cannot start, which its exit code 1 says.
@@ -81,7 +110,7 @@ bare="$E2E_DIR/bare"
 mkdir "$bare"
 rm -f "$PELORA_CLIP_LOG"
 play_in "$bare" "$E2E_DIR/bare.raw"
-[ "$(tr '\n' ' ' <"$PELORA_CLIP_LOG")" = "pel 2 point 9 cfgnf " ] || fail "the panel said: $(cat "$PELORA_CLIP_LOG")"
+[ "$(tr '\n' ' ' <"$PELORA_CLIP_LOG")" = "pel 2 point 9 cfgnf cfghelp " ] || fail "the panel said: $(cat "$PELORA_CLIP_LOG")"
 [ "$(loud_bytes "$E2E_DIR/bare.raw")" -gt 10000 ] || fail "no installed clip was heard"
 
 # A copy of the installed tree elsewhere finds its own clips.

@@ -543,7 +543,7 @@ TEST(MemoryFile, AFileThatCannotBeReadIsLeftAlone) {
         {"directory", [](Scenario& s) { std::filesystem::create_directory(s.dir() / "savmem.dat"); }},
         // Read, these would never end: no writer, or no end of file.
         {"fifo", [](Scenario& s) { mkfifo((s.dir() / "savmem.dat").c_str(), 0644); }},
-        {"link to /dev/zero", [](Scenario& s) { symlink("/dev/zero", (s.dir() / "savmem.dat").c_str()); }},
+        {"link to /dev/zero", [](Scenario& s) { EXPECT_EQ(symlink("/dev/zero", (s.dir() / "savmem.dat").c_str()), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -621,7 +621,9 @@ TEST(MemoryFile, SavesGoThroughALinkAndKeepThePermissions) {
         std::filesystem::create_directory(s.dir() / "store");
         s.write_file(c.file, memory_file(kHeader + " 4", records_with({})));
         chmod((s.dir() / c.file).c_str(), c.mode);
-        if (std::string(c.file) != "savmem.dat") symlink(c.file, (s.dir() / "savmem.dat").c_str());
+        if (std::string(c.file) != "savmem.dat") {
+            ASSERT_EQ(symlink(c.file, (s.dir() / "savmem.dat").c_str()), 0);
+        }
         s.start_connected();
         press(s, "C 1");
         EXPECT_EQ(s.words(), (Strings{"sch", "1", "ok"}));

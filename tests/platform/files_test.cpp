@@ -27,8 +27,8 @@ TEST(PosixFiles, ReadsRegularFilesOnlyAndWithinTheBound) {
     test::write_bytes(dir.file("plain"), "twelve bytes");
     std::filesystem::create_directory(dir.file("dir"));
     mkfifo(dir.file("fifo").c_str(), 0644);
-    symlink("/dev/zero", dir.file("zero").c_str());
-    symlink("plain", dir.file("link").c_str());
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero").c_str()), 0);
+    ASSERT_EQ(symlink("plain", dir.file("link").c_str()), 0);
     struct Case {
         const char* name;
         std::size_t max;
@@ -63,9 +63,9 @@ TEST(PosixFiles, ReplaceWritesThroughLinksBesideTheTarget) {
     test::write_bytes(dir.file("a/b/real"), "old");
     chmod(dir.file("a/b/real").c_str(), 0604);
     // Two hops, one relative to the link's own directory.
-    symlink("b/real", dir.file("a/hop").c_str());
-    symlink(dir.file("a/hop").c_str(), dir.file("name").c_str());
-    symlink("missing/../new", dir.file("a/dangling").c_str());
+    ASSERT_EQ(symlink("b/real", dir.file("a/hop").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("a/hop").c_str(), dir.file("name").c_str()), 0);
+    ASSERT_EQ(symlink("missing/../new", dir.file("a/dangling").c_str()), 0);
     std::filesystem::create_directory(dir.file("a/missing"));
     auto files = make_file_system();
 
@@ -90,7 +90,7 @@ TEST(PosixFiles, ReplaceLeavesWhatItMayNotReplace) {
     test::write_bytes(dir.file("locked"), "old");
     chmod(dir.file("locked").c_str(), 0444);
     mkfifo(dir.file("fifo").c_str(), 0644);
-    symlink("/dev/null", dir.file("null").c_str());
+    ASSERT_EQ(symlink("/dev/null", dir.file("null").c_str()), 0);
     std::filesystem::create_directory(dir.file("dir"));
     struct Case {
         const char* name;
@@ -123,11 +123,11 @@ TEST(PosixFiles, ANewFileTakesTheUsualPermissions) {
 TEST(PosixFiles, CreateEmptiesRegularFilesOnlyAndWritesEachPiece) {
     TempDir dir;
     test::write_bytes(dir.file("old"), "a longer old content");
-    symlink("old", dir.file("link").c_str());
+    ASSERT_EQ(symlink("old", dir.file("link").c_str()), 0);
     test::write_bytes(dir.file("locked"), "kept");
     chmod(dir.file("locked").c_str(), 0444);
     mkfifo(dir.file("fifo").c_str(), 0644);
-    symlink("/dev/null", dir.file("null").c_str());
+    ASSERT_EQ(symlink("/dev/null", dir.file("null").c_str()), 0);
     std::filesystem::create_directory(dir.file("dir"));
     struct Case {
         const char* name;

@@ -39,7 +39,9 @@ inline bool ensure_display() {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
-        std::freopen("/dev/null", "w", stderr);
+        // Xvfb's chatter is not the test's; without /dev/null it stays there.
+        FILE* quiet = std::freopen("/dev/null", "w", stderr);
+        (void)quiet;
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
                "1280x800x24", static_cast<char*>(nullptr));
         _exit(127);

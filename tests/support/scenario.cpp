@@ -105,7 +105,7 @@ void Scenario::write_config(const std::vector<std::string>& lines) {
 
 bool Scenario::start(bool write_default) {
     if (write_default && !file_exists("pelora.cfg")) write_config(default_config());
-    bool started = start_panel(panel);
+    bool started = start_panel(panel) == Start::started;
     panel.main_window.running = 1;
     next_tick_ms_ = clock.now_ms + kTickMs;
     if (started && recording_seeds()) {

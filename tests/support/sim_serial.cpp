@@ -15,6 +15,7 @@ bool SimSerial::open(int port_number) {
     if (it == lines_.end()) fault_ = PortFault::not_found;
     else if (it->second.busy) fault_ = PortFault::busy;
     else if (it->second.no_permission) fault_ = PortFault::no_permission;
+    else if (it->second.not_a_port) fault_ = PortFault::not_a_port;
     if (fault_ != PortFault::none) return false;
     open_port_ = port_number;
     radio_time_ms_ = clock_.now_ms;

@@ -28,6 +28,7 @@ struct SimLine {
     // radio answers `latency_ms` after the last character of a command.
     bool paced = false;
     int refused_speed = 0;             // a speed the driver will not take
+    bool not_a_port = false;           // a device that is no serial port
 };
 
 class SimSerial : public SerialPort {

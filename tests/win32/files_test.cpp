@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 #include "win_temp_dir.h"
 
 namespace pelora {
@@ -100,6 +101,41 @@ TEST(Win32Files, CreateEmptiesDiskFilesOnlyAndWritesEachPiece) {
     EXPECT_EQ(dir.read("locked"), "kept");
     SetFileAttributesA(dir.file("locked").c_str(), FILE_ATTRIBUTE_NORMAL);
     RemoveDirectoryA(dir.file("sub").c_str());
+}
+
+// Names are UTF-8 inside the programs: a folder outside the ANSI code page
+// (a user name in Cyrillic, a folder in Japanese) holds the files like any
+// other, under exactly that name.
+TEST(Win32Files, NamesOutsideTheAnsiCodePageWork) {
+    WinTempDir dir;
+    auto files = make_file_system();
+    for (const char* folder : {u8"\u041f\u0435\u043b\u043e\u0440\u0430", u8"\u30da\u30ed\u30fc\u30e9"}) {
+        SCOPED_TRACE(folder);
+        const std::string sub = dir.path() + "\\" + folder;
+        ASSERT_TRUE(CreateDirectoryW(wide(sub).c_str(), nullptr));
+        const std::string file = sub + "\\savmem.dat";
+        ASSERT_TRUE(files->replace(file, "first").ok());
+        ASSERT_TRUE(files->replace(file, "second").ok());
+        std::string content;
+        ASSERT_TRUE(files->read(file, 100, content).ok());
+        EXPECT_EQ(content, "second");
+        std::unique_ptr<OutputFile> log;
+        ASSERT_TRUE(files->create(sub + "\\debug.dat", log).ok());
+        EXPECT_TRUE(log->write("line\r\n"));
+        log.reset();
+        EXPECT_TRUE(files->rename(sub + "\\debug.dat", sub + "\\debug.old").ok());
+        EXPECT_NE(GetFileAttributesW(wide(sub + "\\debug.old").c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_TRUE(files->remove(sub + "\\debug.old"));
+        EXPECT_TRUE(files->remove(file));
+        EXPECT_TRUE(RemoveDirectoryW(wide(sub).c_str()));
+    }
+}
+
+TEST(Win32Wide, Utf8AndUtf16RoundTrip) {
+    const std::string text = u8"COM3 \u041f\u0435\u043b\u043e\u0440\u0430 \u30da\u30ed\u30fc\u30e9";
+    EXPECT_EQ(utf8(wide(text)), text);
+    EXPECT_EQ(wide(u8"\u30da"), std::wstring(L"\u30da"));
+    EXPECT_EQ(wide(""), std::wstring());
 }
 
 }  // namespace

@@ -194,19 +194,25 @@ done
 
 settings=(power=100 swr=0 tun=0 topband=7 switch=0 debug=0)
 crlf() { printf '%s\r\n' "$@"; }
+# The COM names Wine gave the machine's serial devices open /dev/null here:
+# Koravin passes them over as no serial port, which it prints and says.
+# Which names those are depends on the machine, so they are left out of
+# what is compared (COM3 is the radio's).
+without_other_ports() { grep -av -E '^Com: ([0-24-9]|[0-9]{2,}) skipped: COM[0-9]+ is not a serial port\.'$'\r''?$'; }
+clips_without_other_ports() { tr '\n' ' ' | sed -E 's/ports? ([0-9] )+(to ([0-9] )+)?notport //g'; }
 crlf com=1 speed=1200 "${settings[@]}" >"$E2E_DIR/pelora.cfg"
 rm -f "$PELORA_CLIP_LOG"
 (cd "$E2E_DIR" && timeout 120 "$WINE64" "$WIN32_BUILD/koravin.exe") </dev/null >"$E2E_DIR/console.out" 2>"$E2E_DIR/console.err"
 rc=$?
 [ $rc = 0 ] || fail "koravin.exe exit code $rc"
-[ "$(cat "$E2E_DIR/console.out")" = "$(crlf "*** Koravin V1.0d ***" "Com: 3 " "Radio found on COM3 at 38400 baud." \
+[ "$(without_other_ports <"$E2E_DIR/console.out")" = "$(crlf "*** Koravin V1.0d ***" "Com: 3 " "Radio found on COM3 at 38400 baud." \
     "pelora.cfg updated: com=3, speed=38400.")" ] ||
     fail "console output: $(od -c "$E2E_DIR/console.out" | head -n 5)"
 [ "$(cat "$E2E_DIR/pelora.cfg")" = "$(crlf com=3 speed=38400 "${settings[@]}")" ] ||
     fail "pelora.cfg: $(od -c "$E2E_DIR/pelora.cfg" | head -n 5)"
 expected=(korv 1 point 0 kors fcps delay delay delay delay delay delay
     radiofound 3 speed 3 8 4 0 0 baud delay delay cfuep)
-[ "$(cat "$PELORA_CLIP_LOG")" = "$(printf '%s\n' "${expected[@]}")" ] ||
+[ "$(clips_without_other_ports <"$PELORA_CLIP_LOG")" = "$(printf '%s ' "${expected[@]}")" ] ||
     fail "koravin said: $(tr '\n' ' ' <"$PELORA_CLIP_LOG")"
 [ "$(awk '{print $2}' "$E2E_DIR/finder-sim.log" | tr -d '\n')" = ";;;FA;;;;FA;;;;FA;" ] ||
     fail "probes the radio received: $(awk '{print $2}' "$E2E_DIR/finder-sim.log" | tr '\n' ' ')"
@@ -235,7 +241,7 @@ xdotool key q
 wait_exit "$KORAVIN_PID" 10 || fail "q did not stop the scan"
 [ "$EXIT_CODE" = 1 ] || fail "koravin.exe stopped with q: exit code $EXIT_CODE"
 [ "$(probes)" -lt 8 ] || fail "the scan went through every speed of COM3"
-said=$(tr '\n' ' ' <"$PELORA_CLIP_LOG" | sed 's/delay //g')
+said=$(clips_without_other_ports <"$PELORA_CLIP_LOG" | sed 's/delay //g')
 [ "$said" = "korv 1 point 0 kors fcps fcstop " ] || fail "after q koravin said: $said"
 cmp -s "$E2E_DIR/pelora.cfg" "$E2E_DIR/found.cfg" || fail "q changed pelora.cfg"
 echo "finder: $((SECONDS - finder_start)) s"

@@ -29,6 +29,10 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
       options.help = true;
       continue;
     }
+    if (name == "--version") {
+      options.version = true;
+      continue;
+    }
     if (name == "--stdin-ignore") {
       options.stdin_ignore = true;
       continue;
@@ -101,10 +105,13 @@ std::string usage_text() {
              "                   grows; standard input is then not watched\n"
              "  --stdin-ignore   do not watch standard input (to run in the background)\n"
              "  --help           show this text\n"
+             "  --version        show the version\n"
              "\n"
              "Without --control or --stdin-ignore, control lines come from standard\n"
              "input and the simulator ends when it closes. It also ends on SIGTERM,\n"
-             "SIGINT or the control line \"quit\". The pty's path is printed on\n"
+             "SIGINT or the control line \"quit\"; its exit status is 0 then, 1 when\n"
+             "the pty cannot be made or linked, 2 for a wrong option, and 1 when\n"
+             "--help or --version cannot be written. The pty's path is printed on\n"
              "standard output at start. Clients may open and close the port any\n"
              "number of times; answers due after a client closed are dropped.\n"
              "\n"

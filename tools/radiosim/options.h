@@ -17,6 +17,7 @@ struct Options {
   std::string control_path;  // file or FIFO of control lines
   bool stdin_ignore = false;
   bool help = false;
+  bool version = false;
 };
 
 // Fills `options` from the arguments after the program name; returns why they

@@ -101,10 +101,11 @@ int PosixConsole::poll_key() {
 
 std::unique_ptr<Console> make_console() { return std::make_unique<PosixConsole>(); }
 
-void write_program_text(std::string_view text, bool error) {
+bool write_program_text(std::string_view text, bool error) {
     std::FILE* out = error ? stderr : stdout;
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
+    bool whole = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    // A full disk shows only when the buffer reaches it.
+    return std::fflush(out) == 0 && whole && !std::ferror(out);
 }
 
 }  // namespace pelora

@@ -4,19 +4,21 @@
 
 #include <windows.h>
 
+#include "platform/win32/wide.h"
+
 namespace pelora {
 
 ClipLog ClipLog::from_environment() {
-    char buffer[MAX_PATH];
-    DWORD n = GetEnvironmentVariableA("PELORA_CLIP_LOG", buffer, sizeof buffer);
-    // 0: not set; sizeof buffer or more: too long to be a usable path.
-    if (n == 0 || n >= sizeof buffer) return ClipLog("");
-    return ClipLog(std::string(buffer, n));
+    wchar_t buffer[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"PELORA_CLIP_LOG", buffer, MAX_PATH);
+    // 0: not set; MAX_PATH or more: too long to be a usable path.
+    if (n == 0 || n >= MAX_PATH) return ClipLog("");
+    return ClipLog(utf8(std::wstring_view(buffer, n)));
 }
 
 void ClipLog::record(std::string_view clip_name) const {
     if (file_.empty()) return;
-    HANDLE f = CreateFileA(file_.c_str(), FILE_APPEND_DATA,
+    HANDLE f = CreateFileW(wide(file_).c_str(), FILE_APPEND_DATA,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return;

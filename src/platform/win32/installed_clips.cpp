@@ -1,20 +1,13 @@
 // The installed clip set on Windows: the wave folder beside the .exe, as
 // the zip unpacks it.
-#include <windows.h>
-
 #include "platform/clip_folder.h"
+#include "platform/win32/program_folder.h"
 
 namespace pelora {
 
 std::vector<std::string> installed_clip_folders() {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    // n == MAX_PATH: the path was cut short and names no real folder.
-    if (n == 0 || n >= MAX_PATH) return {};
-    std::string folder(path, n);
-    auto slash = folder.find_last_of("\\/");
-    if (slash == std::string::npos) return {};
-    folder.resize(slash + 1);
+    std::string folder = program_folder();
+    if (folder.empty()) return {};
     return {folder + "wave"};
 }
 

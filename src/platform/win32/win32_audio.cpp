@@ -9,6 +9,7 @@
 #include "platform/clip_folder.h"
 #include "platform/speech_wait.h"
 #include "platform/win32/wav_info.h"
+#include "platform/win32/wide.h"
 
 namespace pelora {
 namespace {
@@ -24,7 +25,7 @@ constexpr auto stalled_device_grace = std::chrono::milliseconds(2000);
 constexpr LONGLONG largest_clip_bytes = 64LL * 1024 * 1024;
 
 bool read_file(const std::string& path, std::string& out) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE f = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size{};
@@ -51,10 +52,10 @@ void sleep_until(Win32AudioPlayer::Clock::time_point end) {
 
 // Why a clip file that could not be read is not heard.
 AudioFault unreadable(const std::string& path) {
-    if (!path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return AudioFault::bad_file;
+    if (!path.empty() && GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) return AudioFault::bad_file;
     std::size_t slash = path.find_last_of('\\');
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    bool no_folder = !folder.empty() && GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+    bool no_folder = !folder.empty() && GetFileAttributesW(wide(folder).c_str()) == INVALID_FILE_ATTRIBUTES;
     return no_folder ? AudioFault::missing_folder : AudioFault::missing_file;
 }
 
@@ -98,7 +99,7 @@ bool Win32AudioPlayer::load(const std::string& path, Sound& out) {
 // ---------------------------------------------------------------- output
 
 bool Win32AudioPlayer::open_output(const std::string& format) {
-    if (!done_) done_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!done_) done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!done_) return false;
     // A 16-byte PCM format chunk has no cbSize; WAVEFORMATEX wants one.
     std::string wave_format = format;
@@ -160,7 +161,7 @@ void Win32AudioPlayer::release_done() {
 // ended, and the next clip cuts them before it is queued: resetting the
 // output then stops nothing else.
 void Win32AudioPlayer::cut_background() {
-    PlaySoundA(nullptr, nullptr, 0);  // one that PlaySound plays
+    PlaySoundW(nullptr, nullptr, 0);  // one that PlaySound plays
     if (!out_) return;
     release_done();
     if (std::any_of(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return b.background; })) {
@@ -188,7 +189,7 @@ void Win32AudioPlayer::play(const Clip& clip) {
     }
     // A form waveOut cannot open (compressed, say): PlaySound plays it.
     wait_until_spoken();
-    if (!PlaySoundA(path.c_str(), nullptr, play_flags | SND_SYNC)) fault_ = AudioFault::bad_file;
+    if (!PlaySoundW(wide(path).c_str(), nullptr, play_flags | SND_SYNC)) fault_ = AudioFault::bad_file;
 }
 
 void Win32AudioPlayer::play_async(const Clip& clip) {
@@ -201,7 +202,7 @@ void Win32AudioPlayer::play_async(const Clip& clip) {
     fault_ = readable ? AudioFault::none : unreadable(path);
     if (readable && waveOutGetNumDevs() == 0) fault_ = AudioFault::no_device;
     if (fault_ != AudioFault::none) return;
-    if (!queue(sound, true)) PlaySoundA(path.c_str(), nullptr, play_flags | SND_ASYNC);
+    if (!queue(sound, true)) PlaySoundW(wide(path).c_str(), nullptr, play_flags | SND_ASYNC);
 }
 
 // Drops the speech not yet heard and cuts the clip playing.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/speech_wait.h"
+#include "platform/win32/wide.h"
 
 namespace pelora {
 namespace {
@@ -29,8 +30,15 @@ void Win32Console::write_line(std::string_view text) {
     if (!usable(output_)) return;
     std::string line(text);
     line += "\r\n";
-    // WriteFile serves a console, a file and a pipe alike.
     DWORD written = 0;
+    // A console shows UTF-16 whatever its code page (a device name in
+    // Cyrillic); a file or pipe gets the UTF-8 bytes.
+    DWORD mode = 0;
+    if (GetConsoleMode(output_, &mode)) {
+        std::wstring shown = wide(line);
+        WriteConsoleW(output_, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
+        return;
+    }
     WriteFile(output_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
@@ -53,10 +61,10 @@ int Win32Console::poll_console() {
     if (WaitForSingleObject(input_, 0) != WAIT_OBJECT_0) return -1;
     INPUT_RECORD record{};
     DWORD n = 0;
-    if (!ReadConsoleInputA(input_, &record, 1, &n) || n != 1) return -1;
+    if (!ReadConsoleInputW(input_, &record, 1, &n) || n != 1) return -1;
     if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return -1;
     FlushConsoleInputBuffer(input_);
-    return static_cast<unsigned char>(record.Event.KeyEvent.uChar.AsciiChar);
+    return record.Event.KeyEvent.uChar.UnicodeChar;
 }
 
 // Piped keys: the first byte waiting, the rest dropped. PeekNamedPipe
@@ -81,20 +89,21 @@ int Win32Console::poll_pipe() {
 
 std::unique_ptr<Console> make_console() { return std::make_unique<Win32Console>(); }
 
-void write_program_text(std::string_view text, bool error) {
+bool write_program_text(std::string_view text, bool error) {
     HANDLE out = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     // The panel is a GUI program: started from a command prompt it has no
     // standard handles, but it may write to that prompt's console.
     if (!usable(out) && AttachConsole(ATTACH_PARENT_PROCESS))
-        out = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (!usable(out)) return;
+        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (!usable(out)) return false;
     std::string lines;
     for (char c : text) {
         if (c == '\n') lines += '\r';
         lines += c;
     }
     DWORD written = 0;
-    WriteFile(out, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
+    return WriteFile(out, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) &&
+           written == lines.size();
 }
 
 }  // namespace pelora

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/win32/wide.h"
+
 namespace pelora {
 
 std::string directory_lock_name(const std::string& full_path) {
@@ -32,11 +34,11 @@ Win32DirectoryLock::~Win32DirectoryLock() {
 bool Win32DirectoryLock::claim(const std::string& dir) {
     if (mutex_) CloseHandle(mutex_);
     mutex_ = nullptr;
-    char full[MAX_PATH * 2];
-    DWORD n = GetFullPathNameA(dir.empty() ? "." : dir.c_str(), sizeof full, full, nullptr);
+    wchar_t full[MAX_PATH * 2];
+    DWORD n = GetFullPathNameW(wide(dir.empty() ? "." : dir).c_str(), MAX_PATH * 2, full, nullptr);
     // A path that cannot be resolved is held by nobody we could see.
-    if (n == 0 || n >= sizeof full) return true;
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, directory_lock_name(full).c_str());
+    if (n == 0 || n >= MAX_PATH * 2) return true;
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, wide(directory_lock_name(utf8(std::wstring_view(full, n)))).c_str());
     if (!mutex) return true;
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 
 namespace pelora {
 namespace {
@@ -18,16 +19,7 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 
 FileResult result(FileStatus status, std::string reason = {}) { return {status, std::move(reason)}; }
 
-std::string message_of(DWORD error) {
-    char* text = nullptr;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string out = n > 0 && text ? std::string(text, n) : "error " + std::to_string(error);
-    if (text) LocalFree(text);
-    while (!out.empty() && (out.back() == '\r' || out.back() == '\n' || out.back() == '.')) out.pop_back();
-    return out;
-}
+std::string message_of(DWORD error) { return system_message(error); }
 
 bool is_missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
@@ -36,25 +28,25 @@ FileResult system_error(DWORD error) {
 }
 
 // Wine's ReplaceFile refuses a name without a directory.
-std::string full_path(const std::string& path) {
-    char buffer[MAX_PATH * 2];
-    DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
+std::wstring full_path(const std::wstring& path) {
+    wchar_t buffer[MAX_PATH * 2];
+    DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH * 2, buffer, nullptr);
+    return n > 0 && n < MAX_PATH * 2 ? std::wstring(buffer, n) : path;
 }
 
 // The file a symbolic link finally names; the path itself otherwise.
-std::string final_path(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+std::wstring final_path(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return path;
-    char buffer[MAX_PATH * 2];
-    DWORD n = GetFinalPathNameByHandleA(h, buffer, sizeof buffer, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    wchar_t buffer[MAX_PATH * 2];
+    DWORD n = GetFinalPathNameByHandleW(h, buffer, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     CloseHandle(h);
-    if (n == 0 || n >= sizeof buffer) return path;
-    std::string out(buffer, n);
+    if (n == 0 || n >= MAX_PATH * 2) return path;
+    std::wstring out(buffer, n);
     // "\\?\C:\dir\file" and "\\?\UNC\server\share\file".
-    if (out.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + out.substr(8);
-    if (out.rfind("\\\\?\\", 0) == 0) return out.substr(4);
+    if (out.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + out.substr(8);
+    if (out.rfind(L"\\\\?\\", 0) == 0) return out.substr(4);
     return out;
 }
 
@@ -82,10 +74,11 @@ class Win32FileSystem : public FileSystem {
 public:
     FileResult read(const std::string& path, std::size_t max_bytes, std::string& content) override {
         content.clear();
-        DWORD attributes = GetFileAttributesA(path.c_str());
+        const std::wstring name = wide(path);
+        DWORD attributes = GetFileAttributesW(name.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) return system_error(GetLastError());
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return result(FileStatus::not_regular, "a directory");
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return system_error(GetLastError());
         FileResult r = read_open(h, max_bytes, content);
@@ -95,20 +88,20 @@ public:
     }
 
     FileResult replace(const std::string& path, std::string_view content) override {
-        std::string target = full_path(path);
-        DWORD attributes = GetFileAttributesA(target.c_str());
+        std::wstring target = full_path(wide(path));
+        DWORD attributes = GetFileAttributesW(target.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             target = final_path(target);
-            attributes = GetFileAttributesA(target.c_str());
+            attributes = GetFileAttributesW(target.c_str());
         }
         bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (!exists && !is_missing(GetLastError())) return system_error(GetLastError());
         if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return result(FileStatus::not_regular, "a directory");
         if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return result(FileStatus::read_only, "read-only attribute");
 
-        std::string temp = target + ".new";
-        DeleteFileA(temp.c_str());
-        HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        std::wstring temp = target + L".new";
+        DeleteFileW(temp.c_str());
+        HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return result(FileStatus::failed, message_of(GetLastError()));
         bool ok = GetFileType(h) == FILE_TYPE_DISK;
         DWORD error = ok ? 0 : ERROR_INVALID_HANDLE;
@@ -127,19 +120,19 @@ public:
         CloseHandle(h);
         if (ok) {
             if (exists) {
-                ok = ReplaceFileA(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                ok = ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                                   nullptr);
                 // Gone since it was looked at: a plain rename then.
                 if (!ok && GetLastError() == ERROR_FILE_NOT_FOUND) exists = false;
                 // Wine's ReplaceFile drops them.
-                if (ok) SetFileAttributesA(target.c_str(), attributes & kKeptAttributes);
+                if (ok) SetFileAttributesW(target.c_str(), attributes & kKeptAttributes);
             }
             if (!exists)
-                ok = MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
             if (!ok) error = GetLastError();
         }
         if (!ok) {
-            DeleteFileA(temp.c_str());
+            DeleteFileW(temp.c_str());
             return result(FileStatus::failed, message_of(error));
         }
         return {};
@@ -147,7 +140,8 @@ public:
 
     FileResult create(const std::string& path, std::unique_ptr<OutputFile>& file) override {
         file.reset();
-        DWORD attributes = GetFileAttributesA(path.c_str());
+        const std::wstring name = wide(path);
+        DWORD attributes = GetFileAttributesW(name.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES) {
             if (attributes & FILE_ATTRIBUTE_DIRECTORY) return result(FileStatus::not_regular, "a directory");
             if (attributes & FILE_ATTRIBUTE_READONLY) return result(FileStatus::read_only, "read-only attribute");
@@ -156,7 +150,7 @@ public:
         }
         // OPEN_ALWAYS and then an explicit truncation: CREATE_ALWAYS would
         // empty a device or pipe of that name before its type is known.
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+        HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             DWORD error = GetLastError();
@@ -177,12 +171,12 @@ public:
     }
 
     FileResult rename(const std::string& from, const std::string& to) override {
-        if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return system_error(GetLastError());
         return {};
     }
 
-    bool remove(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+    bool remove(const std::string& path) override { return DeleteFileW(wide(path).c_str()) != 0; }
 
 private:
     static FileResult read_open(HANDLE h, std::size_t max_bytes, std::string& content) {

@@ -7,6 +7,7 @@
 
 #include "platform/speech_wait.h"
 #include "platform/win32/port_name.h"
+#include "platform/win32/wide.h"
 
 namespace pelora {
 
@@ -40,7 +41,7 @@ bool Win32SerialPort::open(int port_number) {
     std::string name = com_device_name(port_number);
     if (name.empty()) return false;
     // Share mode 0: no other program may open the port while we hold it.
-    HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+    HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                            nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         fault_ = open_fault(GetLastError());

@@ -11,34 +11,35 @@
 
 #include "platform/speech_wait.h"
 #include "platform/win32/network_event.h"
+#include "platform/win32/wide.h"
 
 namespace pelora {
 namespace {
 
-constexpr char window_class[] = "PeloraPanel";
+constexpr wchar_t window_class[] = L"PeloraPanel";
 constexpr UINT_PTR timer_id = 1;
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 bool register_class(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSA known{};
-    if (GetClassInfoA(instance, window_class, &known)) return true;
-    WNDCLASSA wc{};
+    WNDCLASSW known{};
+    if (GetClassInfoW(instance, window_class, &known)) return true;
+    WNDCLASSW wc{};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = window_class;
-    return RegisterClassA(&wc) != 0;
+    return RegisterClassW(&wc) != 0;
 }
 
 }  // namespace
 
 bool Win32Window::open(const WindowSpec& spec) {
     close();
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!register_class(instance, window_proc)) return false;
 
-    hwnd_ = CreateWindowExA(0, window_class, spec.caption.c_str(), window_style, spec.x, spec.y,
+    hwnd_ = CreateWindowExW(0, window_class, wide(spec.caption).c_str(), window_style, spec.x, spec.y,
                             spec.width, spec.height, nullptr, nullptr, instance, this);
     if (!hwnd_) {
         close();
@@ -112,10 +113,10 @@ HFONT Win32Window::font_for(const FontSpec& spec) {
     } else {
         // A negative height asks for the character height (the em), not
         // the cell height. Windows substitutes a face it does not have.
-        font = CreateFontA(-std::max(key.height_px, 1), 0, 0, 0, std::clamp(key.weight, 0, 1000),
+        font = CreateFontW(-std::max(key.height_px, 1), 0, 0, 0, std::clamp(key.weight, 0, 1000),
                            FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           key.face.c_str());
+                           wide(key.face).c_str());
         owned = true;
     }
     if (!font) return nullptr;
@@ -136,9 +137,10 @@ int Win32Window::draw_text(int x, int y, const FontSpec& spec, std::string_view 
     SetBkColor(image_dc_, RGB(255, 255, 255));
     SetTextColor(image_dc_, RGB(0, 0, 0));
     SetTextAlign(image_dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    int length = static_cast<int>(text.size());
+    const std::wstring shown = wide(text);
+    int length = static_cast<int>(shown.size());
     SIZE size{};
-    if (!GetTextExtentPoint32A(image_dc_, text.data(), length, &size)) return 0;
+    if (!GetTextExtentPoint32W(image_dc_, shown.data(), length, &size)) return 0;
     RECT changed{x, y, x + size.cx, y + size.cy};
     // What an earlier, wider text drawn from the same corner left uncovered.
     for (const CellRect& r : cells_.replace({x, y, size.cx, size.cy})) {
@@ -146,7 +148,7 @@ int Win32Window::draw_text(int x, int y, const FontSpec& spec, std::string_view 
         FillRect(image_dc_, &rest, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         UnionRect(&changed, &changed, &rest);
     }
-    TextOutA(image_dc_, x, y, text.data(), length);
+    TextOutW(image_dc_, x, y, shown.data(), length);
 
     if (hwnd_) {
         InvalidateRect(hwnd_, &changed, FALSE);
@@ -208,13 +210,13 @@ std::vector<WindowEvent> Win32Window::wait_events() {
     while (pending_.empty()) {
         MSG msg;
         bool quit = false;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             // WM_QUIT: nothing more will come.
             if (msg.message == WM_QUIT) {
                 quit = true;
                 break;
             }
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
         if (quit) {
             pending_.push_back({EventKind::close_request, 0});
@@ -244,11 +246,11 @@ std::vector<WindowEvent> Win32Window::wait_events() {
 
 LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lp);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     return self->handle_message(hwnd, msg, wp, lp);
 }
 
@@ -284,7 +286,7 @@ LRESULT Win32Window::handle_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         // keys, and Alt+F4 still becomes a close request.
         break;
     }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 // ---------------------------------------------------------------- timer
@@ -301,7 +303,7 @@ void Win32Window::stop_timer() {
     KillTimer(hwnd_, timer_id);
     // A tick already queued before the stop is dropped.
     MSG msg;
-    while (PeekMessageA(&msg, hwnd_, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    while (PeekMessageW(&msg, hwnd_, WM_TIMER, WM_TIMER, PM_REMOVE)) {
     }
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                   [](const WindowEvent& e) { return e.kind == EventKind::timer; }),
