@@ -165,5 +165,31 @@ TEST(LateRadio, FirstContactMatchesEachAnswerByItsLetters) {
     EXPECT_EQ(s.radio.state().af_gain, 100);
 }
 
+// A radio that answers 400 ms after each command, as one through a
+// network with 200 ms each way: a poll query goes out only once the
+// answer to the one before has come, never two in flight, while the
+// display still follows the dial.
+TEST(LateRadio, APollQueryWaitsForTheAnswerToTheOneBefore) {
+    Scenario s;
+    s.port.attach(Scenario::kRadioPort, SimLine{&s.radio, 400});
+    s.start_connected();
+    s.run_for(1000);
+    s.clear();
+    std::vector<std::int64_t> poll_times;
+    std::size_t seen = 0;
+    for (int i = 0; i < 80; ++i) {
+        if (i == 20) s.radio.move_dial(14200000 - 7100000);
+        s.run_for(50);
+        const Strings sent = s.sent();
+        for (; seen < sent.size(); ++seen)
+            if (sent[seen] == "FA;" || sent[seen] == "SM0;") poll_times.push_back(s.clock.now_ms);
+    }
+    ASSERT_GE(poll_times.size(), 5u);
+    for (std::size_t i = 1; i < poll_times.size(); ++i)
+        EXPECT_GE(poll_times[i] - poll_times[i - 1], 400) << "poll query " << i;
+    EXPECT_EQ(s.panel.radio.frequency_hz, 14200000);
+    EXPECT_TRUE(s.panel.link.connected);
+}
+
 }  // namespace
 }  // namespace pelora::testing

@@ -3,6 +3,7 @@
 #include "core/debug_log.h"
 #include "core/faults.h"
 #include "core/files.h"
+#include "core/network_address.h"
 
 namespace pelora {
 
@@ -127,7 +128,8 @@ void apply_configuration(Panel& p, const std::vector<std::string>& written) {
         return n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
     };
     Configuration& c = p.config;
-    c.com_port = port_number(line(1));
+    c.network_port = network_address_of(line(1));
+    c.com_port = c.network_port ? 0 : port_number(line(1));
     c.baud_rate = text_to_number(from(line(2), 7));
     int power = 100;
     std::string_view power_line = line(3);

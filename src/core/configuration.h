@@ -6,6 +6,7 @@
 
 #include "core/radio_types.h"
 #include "core/text.h"
+#include "platform/platform.h"
 
 namespace pelora {
 
@@ -25,6 +26,8 @@ struct Configuration {
     Text title_text;
     Text clip_dir;
     int com_port = 0;
+    // Line 1 names a port on another machine instead of a COM port.
+    std::optional<NetworkAddress> network_port;
     int baud_rate = 0;
     int max_power_watts = 100;
     bool swr_speech = false;  // SWR readings are spoken while tuning

@@ -33,7 +33,21 @@ constexpr FaultClip kFaultClips[] = {
     {Fault::already_running, "running", ""},
     {Fault::speech_service, "spdfail", ""},
     {Fault::config_setting, "cfgset", ""},
+    {Fault::host_not_found, "hostnf", ""},
+    {Fault::host_refused, "hostrefused", ""},
+    {Fault::host_unreachable, "hostunreach", ""},
+    {Fault::not_a_bridge, "nobridge", ""},
+    {Fault::bridge_closed, "bridgeclosed", ""},
+    {Fault::host_echoes, "hostecho", ""},
 };
+
+constexpr const char* kTryingAgain = " Trying again every 2 seconds.";
+
+// The port's own words for its last fault, in brackets; "" when none.
+std::string port_detail(const Panel& p) {
+    std::string detail = p.services.port ? p.services.port->fault_detail() : "";
+    return detail.empty() ? "" : " (" + detail + ")";
+}
 
 std::string working_directory(const Panel& p) {
     std::error_code ec;
@@ -52,6 +66,7 @@ void keep_for_the_log(Panel& p, const std::string& log_line) {
 }  // namespace
 
 std::string port_name(const Panel& p) {
+    if (p.config.network_port) return network_address_text(*p.config.network_port);
     std::string name = "COM" + std::to_string(p.config.com_port);
     std::string device = p.services.port ? p.services.port->device_name(p.config.com_port) : "";
     if (!device.empty() && device != name) name += " (" + device + ")";
@@ -78,8 +93,34 @@ std::string fault_line(const Panel& p, Fault fault, std::string_view subject) {
         line += port + " is not a serial port. Check the port number on line 1 of pelora.cfg.";
         break;
     case Fault::port_speed:
-        line += "radio port " + port + " cannot run at " + std::to_string(p.config.baud_rate) +
-                " baud. Put the radio's speed on line 2 of pelora.cfg (for example speed=9600).";
+        line += "radio port " + port + " cannot run at " + std::to_string(p.config.baud_rate) + " baud" +
+                port_detail(p) + ". Put the radio's speed on line 2 of pelora.cfg (for example speed=9600).";
+        break;
+    case Fault::host_not_found:
+        line += "radio host of " + port + " not found" + port_detail(p) +
+                ". Check the host name and TCP port on line 1 of pelora.cfg, and the network." + kTryingAgain;
+        break;
+    case Fault::host_refused:
+        line += "radio host " + port + " refused the connection: nothing listens on that TCP port. Check that "
+                "the serial bridge (ser2net) runs there and the TCP port on line 1 of pelora.cfg." + kTryingAgain;
+        break;
+    case Fault::host_unreachable:
+        line += "radio host " + port + " cannot be reached" + port_detail(p) +
+                ". Check the network and that the machine is on." + kTryingAgain;
+        break;
+    case Fault::not_a_bridge:
+        line += port + " does not speak RFC 2217" + port_detail(p) +
+                ": it is not a serial bridge's telnet port. Name the bridge's telnet(rfc2217) port on line 1 "
+                "of pelora.cfg, or a raw port as tcp://host:port." + kTryingAgain;
+        break;
+    case Fault::bridge_closed:
+        line += "the serial bridge at " + port + " closed the connection before the radio answered" +
+                port_detail(p) + ". Check that no other program uses the radio there and that its serial "
+                "device is plugged in." + kTryingAgain;
+        break;
+    case Fault::host_echoes:
+        line += port + " sends back what it is sent" + port_detail(p) +
+                ": an echo, not a radio. Check the host and TCP port on line 1 of pelora.cfg." + kTryingAgain;
         break;
     case Fault::connection_lost:
         line += "connection to the radio lost. Pelora connects again by itself when the radio answers.";
@@ -173,6 +214,12 @@ bool port_open_fault(PortFault reason, Fault& fault) {
     case PortFault::no_permission: fault = Fault::port_no_permission; return true;
     case PortFault::not_a_port: fault = Fault::port_not_serial; return true;
     case PortFault::unsupported_speed: fault = Fault::port_speed; return true;
+    case PortFault::host_not_found: fault = Fault::host_not_found; return true;
+    case PortFault::refused: fault = Fault::host_refused; return true;
+    case PortFault::unreachable: fault = Fault::host_unreachable; return true;
+    case PortFault::not_a_bridge: fault = Fault::not_a_bridge; return true;
+    case PortFault::bridge_closed: fault = Fault::bridge_closed; return true;
+    case PortFault::echoes: fault = Fault::host_echoes; return true;
     case PortFault::none:
     case PortFault::lost: return false;
     }

@@ -30,6 +30,13 @@ enum class Fault {
     already_running,
     speech_service,
     config_setting,
+    // The radio's port on another machine (line 1 "rfc2217://" or "tcp://").
+    host_not_found,
+    host_refused,
+    host_unreachable,
+    not_a_bridge,
+    bridge_closed,
+    host_echoes,
 };
 
 // Says the fault: its line, its clip, and the clip that says what to do
@@ -45,7 +52,8 @@ void write_fault_line(Panel& p, Fault fault, std::string_view subject = {});
 std::string fault_line(const Panel& p, Fault fault, std::string_view subject = {});
 // Writes a line that is not a fault where fault lines go, without "ERR=".
 void report_note(Panel& p, const std::string& line);
-// The radio's port as the user knows it: "COM3 (/dev/ttyUSB2)".
+// The radio's port as the user knows it: "COM3 (/dev/ttyUSB2)", or the
+// address of a port on another machine ("rfc2217://shack.lan:3001").
 std::string port_name(const Panel& p);
 // Called once the debug log is open, or known to stay off: the fault lines
 // said before then go into it.

@@ -84,6 +84,10 @@ struct Link {
     std::optional<FrequencyAnswer> last_frequency_reply;
     // An answer still arriving: the bytes after the last ";" read.
     std::string answer_tail;
+    // The serial of the last poll query (link/exchange): while its answer
+    // is owed, the next poll query waits.
+    long long poll_query = 0;
+    int poll_sent_tick = 0;  // `ticks` when it went out
 
     // ---- the exchange log: every command sent whose answer, or silence,
     // has not yet told (link/exchange)
@@ -103,6 +107,9 @@ struct Link {
     bool port_wanted = false;  // once start-up has opened (or tried) the port
     int port_retry_ticks = 0;  // ticks until a closed port is tried again
     PortFault port_fault = PortFault::none;  // the port fault last said
+    // A port on another machine is connecting and having its line set:
+    // nothing is polled meanwhile.
+    bool port_coming_up = false;
 };
 
 }  // namespace pelora

@@ -2,7 +2,9 @@
 // entry point or a test. Nothing in the panel changes them.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -10,7 +12,12 @@
 namespace pelora {
 
 struct Services {
+    // The radio's port: the serial port, or the network port when line 1
+    // of pelora.cfg names one (start-up makes it with make_network_port
+    // and points `port` at it).
     SerialPort* port = nullptr;
+    std::function<std::unique_ptr<SerialPort>(const NetworkAddress&)> make_network_port;
+    std::unique_ptr<SerialPort> network_port;
     AudioPlayer* audio = nullptr;
     // The system's speech service, used when the configuration asks for it.
     SpeechService* speech = nullptr;

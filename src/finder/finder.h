@@ -3,6 +3,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,6 +44,8 @@ struct Finder {
     // The skipped ports in order, and how many of them have been said.
     std::vector<SkippedPort> skipped;
     std::size_t skipped_said = 0;
+    // Makes the port on another machine that line 1 of pelora.cfg may name.
+    std::function<std::unique_ptr<SerialPort>(const NetworkAddress&)> make_network_port;
 };
 
 inline constexpr const char* kFinderVersion = "1.0d";
@@ -71,5 +76,15 @@ std::string new_configuration(int port, int speed);
 // Says the skipped ports not said yet, a run of neighbouring ports with the
 // same reason at a time ("ports 33 to 64, no permission").
 void say_skipped_ports(Finder& f);
+
+// A radio on another machine (network_search.cpp): the address on line 1
+// of pelora.cfg, when it names one.
+std::optional<NetworkAddress> configured_network_port(Finder& f);
+// Tries the speeds on that one port (never another on the network) and
+// rewrites line 2 of pelora.cfg only. Returns the exit code, as run_finder.
+int run_network_finder(Finder& f, const NetworkAddress& address);
+// The configuration text with line 2 "speed=N", ended as line 1 is; every
+// other byte as it was.
+std::string with_speed_line(std::string_view text, int speed);
 
 }  // namespace pelora

@@ -39,5 +39,6 @@ int main(int argc, char* argv[]) {
     finder.audio = audio.get();
     finder.files = files.get();
     finder.errors = &std::cerr;
+    finder.make_network_port = pelora::make_network_port;
     return pelora::run_finder(finder);
 }

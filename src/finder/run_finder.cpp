@@ -121,6 +121,7 @@ int run_finder(Finder& f) {
     // The finder's name, its version 1.0, and that it starts searching.
     static constexpr ClipName kStartClips[] = {"korv", "1", "point", "0", "kors"};
     for (ClipName clip : kStartClips) play(f, clip);
+    if (std::optional<NetworkAddress> address = configured_network_port(f)) return run_network_finder(f, *address);
     find_radio(f);
     if (f.scan_result == -1) {
         say(f, "Search stopped: nothing written.");

@@ -142,6 +142,11 @@ bool owed(const Link& link, long long serial) {
                        [&](const Exchange& e) { return e.serial == serial; });
 }
 
+bool awaiting_answer(const Link& link, long long serial) {
+    return std::any_of(link.exchanges.begin(), link.exchanges.end(),
+                       [&](const Exchange& e) { return e.serial == serial && !e.answered; });
+}
+
 bool read_owed(const Link& link, Setting reads) {
     return std::any_of(link.exchanges.begin(), link.exchanges.end(),
                        [&](const Exchange& e) { return is_query(e) && e.reads == reads; });

@@ -57,6 +57,9 @@ std::vector<RadioAnswer> match_answers(Link& link, const std::vector<std::string
 void unsupersede(Link& link, long long refused);
 // Whether the command of that serial is still owed its answer.
 bool owed(const Link& link, long long serial);
+// Whether the query of that serial has had no answer yet (a query of
+// several answers has had one once its first came).
+bool awaiting_answer(const Link& link, long long serial);
 // Whether a query reading `reads` is still owed its answer.
 bool read_owed(const Link& link, Setting reads);
 

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kMaxTicks = 20;
 constexpr int kSilentReadsBeforeLost = 20;
+// A poll query's answer is waited for up to 12 ticks (600 ms): a round
+// trip through a network with 200 ms each way, with room to spare.
+constexpr int kPollAnswerWaitTicks = 12;
 // The ALC peak is said at most every half second (ten 50 ms ticks).
 constexpr int kTicksBetweenAlcWords = 10;
 
@@ -117,6 +120,14 @@ void count_silent_read(Panel& p) {
 
 void send_next_query(Panel& p) {
     p.link.reply_pending = true;
+    // Once the radio has answered, the next query waits for the answer to
+    // the last (a slow line, a network): never two in flight. An answer
+    // lost on the way is waited for a bounded time, so one missing answer
+    // never loses the contact; the wait counts as silence, so a radio gone
+    // quiet still does.
+    if (p.link.connected && awaiting_answer(p.link, p.link.poll_query) &&
+        p.link.ticks - p.link.poll_sent_tick < kPollAnswerWaitTicks)
+        return;
     // The meter query's form depends on the model, which the first contact
     // learns: until then both phases ask for the frequency.
     std::string_view letters;
@@ -135,7 +146,8 @@ void send_next_query(Panel& p) {
         if (!meters && status_read_due(p)) p.link.command = letters = kStatusQuery;
     }
     p.link.poll_phase = p.link.poll_phase == PollPhase::frequency ? PollPhase::meter : PollPhase::frequency;
-    send_query(p, letters, Setting::none, answers);
+    p.link.poll_query = send_query(p, letters, Setting::none, answers);
+    p.link.poll_sent_tick = p.link.ticks;
 }
 
 }  // namespace
@@ -145,6 +157,8 @@ void handle_timer_tick(Panel& p) {
     if (++p.link.tick_count > kMaxTicks) p.link.tick_count = kMaxTicks;
     age_exchanges(p.link);
     keep_port_open(p);
+    // Nothing to ask while a port on another machine is still coming up.
+    if (p.link.port_coming_up) return;
     if (p.link.reply_pending) {
         p.link.reply_pending = false;
         if (!read_and_handle(p)) {

@@ -29,6 +29,13 @@ void say_port_fault(Panel& p) {
     report_fault(p, fault);
 }
 
+// Faults of a port on another machine found only once the connection is
+// made (an echo, the bridge hanging up): a new connection does not show
+// them gone; the radio's answer through it does.
+bool found_after_connecting(PortFault fault) {
+    return fault == PortFault::echoes || fault == PortFault::bridge_closed;
+}
+
 }  // namespace
 
 bool open_port(Panel& p) {
@@ -48,18 +55,42 @@ bool open_port(Panel& p) {
         say_port_fault(p);
         return true;
     }
-    if (p.link.port_fault != PortFault::none) report_note(p, "radio port " + port_name(p) + " is open.");
-    p.link.port_fault = PortFault::none;
     p.link.silent_polls = 0;
+    // A port on another machine is open once its line is up, and may
+    // already have found that it cannot come up.
+    p.link.port_coming_up = p.services.port->opening();
+    if (p.link.port_coming_up) return true;
+    if (!p.services.port->is_open()) {
+        say_port_fault(p);
+        return false;
+    }
+    port_is_up(p);
     return true;
 }
 
+void port_is_up(Panel& p) {
+    if (found_after_connecting(p.link.port_fault) && !p.link.connected) return;
+    if (p.link.port_fault != PortFault::none) report_note(p, "radio port " + port_name(p) + " is open.");
+    p.link.port_fault = PortFault::none;
+}
+
 void keep_port_open(Panel& p) {
-    if (!p.services.port || !p.link.port_wanted || p.services.port->is_open()) return;
+    if (!p.services.port || !p.link.port_wanted) return;
+    if (p.link.port_coming_up) {
+        p.link.port_coming_up = p.services.port->opening();
+        if (!p.link.port_coming_up && p.services.port->is_open()) port_is_up(p);
+    }
+    if (p.services.port->is_open()) {
+        if (found_after_connecting(p.link.port_fault)) port_is_up(p);
+        return;
+    }
     if (p.services.port->fault() == PortFault::lost && p.link.port_fault != PortFault::lost) {
         p.link.port_fault = PortFault::lost;
         lose_contact(p);
         p.link.port_retry_ticks = kRetryTicks;
+    } else {
+        // A port on another machine that could not come up says why.
+        say_port_fault(p);
     }
     if (--p.link.port_retry_ticks > 0) return;
     open_port(p);
@@ -159,6 +190,7 @@ void pause(Panel& p) { play_clip(p, "delay"); }
 
 void close_port(Panel& p) {
     p.link.port_wanted = false;
+    p.link.port_coming_up = false;
     if (p.services.port) p.services.port->close();
 }
 

@@ -16,8 +16,11 @@ namespace pelora {
 bool open_port(Panel& p);
 // One step of keeping the port open, run every timer tick: a port that
 // closed itself (the device failed or vanished) loses the contact, and a
-// closed port is opened again every 2 s.
+// closed port is opened again every 2 s. A port on another machine that is
+// coming up is watched until it is up, or says why it cannot be.
 void keep_port_open(Panel& p);
+// The port is up: after a fault, a note says so.
+void port_is_up(Panel& p);
 // Contact with the radio is gone: "connection lost" is said when there was
 // contact, and the next answer is first contact again; every command still
 // owed an answer is forgotten.

@@ -99,6 +99,13 @@ enum class PortFault {
     not_a_port,         // the name leads to something that is not a serial device
     unsupported_speed,  // the line speed cannot be set
     lost,               // the device failed or vanished while open
+    // A port on another machine (make_network_port):
+    host_not_found,     // the host name does not resolve
+    refused,            // nothing listens on that TCP port
+    unreachable,        // no answer from the host, or no route to it
+    not_a_bridge,       // it does not speak RFC 2217 (no IAC DO COM-PORT-OPTION)
+    bridge_closed,      // the bridge hung up before the radio said anything
+    echoes,             // what comes back is what was sent: no radio there
 };
 
 class SerialPort {
@@ -135,7 +142,39 @@ public:
     virtual PortFault fault() const = 0;
     // The device behind port n as its user knows it ("/dev/ttyUSB2", "COM3").
     virtual std::string device_name(int port_number) const = 0;
+    // A port on another machine comes up some time after open(), which
+    // returns at once: while it is connecting and having its line set
+    // (set_line) at the far end, opening() is true, nothing is received,
+    // and what is written waits to go out, in order, once it is up. When it
+    // cannot come up it closes itself and fault() says why. A serial port
+    // is never opening.
+    virtual bool opening() { return false; }
+    // The system's or the far end's own words for the last fault ("Port
+    // already in use"); "" when there are none.
+    virtual std::string fault_detail() const { return ""; }
 };
+
+// A serial port that another machine exports over TCP (ser2net): raw
+// bytes, with the line set by the bridge's own configuration, or telnet
+// with the RFC 2217 options, with which the line is set from here.
+enum class Bridge { raw, rfc2217 };
+
+struct NetworkAddress {
+    Bridge bridge = Bridge::rfc2217;
+    std::string host;  // a name, an IPv4 address or an IPv6 address
+    int port = 0;      // TCP port
+
+    bool operator==(const NetworkAddress& o) const {
+        return bridge == o.bridge && host == o.host && port == o.port;
+    }
+};
+
+// The form a user writes on line 1 of pelora.cfg: "rfc2217://host:port",
+// "tcp://host:port" (an IPv6 address in brackets).
+inline std::string network_address_text(const NetworkAddress& a) {
+    std::string host = a.host.find(':') != std::string::npos ? "[" + a.host + "]" : a.host;
+    return std::string(a.bridge == Bridge::rfc2217 ? "rfc2217://" : "tcp://") + host + ":" + std::to_string(a.port);
+}
 
 // ---------------------------------------------------------------- audio
 
@@ -399,6 +438,9 @@ std::unique_ptr<DirectoryLock> make_directory_lock();
 std::unique_ptr<FileSystem> make_file_system();
 // Makes no socket until listen() is called.
 std::unique_ptr<TcpListener> make_tcp_listener();
+// A port on another machine: open() (whatever its number) connects to
+// `address`, device_name() is its address text.
+std::unique_ptr<SerialPort> make_network_port(const NetworkAddress& address);
 std::unique_ptr<ChildProgram> make_child_program();
 
 // Makes the folder in which a program started from the desktop's menu works

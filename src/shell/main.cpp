@@ -42,6 +42,7 @@ int main(int argc, char* argv[]) {
     pelora::Panel panel;
     panel.main_window.native = window.get();
     panel.services.port = port.get();
+    panel.services.make_network_port = pelora::make_network_port;
     panel.services.audio = audio.get();
     panel.services.speech = speech.get();
     panel.services.clock = clock.get();

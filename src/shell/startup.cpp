@@ -53,6 +53,13 @@ void install_speech_wait_hook(Panel& p) {
     });
 }
 
+// Line 1 may name a port on another machine: the link then talks through it.
+void choose_radio_port(Panel& p) {
+    if (!p.config.network_port || !p.services.make_network_port) return;
+    p.services.network_port = p.services.make_network_port(*p.config.network_port);
+    p.services.port = p.services.network_port.get();
+}
+
 // The window's title as a screen reader reads it: words, no stars. Test
 // scripts find the window by "Kenwood TS Front Panel".
 std::string window_caption(const Panel& p) { return "Pelora, Kenwood TS Front Panel " + p.config.version.str(); }
@@ -120,6 +127,7 @@ bool start_up(Panel& p) {
     if (p.config.debug_log) open_debug_log(p);
     log_early_faults(p);
     set_start_values(p);
+    choose_radio_port(p);
     // A port that another program holds is that program's radio: the
     // panel says so and ends, before its memory file is touched.
     if (!open_port(p) && p.services.port && p.services.port->fault() == PortFault::busy) {

@@ -87,15 +87,17 @@ write_config() {
 }
 
 # Starts the simulated radio on COM3 of the working directory (again, after
-# it quit); control lines go to the FIFO through radio_control.
+# it quit), or on the path in RADIO_LINK; control lines go to the FIFO
+# through radio_control.
 start_radio() {
+    local link=${RADIO_LINK:-$E2E_DIR/COM3}
     rm -f "$E2E_DIR/control"
     mkfifo "$E2E_DIR/control"
     exec 7<>"$E2E_DIR/control"
-    "$E2E_BUILD/radiosim" --link "$E2E_DIR/COM3" --control "$E2E_DIR/control" --log "$E2E_DIR/sim.log" "$@" \
+    "$E2E_BUILD/radiosim" --link "$link" --control "$E2E_DIR/control" --log "$E2E_DIR/sim.log" "$@" \
         >"$E2E_DIR/sim.out" 2>&1 &
     E2E_PIDS+=($!)
-    wait_for 10 test -L "$E2E_DIR/COM3" || fail "radiosim made no COM3 link"
+    wait_for 10 test -L "$link" || fail "radiosim made no link $link"
 }
 radio_control() { echo "$*" >&7; }
 

@@ -248,6 +248,43 @@ echo "finder: $((SECONDS - finder_start)) s"
 kill "$DEAF_RADIO_PID" 2>/dev/null
 wait_for 10 eval '! test -L "$E2E_DIR/COM3"' || fail "radiosim did not end"
 
+# --- the network port on Winsock, through Debian's ser2net (RFC 2217):
+# koravin.exe finds the radio's speed there and pelora.exe connects, says
+# the bridge's loss and connects again when it is back.
+if command -v ser2net >/dev/null && command -v ss >/dev/null; then
+    network_start=$SECONDS
+    source "$SOURCE/tests/support/network.sh"
+    RADIO_LINK=$E2E_DIR/rig
+    "$E2E_BUILD/radiosim" --baud 4800 --link "$RADIO_LINK" --log "$E2E_DIR/net-sim.log" --stdin-ignore \
+        >"$E2E_DIR/net-sim.out" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 test -L "$RADIO_LINK" || fail "radiosim made no link for ser2net"
+    start_ser2net
+    crlf "com=rfc2217://127.0.0.1:$RFC_PORT" speed=9600 "${settings[@]}" >"$E2E_DIR/pelora.cfg"
+    rm -f "$PELORA_CLIP_LOG"
+    (cd "$E2E_DIR" && timeout 120 "$WINE64" "$WIN32_BUILD/koravin.exe") </dev/null >"$E2E_DIR/net-console.out" 2>&1
+    rc=$?
+    [ $rc = 0 ] || fail "koravin.exe on the network port: exit code $rc: $(cat "$E2E_DIR/net-console.out")"
+    [ "$(cat "$E2E_DIR/pelora.cfg")" = "$(crlf "com=rfc2217://127.0.0.1:$RFC_PORT" speed=4800 "${settings[@]}")" ] ||
+        fail "koravin.exe wrote: $(cat -A "$E2E_DIR/pelora.cfg")"
+    echo "koravin.exe found the radio through ser2net at 4800 baud"
+    rm -f "$PELORA_CLIP_LOG"
+    (cd "$E2E_DIR" && exec "$WINE64" "$WIN32_BUILD/pelora.exe") >"$E2E_DIR/net-pelora.out" 2>&1 &
+    PELORA_PID=$!
+    E2E_PIDS+=($PELORA_PID)
+    wait_for 60 clip_log_has connected || fail "pelora.exe made no first contact through ser2net"
+    stop_ser2net KILL
+    wait_for 10 clip_log_has connlost || fail "pelora.exe did not say the bridge's loss"
+    start_ser2net
+    wait_for 15 eval '[ "$(grep -cx connected "$PELORA_CLIP_LOG")" -ge 2 ]' ||
+        fail "pelora.exe did not connect again through ser2net"
+    [ "$(grep -cx connlost "$PELORA_CLIP_LOG")" = 1 ] || fail "connection lost said more than once"
+    send_keys q
+    wait_exit "$PELORA_PID" 30 || fail "pelora.exe did not end on q"
+    stop_ser2net
+    echo "network port under Wine: $((SECONDS - network_start)) s"
+fi
+
 # --- the Windows zip, unpacked and run from its own folder
 source "$SOURCE/tests/win32/windows_zip.sh"
 
