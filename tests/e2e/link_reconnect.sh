@@ -53,9 +53,13 @@ wait_for 10 eval '[ "$(count connected)" -gt '"$connected_before"' ]' || fail "t
 echo "pty brought back: port opened (first query) $(first_command_ms) ms, connected $(($(ms_now) - back_ms)) ms after its start"
 grep -q " ID;$" "$E2E_DIR/sim.log" || fail "the settings were not read again"
 # The announcement again: the mode and the frequency the panel holds, then
-# "connected".
+# "connected". The radio started anew is in USB, not the LSB the panel
+# holds: the status read once a second after contact says the radio's own
+# mode, "usb", and under load that read may come before this look.
 said=$(tac "$PELORA_CLIP_LOG" | sed '/^portnf$/q' | tac | grep -vx delay | tr '\n' ' ')
-case "$said" in *"portnf lsb.wav "*" mhz "*"connected ") ;; *) fail "the return said: $said" ;; esac
+announced="${said%%connected *}connected "
+case "$announced" in *"portnf lsb.wav "*" mhz "*"connected ") ;; *) fail "the return said: $said" ;; esac
+case "${said#"$announced"}" in ""|"usb.wav ") ;; *) fail "after the return the panel said: $said" ;; esac
 
 # The panel is still answering keys.
 send_keys F1

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sdl/x11_link.h"
+#include "platform/speech_wait.h"
 #include "private_display.h"
 #include "pty_pair.h"
+#include "x11_peer.h"
 
 namespace pelora {
 namespace {
@@ -357,6 +360,35 @@ TEST_F(WindowTest, StoppingTheTimerDropsAWaitingTick) {
     auto got = events_until_close();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].kind, EventKind::close_request);
+}
+
+// Xlib reads the display's socket when a drawing is sent: a key that came
+// just before it is then in Xlib's queue and the socket is drained. The
+// watch while speaking must still see it, not sleep through the phrase.
+TEST_F(WindowTest, AKeyReadInWithADrawingEndsTheWatchWhileSpeaking) {
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "not on X11";
+    X11Link link = x11_link(window.native());
+    ASSERT_GE(link.fd, 0);
+    ASSERT_TRUE(test::send_f1_press(std::getenv("DISPLAY"), link.window));
+    pollfd socket{link.fd, POLLIN, 0};
+    ASSERT_EQ(poll(&socket, 1, 5000), 1) << "the key never reached the panel's connection";
+    window.draw_text(285, 150, display_font, " 14.074.000 ");
+
+    bool told = false;
+    set_speech_wait_hook([&](const WhileSpeaking& what) {
+        told = told || what.key_pressed;
+        return what.key_pressed ? SpeechWaitAction::end_speech : SpeechWaitAction::keep_waiting;
+    });
+    // A phrase far longer than any wait here: only the key ends it.
+    bool ended = watch_through_speech(SpeechClock::now() + std::chrono::seconds(10));
+    set_speech_wait_hook({});
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(told);
+    // The key stays queued for the window's wait.
+    std::vector<WindowEvent> got = window.wait_events();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].kind, EventKind::key_down);
+    EXPECT_EQ(got[0].key, 112);
 }
 
 TEST_F(WindowTest, AClosedWindowDrawsNothingAndDoesNotWait) {

@@ -72,6 +72,20 @@ EXPECTED = [
     (lambda seq, c, a, b: c == "+\\stop_morse" and "RPRT -11" in a and "RPRT 0" in b, "stop_morse",
      "stop_morse: rigctld 4.5.4's Kenwood driver has none; the panel stops the radio's keyer (KY0;)"),
 ]
+# rigctld 4.5.4's own timing, seen in some runs only: its VFO read lapses
+# at a moment of its choosing, and when the radio's status (IF) is read
+# while it transmits split, the radio reports VFO B, the transmitting one
+# (rig.log: IF between TX1 and RX); rigctld then answers VFO B and VFO B's
+# frequency until it reads again. The panel's answers are still checked
+# exactly. Listed here, these may or may not happen.
+MAY_DIFFER = [
+    (lambda seq, c, a, b: seq == "WSJT-X Split Rig" and (c, a, b) in (("v", "VFOB", "VFOA"),
+                                                                     ("f", "14075000", "14074000")),
+     "VFO B read while transmitting",
+     "rigctld 4.5.4 reads the VFO (IF) when its own cache of it lapses; read during a split "
+     "transmission it is VFO B, and rigctld keeps answering VFO B and its frequency; the panel answers "
+     "VFO A, the receive VFO"),
+]
 NOT_REPLAYED = [
     "l SWR (WSJT-X while transmitting): rigctld 4.5.4 asks the TS-590S RM1; as a query and times out "
     "(RPRT -5 after retries; rigctl then reopens the connection); the panel reads the meters from RM;",
@@ -85,7 +99,7 @@ NOT_REPLAYED = [
 
 def expected(sequence, command, theirs, ours):
     """The tag of the listed difference, or None."""
-    for test, tag, _ in EXPECTED:
+    for test, tag, _ in EXPECTED + MAY_DIFFER:
         if test(sequence, command, theirs, ours):
             return tag
     return None
@@ -194,6 +208,8 @@ with open(table_file, "w") as table:
     table.write("\nDifferences on purpose and rigctld's own faults, seen above:\n")
     for _, tag, reason in EXPECTED:
         table.write("- %s: %s%s\n" % (tag, reason, "" if tag in seen else " (NOT SEEN in this run)"))
+    for _, tag, reason in MAY_DIFFER:
+        table.write("- %s (rigctld's timing, in some runs): %s%s\n" % (tag, reason, "" if tag in seen else " (not in this run)"))
     table.write("\nNot replayed here (rigctld's faults would upset the comparison), with the reason:\n")
     for reason in NOT_REPLAYED:
         table.write("- %s\n" % reason)

@@ -303,6 +303,10 @@ void SdlAudioPlayer::wait_until_spoken() {
             end = speech_out_ + device_latency_;
         }
     }
+    // The device may have begun the speech later than it was queued (a
+    // loaded machine, a clip chained behind another): the time it still
+    // plays is watched too, or a key pressed then would wait for its end.
+    if (Clock::now() < end && watch_through_speech(end)) return end_speech();
     std::this_thread::sleep_until(end);
     if (close_alarm_ == 0) keep_open_until(end);
 }
