@@ -24,12 +24,13 @@ constexpr int kBridgedPort = 7;  // the simulated line the bridge leads to
 // will not set closes the port.
 class BridgePort : public SerialPort {
 public:
-    BridgePort(ProbeLog& line, NetworkAddress address) : line_(line), address_(std::move(address)) {}
+    BridgePort(ProbeLog& line, NetworkAddress address, int& count)
+        : connections(count), line_(line), address_(std::move(address)) {}
 
     PortFault far_end = PortFault::none;
     std::string far_end_words;
     std::set<int> unset_speeds;
-    int connections = 0;
+    int& connections;  // the rig's count: the port ends with the search
 
     bool open(int) override {
         ++connections;
@@ -72,8 +73,7 @@ struct NetworkRig : FinderRig {
         dir.write("pelora.cfg", config);
         finder.make_network_port = [this](const NetworkAddress& a) {
             addresses.push_back(network_address_text(a));
-            auto p = std::make_unique<BridgePort>(port, a);
-            bridge = p.get();
+            auto p = std::make_unique<BridgePort>(port, a, connections);
             p->far_end = far_end;
             p->far_end_words = far_end_words;
             p->unset_speeds = unset_speeds;
@@ -93,7 +93,7 @@ struct NetworkRig : FinderRig {
     std::string far_end_words;
     std::set<int> unset_speeds;
     std::vector<std::string> addresses;
-    BridgePort* bridge = nullptr;
+    int connections = 0;
 };
 
 TEST(NetworkSearch, TriesTheSpeedsOnTheNamedPortOnlyAndRewritesLineTwoOnly) {
@@ -104,7 +104,7 @@ TEST(NetworkSearch, TriesTheSpeedsOnTheNamedPortOnlyAndRewritesLineTwoOnly) {
     EXPECT_EQ(rig.addresses, Lines{"rfc2217://shack.lan:3001"});
     EXPECT_EQ(rig.ports_written(), std::set<int>{kBridgedPort});
     EXPECT_EQ(rig.port.probe_speeds(kBridgedPort), (std::vector<int>{115200, 38400, 19200, 9600, 4800}));
-    EXPECT_EQ(rig.bridge->connections, 2);
+    EXPECT_EQ(rig.connections, 2);
     EXPECT_TRUE(rig.port.framing_ok);
     EXPECT_EQ(rig.dir.read("pelora.cfg"),
               "com=rfc2217://shack.lan:3001\r\nspeed=4800\r\npower=100\r\nswr=0\r\n\r\ntopband=7\r\n# kept\n");
@@ -155,7 +155,7 @@ TEST(NetworkSearch, AFarEndThatCannotBeUsedIsSaidWithItsAddressAndNothingIsWritt
         rig.far_end = c.fault;
         rig.far_end_words = c.words;
         EXPECT_EQ(run_finder(rig.finder), 1);
-        EXPECT_EQ(rig.bridge->connections, 1);
+        EXPECT_EQ(rig.connections, 1);
         EXPECT_TRUE(rig.port.writes.empty());
         EXPECT_EQ(rig.dir.read("pelora.cfg"), rig.config);
         EXPECT_EQ(rig.console.lines.back(), std::string(c.line) + ". Check line 1 of pelora.cfg and the bridge; nothing written.");
