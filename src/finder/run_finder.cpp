@@ -66,6 +66,9 @@ std::string with_port_and_speed(std::string_view text, int port, int speed) {
     std::string_view rest;
     split_lines(text, 2, rest);
     std::string_view end = line_end_of(text);
+    // A lone CR before kept lines that begin with LF or CR would join
+    // their break to it, and every later line would move up one.
+    if (end == "\r" && !rest.empty() && (rest[0] == '\n' || rest[0] == '\r')) end = "\r\n";
     std::string out = "com=" + std::to_string(port);
     out += end;
     out += "speed=" + std::to_string(speed);

@@ -237,6 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Written back under the name it was found by, with no new entry.
         ConfigCase{"pelora_eight_lines", {{"pelora.cfg", crlf(panel_config())}}, 4, 38400,
                    {{"pelora.cfg", crlf(kRewritten)}}},
+        // Lines ended by lone CRs, then an empty line ended by LF: the
+        // break written after line 2 must not swallow the empty line.
+        ConfigCase{"lone_cr_before_an_empty_line",
+                   {{"pelora.cfg", "com=1\rspeed=9600\n\npower=50\r\n"}}, 4, 38400,
+                   {{"pelora.cfg", "com=4\r\nspeed=38400\r\n\npower=50\r\n"}}},
         ConfigCase{"pelora_chosen_over_damura",
                    {{"damura.cfg", "com=1\r\nspeed=4800\r\n"}, {"pelora.cfg", crlf(panel_config())}}, 4, 38400,
                    {{"damura.cfg", "com=1\r\nspeed=4800\r\n"}, {"pelora.cfg", crlf(kRewritten)}}},
