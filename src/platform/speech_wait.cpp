@@ -42,6 +42,16 @@ SpeechWaitAction tell_speech_wait_hook(const WhileSpeaking& what) {
     return action;
 }
 
+bool watch_until_spoken(const SpeechClock::time_point& spoken_until) {
+    if (SpeechClock::now() >= spoken_until) return false;
+    if (tell_speech_wait_hook({}) == SpeechWaitAction::end_speech) return true;
+    for (SpeechClock::time_point target{}; target != spoken_until;) {
+        target = spoken_until;
+        if (watch_through_speech(target)) return true;
+    }
+    return false;
+}
+
 bool watch_through_speech(SpeechClock::time_point until) {
     Installed& i = installed();
     while (SpeechClock::now() < until) {

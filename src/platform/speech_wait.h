@@ -44,5 +44,9 @@ void set_speech_watch(SpeechWatch watch);
 // comes meanwhile to the hook; true when the hook ended the speech.
 SpeechWaitAction tell_speech_wait_hook(const WhileSpeaking& what);
 bool watch_through_speech(SpeechClock::time_point until);
+// An audio back end's wait: the hook told that the wait begins, then the
+// time to `spoken_until` watched, following it while the hook queues more
+// speech. True when the hook ended the speech.
+bool watch_until_spoken(const SpeechClock::time_point& spoken_until);
 
 }  // namespace pelora

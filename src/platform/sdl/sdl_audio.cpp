@@ -279,14 +279,7 @@ void SdlAudioPlayer::end_speech() {
 void SdlAudioPlayer::wait_until_spoken() {
     // Most of the speech passes with the window and the sockets watched
     // (speech_wait.h): the program may act meanwhile, and may end it.
-    if (Clock::now() < spoken_until_) {
-        bool ended = tell_speech_wait_hook({}) == SpeechWaitAction::end_speech;
-        for (Clock::time_point target{}; !ended && target != spoken_until_;) {
-            target = spoken_until_;
-            ended = watch_through_speech(target);
-        }
-        if (ended) return end_speech();
-    }
+    if (watch_until_spoken(spoken_until_)) return end_speech();
     Clock::time_point end = spoken_until_;
     if (device_ != 0) {
         std::unique_lock<std::mutex> lock(mutex_);

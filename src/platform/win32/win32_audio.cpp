@@ -217,14 +217,7 @@ void Win32AudioPlayer::end_speech() {
 void Win32AudioPlayer::wait_until_spoken() {
     // Most of the speech passes with the window and the sockets watched
     // (speech_wait.h): the program may act meanwhile, and may end it.
-    if (Clock::now() < spoken_until_) {
-        bool ended = tell_speech_wait_hook({}) == SpeechWaitAction::end_speech;
-        for (Clock::time_point target{}; !ended && target != spoken_until_;) {
-            target = spoken_until_;
-            ended = watch_through_speech(target);
-        }
-        if (ended) return end_speech();
-    }
+    if (watch_until_spoken(spoken_until_)) return end_speech();
     if (out_) {
         auto limit = spoken_until_ + stalled_device_grace;
         while (std::any_of(buffers_.begin(), buffers_.end(),
